@@ -1,0 +1,115 @@
+#include "platform/win/clock.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <thread>
+
+namespace win::clock {
+namespace {
+
+struct State {
+    std::once_flag init;
+    std::atomic<bool> virt{false};
+    std::atomic<uint64_t> virtualMs{0};
+    std::chrono::steady_clock::time_point realStart;
+    std::time_t wallStart = 0;
+    std::mutex listenersMutex;
+    std::map<int, std::function<void()>> listeners;
+    int nextId = 1;
+};
+
+State& S()
+{
+    static State s;
+    std::call_once(s.init, [] {
+        const char* env = std::getenv("WIN_CLOCK");
+        s.virt = env && std::strcmp(env, "virtual") == 0;
+        s.realStart = std::chrono::steady_clock::now();
+        s.wallStart = std::time(nullptr);
+        // The tick count of a machine that has been up for a while: programs that
+        // subtract tick counts must not see 0 as "never".
+        s.virtualMs = 3'600'000;
+    });
+    return s;
+}
+
+} // namespace
+
+bool IsVirtual() { return S().virt; }
+
+void SetVirtual(bool on) { S().virt = on; }
+
+uint64_t NowMs()
+{
+    State& s = S();
+    if (s.virt)
+        return s.virtualMs;
+    auto d = std::chrono::steady_clock::now() - s.realStart;
+    return 3'600'000 + static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
+}
+
+void Advance(uint64_t ms)
+{
+    State& s = S();
+    if (!s.virt)
+        return;
+    s.virtualMs += ms;
+    std::lock_guard g(s.listenersMutex);
+    for (auto& [id, fn] : s.listeners)
+        fn();
+}
+
+std::time_t WallSeconds()
+{
+    State& s = S();
+    return s.wallStart + static_cast<std::time_t>((NowMs() - 3'600'000) / 1000);
+}
+
+int AddAdvanceListener(std::function<void()> fn)
+{
+    State& s = S();
+    std::lock_guard g(s.listenersMutex);
+    int id = s.nextId++;
+    s.listeners.emplace(id, std::move(fn));
+    return id;
+}
+
+void RemoveAdvanceListener(int id)
+{
+    State& s = S();
+    std::lock_guard g(s.listenersMutex);
+    s.listeners.erase(id);
+}
+
+} // namespace win::clock
+
+namespace win {
+
+DWORD GetTickCount() { return static_cast<DWORD>(clock::NowMs()); }
+
+DWORD timeGetTime() { return static_cast<DWORD>(clock::NowMs()); }
+
+void Sleep(DWORD ms)
+{
+    if (!clock::IsVirtual()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        return;
+    }
+    std::mutex m;
+    std::condition_variable cv;
+    std::unique_lock lk(m);
+    uint64_t deadline = clock::NowMs() + ms;
+    clock::WaitUntil(lk, cv, deadline, [] { return false; });
+}
+
+std::time_t time(std::time_t* out)
+{
+    std::time_t t = clock::WallSeconds();
+    if (out)
+        *out = t;
+    return t;
+}
+
+} // namespace win
