@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/win/types.h"
+
 namespace horse::layout {
 
 // The track: lane h (1..8) has its top edge at kLaneTop + kLaneStep * (h - 1).
@@ -22,14 +24,8 @@ constexpr int32_t LaneTop(int32_t horse)
 
 // The running board above the track. Retiling covers kBoardLeftArea; the header is
 // written at kBoardHeader; line i (1..4) sits at y = kBoardLineTop + kBoardLineStep * i.
-struct Rect {
-    int32_t left, top, right, bottom;
-};
-struct Point {
-    int32_t x, y;
-};
-inline constexpr Rect kBoardLeftArea{0, 0, 351, 75};
-inline constexpr Point kBoardHeader{176, 2};
+inline constexpr win::RECT kBoardLeftArea{0, 0, 351, 75};
+inline constexpr win::POINT kBoardHeader{176, 2};
 inline constexpr int32_t kBoardLineTop = 6;
 inline constexpr int32_t kBoardLineStep = 13;
 constexpr int32_t BoardLineY(int32_t line)
@@ -46,8 +42,8 @@ inline constexpr int32_t kPayoffWinX = 360, kPayoffPlaceX = 420, kPayoffShowX = 
 inline constexpr int32_t kPayoffWinnerY = 19, kPayoffSecondY = 32, kPayoffThirdY = 45;
 
 // The inquiry sign and where its word is written; the border is 3 pixels wide.
-inline constexpr Rect kInquirySign{30, 26, 98, 66};
-inline constexpr Point kInquiryText{40, 36};
+inline constexpr win::RECT kInquirySign{30, 26, 98, 66};
+inline constexpr win::POINT kInquiryText{40, 36};
 inline constexpr int32_t kInquiryBorder = 3;
 
 // The click map, tested in this order; bounds are inclusive. A click in no region
@@ -96,8 +92,8 @@ inline constexpr ClickRegion kClickMap[] = {
 };
 
 // The wager column pictures and the start button, placed where the click map expects.
-inline constexpr Point kWagerColumnUpper{1, 75};
-inline constexpr Point kWagerColumnLower{1, 228};
-inline constexpr Point kStartButton{606, 156};
+inline constexpr win::POINT kWagerColumnUpper{1, 75};
+inline constexpr win::POINT kWagerColumnLower{1, 228};
+inline constexpr win::POINT kStartButton{606, 156};
 
 } // namespace horse::layout

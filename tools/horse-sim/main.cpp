@@ -306,7 +306,10 @@ private:
         struct Spot {
             int32_t base, y;
         };
-        const Spot spots[kPayoffCount] = {{360, 19}, {420, 19}, {480, 19}, {420, 32}, {480, 32}, {480, 45}};
+        using namespace layout;
+        const Spot spots[kPayoffCount] = {{kPayoffWinX, kPayoffWinnerY},  {kPayoffPlaceX, kPayoffWinnerY},
+                                          {kPayoffShowX, kPayoffWinnerY}, {kPayoffPlaceX, kPayoffSecondY},
+                                          {kPayoffShowX, kPayoffSecondY}, {kPayoffShowX, kPayoffThirdY}};
         if (s.payoffs != ref->payoffs || screen_.payoffs.size() != kPayoffCount)
             return Fail("the payoffs differ from the official order");
         for (int32_t i = 0; i < kPayoffCount; ++i) {

@@ -334,11 +334,11 @@ TEST(HorseClickMapTest, PointsOfTheMap)
 TEST(HorseClickMapTest, EveryRegionEndsAtItsBounds)
 {
     for (const layout::ClickRegion& r : layout::kClickMap) {
-        const layout::Point inside[] = {
+        const win::POINT inside[] = {
             {r.left, r.top}, {r.right, r.top}, {r.left, r.bottom}, {r.right, r.bottom}};
         for (const auto& p : inside)
             EXPECT_EQ(ClickCommand(p.x, p.y), r.command) << p.x << "," << p.y;
-        const layout::Point outside[] = {
+        const win::POINT outside[] = {
             {r.left - 1, r.top}, {r.right + 1, r.bottom}, {r.left, r.top - 1}, {r.right, r.bottom + 1}};
         for (const auto& p : outside)
             EXPECT_NE(ClickCommand(p.x, p.y), r.command) << p.x << "," << p.y;
