@@ -60,7 +60,8 @@ public:
     // Links an existing cell (and whatever follows it) at the end; returns it.
     TagCell* Append(std::unique_ptr<TagCell> cell);
     // The first cell at or after `from` (the head when `from` is null) whose tag equals
-    // `name`; `from` itself is tested. Null when there is none.
+    // `name`; `from` itself is tested. Null when there is none. Note that a search "from
+    // the cell after the last one" (null) starts again at the head.
     TagCell* Find(const char* name, TagCell* from = nullptr) const;
     // The cell after `cell`; null for null.
     static TagCell* Next(const TagCell* cell) { return cell ? cell->Next() : nullptr; }
