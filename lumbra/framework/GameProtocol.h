@@ -18,8 +18,10 @@
 //
 // Server, two states:
 //   case Wait:   if (!BeginAnswer(ch, "BEGINPLAYANSWER")) break;
-//                if (!ch.IsCommand("BEGINPLAY")) { ReplyUnexpected(ch, "BEGINPLAY"); state = SendFail; break;
-//                } ch.AddAnswer("ok"); ...; ch.ReleasePacket(); state = Send;
+//                if (!ch.IsCommand("BEGINPLAY")) {
+//                    ReplyUnexpected(ch, "BEGINPLAY"); state = SendFail; break;
+//                }
+//                ch.AddAnswer("ok"); ...; ch.ReleasePacket(); state = Send;
 //   case Send:   if (ch.Send()) state = Wait;
 #pragma once
 
