@@ -52,9 +52,9 @@ void Escape(std::string& out, const std::string* text)
 
 // "+" becomes a blank first, then each "%" with two hexadecimal digits becomes its byte.
 // A decoded NUL ends the text, as it does in a C string.
-std::string Unescape(std::string_view part)
+std::string Unescape(std::string_view escaped)
 {
-    std::string blanks(part);
+    std::string blanks(escaped);
     for (char& c : blanks)
         if (c == '+')
             c = ' ';
