@@ -12,7 +12,7 @@ else
 BUILD ?= build
 endif
 
-.PHONY: all deps configure build run test fuzz bench format clean
+.PHONY: all deps configure build run test fuzz bench format clean assets-sheet
 
 all: build
 
@@ -39,6 +39,10 @@ fuzz: deps
 	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCASINO_FUZZ=ON -DCASINO_SANITIZE=ON >/dev/null
 	@cmake --build build-fuzz -j $(JOBS)
 	@for f in build-fuzz/fuzz/*; do echo "== $$f"; $$f -max_total_time=$(FUZZ_SECONDS) || exit 1; done
+
+# The contact sheet of every generated picture, palette and sound: build/dist/assets.html.
+assets-sheet: build
+	@$(BUILD)/bin/mkassets --sheet $(BUILD)/dist
 
 bench: build
 	@for b in $(BUILD)/bench/*; do [ -x "$$b" ] && "$$b"; done

@@ -114,3 +114,23 @@ function(casino_add_bench name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
   casino_warnings(${name})
 endfunction()
+
+# casino_add_asset_recipe(name SOURCES ... [INPUTS ...]): a program's asset recipe (a
+# CASINO_ASSET_RECIPE function that includes the program's layout header). It is compiled
+# into mkassets and run into the run-time tree when its sources or inputs change.
+function(casino_add_asset_recipe name)
+  cmake_parse_arguments(A "" "" "SOURCES;INPUTS" ${ARGN})
+  set(sources "")
+  foreach(s ${A_SOURCES})
+    get_filename_component(p ${s} ABSOLUTE)
+    list(APPEND sources ${p})
+  endforeach()
+  set(inputs "")
+  foreach(s ${A_INPUTS})
+    get_filename_component(p ${s} ABSOLUTE)
+    list(APPEND inputs ${p})
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY CASINO_ASSET_RECIPES ${name})
+  set_property(GLOBAL PROPERTY CASINO_ASSET_RECIPE_${name}_SOURCES ${sources})
+  set_property(GLOBAL PROPERTY CASINO_ASSET_RECIPE_${name}_INPUTS ${inputs})
+endfunction()

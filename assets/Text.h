@@ -1,0 +1,19 @@
+// Text files the programs read (CR LF lines) and HTML help pages from Markdown-like
+// sources kept in assets/sources/.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace assets {
+
+// Every line ending (LF, CR LF or CR) becomes CR LF; a final line gets one too.
+std::string ToCrLf(std::string_view text);
+
+// A small Markdown subset: "# " to "### " headings, paragraphs, "- " lists, **bold**,
+// *italic*, `code` and [text](target) links. Everything else is escaped text.
+std::string MarkdownToHtml(std::string_view source, std::string_view title);
+
+std::string HtmlEscape(std::string_view text);
+
+} // namespace assets

@@ -1,0 +1,83 @@
+#include "assets/Recipe.h"
+#include "assets/ContactSheet.h"
+#include "assets/Text.h"
+#include "assets/Voice.h"
+#include "assets/tests/TestTools.h"
+
+#ifndef ASSET_SOURCES
+#error "ASSET_SOURCES names assets/sources"
+#endif
+
+namespace assets {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::map<std::string, Bytes> Tree(const fs::path& root)
+{
+    std::map<std::string, Bytes> t;
+    for (const auto& e : fs::recursive_directory_iterator(root))
+        if (e.is_regular_file())
+            t[fs::relative(e.path(), root).generic_string()] = test::ReadFile(e.path());
+    return t;
+}
+
+TEST(Recipes, DemoIsDeterministicAndRewritesNothingUnchanged)
+{
+    if (!test::HaveTool("espeak-ng"))
+        GTEST_SKIP() << "espeak-ng is not installed (Debian package espeak-ng)";
+    const Recipe* demo = FindRecipe("demo");
+    ASSERT_NE(demo, nullptr);
+    test::TempDir a, b, cache;
+    Context first(a.Path(), cache.Path(), ASSET_SOURCES);
+    demo->run(first);
+    Context second(b.Path(), cache.Path(), ASSET_SOURCES);
+    demo->run(second);
+    const auto ta = Tree(a.Path()), tb = Tree(b.Path());
+    ASSERT_EQ(ta.size(), first.Written().size());
+    for (const auto& [name, bytes] : ta)
+        EXPECT_EQ(bytes, tb.at(name)) << name << " differs between two runs";
+    for (const char* f :
+         {"demo/res/Data.bmp", "demo/res/BtnData.bmp", "demo/flc/wheel.flc", "demo/midi/lounge.mid",
+          "demo/wav/voice/place_your_bets.wav", "demo/wav/voice/36.wav", "demo/mod.inf"})
+        EXPECT_TRUE(ta.count(f)) << f;
+    Context again(a.Path(), cache.Path(), ASSET_SOURCES);
+    demo->run(again);
+    EXPECT_EQ(again.Changed(), 0);
+
+    EXPECT_GT(WriteContactSheet(a.Path()), 50);
+    const Bytes html = test::ReadFile(a.Path() / "assets.html");
+    const std::string s(html.begin(), html.end());
+    EXPECT_NE(s.find("<img src=\"demo/res/Data.bmp\" width=\"2048\" height=\"1600\">"), std::string::npos);
+    EXPECT_NE(s.find("demo/wav/chipdrop.wav"), std::string::npos);
+    EXPECT_NE(s.find("Palette 1"), std::string::npos);
+}
+
+TEST(Recipes, ContextRefusesPathsOutsideTheTreeAndDoubleWrites)
+{
+    test::TempDir out;
+    Context ctx(out.Path(), out.Path(), ASSET_SOURCES);
+    EXPECT_THROW(ctx.Write("../x", {}), std::exception);
+    EXPECT_THROW(ctx.Write("/tmp/x", {}), std::exception);
+    EXPECT_THROW(ctx.Source("../CMakeLists.txt"), std::exception);
+    ctx.Write("a/b.txt", {'x'});
+    EXPECT_THROW(ctx.Write("a/b.txt", {'y'}), std::exception);
+}
+
+TEST(Text, CrLfAndHelpPages)
+{
+    EXPECT_EQ(ToCrLf("a\nb\r\nc\rd"), "a\r\nb\r\nc\r\nd\r\n");
+    EXPECT_EQ(ToCrLf(""), "");
+    const std::string html =
+        MarkdownToHtml("# Title <1>\n\nSome **bold** and [link](page.html).\n- one\n- two\n"
+                       "[bad](javascript:alert(1))",
+                       "T");
+    EXPECT_NE(html.find("<h1>Title &lt;1&gt;</h1>"), std::string::npos) << html;
+    EXPECT_NE(html.find("<b>bold</b>"), std::string::npos);
+    EXPECT_NE(html.find("<a href=\"page.html\">link</a>"), std::string::npos);
+    EXPECT_NE(html.find("<ul>\n<li>one</li>\n<li>two</li>\n</ul>"), std::string::npos) << html;
+    EXPECT_EQ(html.find("javascript"), std::string::npos) << html;
+}
+
+} // namespace
+} // namespace assets
