@@ -27,7 +27,10 @@ BitmapObj Blank(int width, int height, int bits, bool device)
     return bm;
 }
 
-bool SaneSize(int w, int h) { return w > 0 && h > 0 && w <= 32768 && h <= 32768 && int64_t{w} * h <= (1 << 28); }
+bool SaneSize(int w, int h)
+{
+    return w > 0 && h > 0 && w <= 32768 && h <= 32768 && int64_t{w} * h <= (1 << 28);
+}
 
 // Converts a DIB's pixels to indices of `table` (device rules: 0 black, 255 white).
 void FillDeviceIndices(BitmapObj& bm, const DibView& dib, const ColorTable& colors)
@@ -36,7 +39,8 @@ void FillDeviceIndices(BitmapObj& bm, const DibView& dib, const ColorTable& colo
     if (dib.bitCount <= 8) {
         std::array<uint8_t, 256> map{};
         for (int i = 0; i < 256; ++i)
-            map[static_cast<size_t>(i)] = IndexFor(bm.table, bm.tableCount, true, colors[static_cast<size_t>(i)]);
+            map[static_cast<size_t>(i)] =
+                IndexFor(bm.table, bm.tableCount, true, colors[static_cast<size_t>(i)]);
         for (int y = 0; y < dib.height; ++y) {
             const uint8_t* src = dib.Row(y);
             uint8_t* dst = bm.Bytes() + static_cast<ptrdiff_t>(bm.stride) * y;
@@ -73,7 +77,10 @@ std::function<std::optional<std::vector<uint8_t>>(HINSTANCE, LPCSTR)>& ResourceL
     return loader;
 }
 
-bool IsIntResource(LPCSTR name) { return reinterpret_cast<uintptr_t>(name) < 0x10000; }
+bool IsIntResource(LPCSTR name)
+{
+    return reinterpret_cast<uintptr_t>(name) < 0x10000;
+}
 
 std::optional<BmpImage> LoadResourceBmp(HINSTANCE instance, LPCSTR name)
 {
@@ -87,7 +94,8 @@ std::optional<BmpImage> LoadResourceBmp(HINSTANCE instance, LPCSTR name)
     if (IsIntResource(name))
         return std::nullopt;
     // Without a resource table, a named bitmap is a file beside the program.
-    for (std::string path : {std::string(name) + ".bmp", std::string("res\\") + name + ".bmp", std::string(name)}) {
+    for (std::string path :
+         {std::string(name) + ".bmp", std::string("res\\") + name + ".bmp", std::string(name)}) {
         if (auto img = LoadBmpFile(path))
             return img;
     }
@@ -96,7 +104,8 @@ std::optional<BmpImage> LoadResourceBmp(HINSTANCE instance, LPCSTR name)
 
 } // namespace
 
-HBITMAP DeviceBitmapFromDib(const DibView& dib, const ColorTable& colors, const DcState* dc, bool keepTrueColor)
+HBITMAP DeviceBitmapFromDib(const DibView& dib, const ColorTable& colors, const DcState* dc,
+                            bool keepTrueColor)
 {
     if (!SaneSize(dib.width, dib.height))
         return nullptr;
@@ -164,7 +173,6 @@ void SetBitmapResourceLoader(std::function<std::optional<std::vector<uint8_t>>(H
     ResourceLoader() = std::move(loader);
 }
 
-
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits)
 {
     std::lock_guard<std::recursive_mutex> g(Lock());
@@ -231,7 +239,8 @@ HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, cons
         DibView dib;
         if (!ReadDib(reinterpret_cast<const BITMAPINFO*>(header), DIB_RGB_COLORS, nullptr, dib))
             return nullptr;
-        return dc ? CreateCompatibleBitmap(hdc, dib.width, dib.height) : CreateBitmap(dib.width, dib.height, 1, 8, nullptr);
+        return dc ? CreateCompatibleBitmap(hdc, dib.width, dib.height)
+                  : CreateBitmap(dib.width, dib.height, 1, 8, nullptr);
     }
     DibView dib;
     if (!ReadDib(info, usage, bits, dib))
@@ -239,7 +248,8 @@ HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, cons
     return DeviceBitmapFromDib(dib, DibColors(dib, dc), dc, false);
 }
 
-HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section, DWORD offset)
+HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
+                         DWORD offset)
 {
     std::lock_guard<std::recursive_mutex> g(Lock());
     if (bits)

@@ -14,7 +14,8 @@ namespace win::gdi {
 // A device bitmap holding the DIB's pixels: indices of the DC's palette (or of the
 // DIB's own colours, or of the fixed device table). keepTrueColor makes a 32-bit
 // device bitmap of a 16/24/32-bit DIB instead.
-HBITMAP DeviceBitmapFromDib(const DibView& dib, const ColorTable& colors, const DcState* dc, bool keepTrueColor);
+HBITMAP DeviceBitmapFromDib(const DibView& dib, const ColorTable& colors, const DcState* dc,
+                            bool keepTrueColor);
 // A bitmap from a parsed BMP file: a device bitmap, or a DIB section with its layout.
 HBITMAP BitmapFromBmp(const BmpImage& img, bool dibSection);
 

@@ -256,8 +256,8 @@ BOOL DcBlit(HDC dest, int x, int y, int w, int h, HDC srcDc, int sx, int sy, int
     return TRUE;
 }
 
-int DibBlit(HDC hdc, RECT dstLogical, int sx, int sy, int sw, int sh, const void* bits, const BITMAPINFO* info,
-            UINT usage, DWORD rop, bool sourceFromTop)
+int DibBlit(HDC hdc, RECT dstLogical, int sx, int sy, int sw, int sh, const void* bits,
+            const BITMAPINFO* info, UINT usage, DWORD rop, bool sourceFromTop)
 {
     std::lock_guard<std::recursive_mutex> g(Lock());
     DcState* dc = FindDc(hdc);

@@ -47,7 +47,7 @@ bool GetCanvas(HDC hdc, DcState& dc, Canvas& c)
     c = Canvas{};
     switch (dc.kind) {
     case DcKind::Window: {
-        WindowDcInfo info;
+        WindowDcTarget info;
         if (!FindWindowDc(hdc, &info) || !info.surface)
             return false;
         SurfaceCanvas(*info.surface, c);
@@ -161,7 +161,10 @@ uint8_t IndexFor(const ColorTable& table, int count, bool device, uint32_t px)
     return static_cast<uint8_t>(best);
 }
 
-uint8_t IndexFor(const Canvas& c, uint32_t px) { return IndexFor(c.table, c.tableCount, c.device8, px); }
+uint8_t IndexFor(const Canvas& c, uint32_t px)
+{
+    return IndexFor(c.table, c.tableCount, c.device8, px);
+}
 
 uint32_t StoreValue(const Canvas& c, const DcState& dc, COLORREF color)
 {

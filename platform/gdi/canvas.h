@@ -13,7 +13,7 @@ namespace win::gdi {
 struct Canvas {
     int width = 0;
     int height = 0;
-    int bits = 32;          // 8 or 32
+    int bits = 32;           // 8 or 32
     uint8_t* base = nullptr; // row 0
     ptrdiff_t pitch = 0;     // bytes from one row to the next (negative when bottom-up)
     POINT origin{};          // device (0, 0) in target pixels
@@ -42,7 +42,10 @@ uint8_t IndexFor(const ColorTable& table, int count, bool device, uint32_t px);
 // The value to store for a COLORREF (PALETTEINDEX resolves through the DC's palette).
 uint32_t StoreValue(const Canvas& c, const DcState& dc, COLORREF color);
 // The colour of a stored value.
-inline uint32_t ColorOf(const Canvas& c, uint32_t v) { return c.bits == 8 ? c.table[v & 0xff] : v & 0xffffff; }
+inline uint32_t ColorOf(const Canvas& c, uint32_t v)
+{
+    return c.bits == 8 ? c.table[v & 0xff] : v & 0xffffff;
+}
 // The DC's palette as a colour table, or false for the default palette.
 bool PaletteTable(const DcState& dc, ColorTable& out, int& count);
 

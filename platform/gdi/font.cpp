@@ -41,11 +41,11 @@ struct NameMap {
     Kind kind;
 };
 const NameMap kNames[] = {
-    {"Arial", Kind::Sans},           {"MS Sans Serif", Kind::Sans},  {"MS Shell Dlg", Kind::Sans},
-    {"Helv", Kind::Sans},            {"Helvetica", Kind::Sans},      {"Tahoma", Kind::Sans},
-    {"Verdana", Kind::Sans},         {"Times New Roman", Kind::Serif}, {"Times", Kind::Serif},
-    {"Tms Rmn", Kind::Serif},        {"MS Serif", Kind::Serif},      {"Courier New", Kind::Mono},
-    {"Courier", Kind::Mono},         {"Terminal", Kind::Mono},       {"Fixedsys", Kind::System},
+    {"Arial", Kind::Sans},    {"MS Sans Serif", Kind::Sans},    {"MS Shell Dlg", Kind::Sans},
+    {"Helv", Kind::Sans},     {"Helvetica", Kind::Sans},        {"Tahoma", Kind::Sans},
+    {"Verdana", Kind::Sans},  {"Times New Roman", Kind::Serif}, {"Times", Kind::Serif},
+    {"Tms Rmn", Kind::Serif}, {"MS Serif", Kind::Serif},        {"Courier New", Kind::Mono},
+    {"Courier", Kind::Mono},  {"Terminal", Kind::Mono},         {"Fixedsys", Kind::System},
     {"System", Kind::System},
 };
 
@@ -152,7 +152,8 @@ const Glyph& RealFont::GlyphOf(unsigned char ch) const
         gl.coverage.resize(static_cast<size_t>(gl.width) * static_cast<size_t>(gl.height));
         for (int y = 0; y < gl.height; ++y)
             std::memcpy(gl.coverage.data() + static_cast<ptrdiff_t>(y) * gl.width,
-                        s->bitmap.buffer + static_cast<ptrdiff_t>(y) * s->bitmap.pitch, static_cast<size_t>(gl.width));
+                        s->bitmap.buffer + static_cast<ptrdiff_t>(y) * s->bitmap.pitch,
+                        static_cast<size_t>(gl.width));
     } else if (ch >= 32) {
         gl.advance = std::max(1, em / 2);
     }
@@ -166,8 +167,8 @@ const RealFont& RealizeFont(const LOGFONT& lf, int pixelHeight, bool system)
     static auto* cache = new std::map<std::string, std::unique_ptr<RealFont>>;
     std::string file = FontFileFor(lf, system);
     std::string key = file + "|" + std::to_string(pixelHeight) + "|" + std::to_string(lf.lfUnderline) +
-                      std::to_string(lf.lfStrikeOut) + "|" + std::to_string(lf.lfWeight) + "|" + std::to_string(lf.lfItalic) +
-                      "|" + (system ? "s" : "") + lf.lfFaceName;
+                      std::to_string(lf.lfStrikeOut) + "|" + std::to_string(lf.lfWeight) + "|" +
+                      std::to_string(lf.lfItalic) + "|" + (system ? "s" : "") + lf.lfFaceName;
     std::lock_guard<std::mutex> g(fontLock);
     auto& slot = (*cache)[key];
     if (slot)

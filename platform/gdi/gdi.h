@@ -106,7 +106,8 @@ int GetBkMode(HDC hdc);
 UINT SetTextAlign(HDC hdc, UINT align);
 UINT GetTextAlign(HDC hdc);
 BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int count);
-BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count, const INT* dx);
+BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count,
+                const INT* dx);
 int DrawText(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format);
 BOOL GetTextExtentPoint32(HDC hdc, LPCSTR text, int count, SIZE* out);
 BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* out);

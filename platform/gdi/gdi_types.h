@@ -237,8 +237,14 @@ inline constexpr int ERROR = 0;
 inline constexpr int NULLREGION = 1;
 inline constexpr int SIMPLEREGION = 2;
 
-constexpr COLORREF PALETTEINDEX(WORD i) { return 0x01000000u | i; }
-constexpr COLORREF PALETTERGB(BYTE r, BYTE g, BYTE b) { return 0x02000000u | RGB(r, g, b); }
+constexpr COLORREF PALETTEINDEX(WORD i)
+{
+    return 0x01000000u | i;
+}
+constexpr COLORREF PALETTERGB(BYTE r, BYTE g, BYTE b)
+{
+    return 0x02000000u | RGB(r, g, b);
+}
 
 // Records. The bitmap headers keep their in-memory layout (no padding), because
 // programs hand a header followed by its colour table as one block; files are still

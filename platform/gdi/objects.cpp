@@ -35,7 +35,10 @@ Table& table()
 // Object handles carry the marker 0x6D1 in their process part.
 std::atomic<uint32_t> nextSerial{1};
 
-HGDIOBJ NewHandle() { return MakeHandle<HGDIOBJ>(0x6D1, nextSerial.fetch_add(1)); }
+HGDIOBJ NewHandle()
+{
+    return MakeHandle<HGDIOBJ>(0x6D1, nextSerial.fetch_add(1));
+}
 
 HGDIOBJ AddStock(Object obj)
 {
@@ -73,10 +76,12 @@ void MakeStockObjects()
     HGDIOBJ system = AddStock(MakeFont(16, FW_BOLD, FIXED_PITCH | FF_MODERN, "System", true));
     t.stock[SYSTEM_FONT] = system;
     t.stock[DEVICE_DEFAULT_FONT] = system;
-    t.stock[OEM_FIXED_FONT] = AddStock(MakeFont(16, FW_NORMAL, FIXED_PITCH | FF_MODERN, "Courier New", false));
+    t.stock[OEM_FIXED_FONT] =
+        AddStock(MakeFont(16, FW_NORMAL, FIXED_PITCH | FF_MODERN, "Courier New", false));
     t.stock[ANSI_FIXED_FONT] = t.stock[OEM_FIXED_FONT];
     t.stock[SYSTEM_FIXED_FONT] = t.stock[OEM_FIXED_FONT];
-    t.stock[ANSI_VAR_FONT] = AddStock(MakeFont(-11, FW_NORMAL, VARIABLE_PITCH | FF_SWISS, "MS Sans Serif", false));
+    t.stock[ANSI_VAR_FONT] =
+        AddStock(MakeFont(-11, FW_NORMAL, VARIABLE_PITCH | FF_SWISS, "MS Sans Serif", false));
     t.stock[DEFAULT_GUI_FONT] = t.stock[ANSI_VAR_FONT];
     t.stock[DEFAULT_PALETTE] = AddStock(PaletteObj{StaticColors(), false});
     BitmapObj one;
@@ -166,7 +171,10 @@ HGDIOBJ AddObject(Object obj)
     return h;
 }
 
-HBITMAP AddBitmap(BitmapObj bm) { return reinterpret_cast<HBITMAP>(AddObject(std::move(bm))); }
+HBITMAP AddBitmap(BitmapObj bm)
+{
+    return reinterpret_cast<HBITMAP>(AddObject(std::move(bm)));
+}
 
 HPALETTE DefaultPalette()
 {
@@ -216,7 +224,10 @@ const ColorTable& DefaultDeviceTable()
     return t;
 }
 
-int DcDpi(const DcState& dc) { return dc.kind == DcKind::Printer ? kPrinterDpi : 96; }
+int DcDpi(const DcState& dc)
+{
+    return dc.kind == DcKind::Printer ? kPrinterDpi : 96;
+}
 
 POINT ToDevice(const DcState& dc, int x, int y)
 {
@@ -253,7 +264,7 @@ HDC CreateCompatibleDC(HDC hdc)
     st.a.bitmap = DefaultBitmap();
     if (DcState* parent = FindDc(hdc))
         st.a.palette = parent->a.palette;
-    HDC h = AllocateDcHandle();
+    HDC h = NewDcHandle();
     table().dcs[h] = std::move(st);
     return h;
 }
@@ -273,7 +284,7 @@ HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR output, const void* devMode)
     } else {
         return nullptr;
     }
-    HDC h = AllocateDcHandle();
+    HDC h = NewDcHandle();
     table().dcs[h] = std::move(st);
     return h;
 }
@@ -596,8 +607,14 @@ BOOL SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT old)
 {
     return SetOrigin(hdc, &DcAttrs::windowOrg, x, y, old, false);
 }
-BOOL GetViewportOrgEx(HDC hdc, LPPOINT out) { return GetOrigin(hdc, &DcAttrs::viewportOrg, out); }
-BOOL GetWindowOrgEx(HDC hdc, LPPOINT out) { return GetOrigin(hdc, &DcAttrs::windowOrg, out); }
+BOOL GetViewportOrgEx(HDC hdc, LPPOINT out)
+{
+    return GetOrigin(hdc, &DcAttrs::viewportOrg, out);
+}
+BOOL GetWindowOrgEx(HDC hdc, LPPOINT out)
+{
+    return GetOrigin(hdc, &DcAttrs::windowOrg, out);
+}
 
 BOOL LPtoDP(HDC hdc, LPPOINT points, int count)
 {

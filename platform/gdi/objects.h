@@ -20,8 +20,14 @@ namespace win::gdi {
 // Colours as surfaces hold them: 0x00RRGGBB.
 using ColorTable = std::array<uint32_t, 256>;
 
-constexpr uint32_t ToPixel(COLORREF c) { return (c & 0xffu) << 16 | (c & 0xff00u) | (c >> 16 & 0xffu); }
-constexpr COLORREF ToColorRef(uint32_t px) { return RGB(px >> 16 & 0xff, px >> 8 & 0xff, px & 0xff); }
+constexpr uint32_t ToPixel(COLORREF c)
+{
+    return (c & 0xffu) << 16 | (c & 0xff00u) | (c >> 16 & 0xffu);
+}
+constexpr COLORREF ToColorRef(uint32_t px)
+{
+    return RGB(px >> 16 & 0xff, px >> 8 & 0xff, px & 0xff);
+}
 constexpr uint32_t kBlack = 0x000000;
 constexpr uint32_t kWhite = 0xffffff;
 
@@ -50,8 +56,8 @@ struct FontObj {
 struct BitmapObj {
     int width = 0;
     int height = 0;
-    int bits = 8;        // 8 or 32
-    int stride = 0;      // bytes per stored row
+    int bits = 8;   // 8 or 32
+    int stride = 0; // bytes per stored row
     bool bottomUp = false;
     bool device = false; // a device bitmap: indices 0 and 255 are black and white
     std::vector<uint32_t> store;

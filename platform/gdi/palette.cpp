@@ -39,7 +39,10 @@ bool Same(const PALETTEENTRY& a, const PALETTEENTRY& b)
     return a.peRed == b.peRed && a.peGreen == b.peGreen && a.peBlue == b.peBlue;
 }
 
-bool IsStatic(const SystemPalette& s, int i) { return i < s.FirstFree() || i >= s.EndFree(); }
+bool IsStatic(const SystemPalette& s, int i)
+{
+    return i < s.FirstFree() || i >= s.EndFree();
+}
 
 } // namespace
 
@@ -101,7 +104,8 @@ UINT RealizePalette(HDC hdc)
         bool found = false;
         if (!(e.peFlags & PC_NOCOLLAPSE)) {
             for (int i = 0; i < 256 && !found; ++i)
-                found = (IsStatic(s, i) || !foreground || i < s.nextFree) && Same(s.entries[static_cast<size_t>(i)], e);
+                found = (IsStatic(s, i) || !foreground || i < s.nextFree) &&
+                        Same(s.entries[static_cast<size_t>(i)], e);
         }
         if (found || s.nextFree >= s.EndFree())
             continue;
@@ -202,7 +206,8 @@ UINT SetSystemPaletteUse(HDC hdc, UINT use)
         for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 246, 247, 248, 249, 250, 251, 252, 253, 254, 255})
             sys().entries[static_cast<size_t>(i)] =
                 PALETTEENTRY{static_cast<BYTE>(t[static_cast<size_t>(i)] >> 16),
-                             static_cast<BYTE>(t[static_cast<size_t>(i)] >> 8), static_cast<BYTE>(t[static_cast<size_t>(i)]), 0};
+                             static_cast<BYTE>(t[static_cast<size_t>(i)] >> 8),
+                             static_cast<BYTE>(t[static_cast<size_t>(i)]), 0};
     }
     sys().foreground = nullptr;
     return old;

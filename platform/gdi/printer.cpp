@@ -44,8 +44,8 @@ std::string SafeName(const char* name)
     std::string out;
     for (const char* p = name ? name : ""; *p && out.size() < 64; ++p) {
         unsigned char c = static_cast<unsigned char>(*p);
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' || c == '-' ||
-            c == '_')
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' ||
+            c == '-' || c == '_')
             out += static_cast<char>(c);
     }
     while (!out.empty() && out.back() == ' ')
@@ -101,8 +101,9 @@ int StartDoc(HDC hdc, const DOCINFO* info)
     job->finalPath = path;
     job->tempPath = path + ".part";
     auto pdf = std::make_shared<PdfWriter>();
-    pdf->surface = cairo_pdf_surface_create(job->tempPath.c_str(), kPrinterWidth * kPointsPerInch / kPrinterDpi,
-                                            kPrinterHeight * kPointsPerInch / kPrinterDpi);
+    pdf->surface =
+        cairo_pdf_surface_create(job->tempPath.c_str(), kPrinterWidth * kPointsPerInch / kPrinterDpi,
+                                 kPrinterHeight * kPointsPerInch / kPrinterDpi);
     if (cairo_surface_status(pdf->surface) != CAIRO_STATUS_SUCCESS) {
         std::remove(job->tempPath.c_str());
         return SP_ERROR;
@@ -135,8 +136,9 @@ int EndPage(HDC hdc)
     if (!job || !job->inPage)
         return SP_ERROR;
     Surface& s = job->page;
-    cairo_surface_t* image = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(s.pixels.data()), CAIRO_FORMAT_RGB24, s.width, s.height, s.width * 4);
+    cairo_surface_t* image =
+        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(s.pixels.data()),
+                                            CAIRO_FORMAT_RGB24, s.width, s.height, s.width * 4);
     cairo_t* cr = cairo_create(job->pdf->surface);
     cairo_scale(cr, kPointsPerInch / kPrinterDpi, kPointsPerInch / kPrinterDpi);
     cairo_set_source_surface(cr, image, 0, 0);

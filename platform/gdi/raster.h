@@ -44,8 +44,14 @@ inline uint32_t Rop3(uint32_t code, uint32_t p, uint32_t s, uint32_t d)
     return r;
 }
 
-inline bool RopUsesSource(uint32_t code) { return ((code >> 2) & 0x33) != (code & 0x33); }
-inline bool RopUsesPattern(uint32_t code) { return ((code >> 4) & 0x0F) != (code & 0x0F); }
+inline bool RopUsesSource(uint32_t code)
+{
+    return ((code >> 2) & 0x33) != (code & 0x33);
+}
+inline bool RopUsesPattern(uint32_t code)
+{
+    return ((code >> 4) & 0x0F) != (code & 0x0F);
+}
 
 // A brush as stored values: solid, or a hatch over the background colour.
 struct BrushPaint {

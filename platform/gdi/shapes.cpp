@@ -201,7 +201,8 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
     PenPaint pen = PenOf(t.c, *t.dc);
     int w = pen.null ? 0 : pen.width;
     // The pen runs inside the rectangle; the brush fills what is left.
-    FillBrush(t.c, RECT{r.left + w, r.top + w, r.right - w, r.bottom - w}, PaintOf(t.c, *t.dc, t.dc->a.brush));
+    FillBrush(t.c, RECT{r.left + w, r.top + w, r.right - w, r.bottom - w},
+              PaintOf(t.c, *t.dc, t.dc->a.brush));
     if (w > 0) {
         Solid(t.c, RECT{r.left, r.top, r.right, std::min(r.bottom, r.top + w)}, pen.value);
         Solid(t.c, RECT{r.left, std::max(r.top, r.bottom - w), r.right, r.bottom}, pen.value);
@@ -324,7 +325,8 @@ HBRUSH GetSysColorBrush(int index)
         return nullptr;
     HBRUSH& b = brushes[static_cast<size_t>(index)];
     if (!b || !Find<BrushObj>(b))
-        b = reinterpret_cast<HBRUSH>(AddObject(BrushObj{BS_SOLID, kSysColors[static_cast<size_t>(index)], 0}));
+        b = reinterpret_cast<HBRUSH>(
+            AddObject(BrushObj{BS_SOLID, kSysColors[static_cast<size_t>(index)], 0}));
     return b;
 }
 

@@ -54,7 +54,9 @@ void Blend(const Canvas& c, int x, int y, uint32_t color, uint32_t stored, int c
         d = color;
         return;
     }
-    auto mix = [cov](uint32_t a, uint32_t b) { return (a * static_cast<uint32_t>(cov) + b * (255u - cov) + 127) / 255; };
+    auto mix = [cov](uint32_t a, uint32_t b) {
+        return (a * static_cast<uint32_t>(cov) + b * (255u - cov) + 127) / 255;
+    };
     d = mix(color >> 16 & 0xff, d >> 16 & 0xff) << 16 | mix(color >> 8 & 0xff, d >> 8 & 0xff) << 8 |
         mix(color & 0xff, d & 0xff);
 }
@@ -68,8 +70,8 @@ void HLine(const Canvas& c, int x0, int x1, int y, uint32_t stored)
 
 // Draws a run with its left edge at x and its baseline at y (target pixels);
 // `underlined` marks single characters (the "&" prefix).
-void DrawRun(const Canvas& c, const DcState& dc, const RealFont& f, int x, int baseline, const char* text, int n,
-             const std::vector<bool>* underlined)
+void DrawRun(const Canvas& c, const DcState& dc, const RealFont& f, int x, int baseline, const char* text,
+             int n, const std::vector<bool>* underlined)
 {
     uint32_t stored = StoreValue(c, dc, dc.a.text);
     uint32_t color = ColorOf(c, stored);
@@ -87,7 +89,8 @@ void DrawRun(const Canvas& c, const DcState& dc, const RealFont& f, int x, int b
             int y = baseline - g.top + gy;
             for (int gx = 0; gx < g.width; ++gx)
                 Blend(c, pen + g.left + gx, y, color, stored,
-                      g.coverage[static_cast<size_t>(gy) * static_cast<size_t>(g.width) + static_cast<size_t>(gx)]);
+                      g.coverage[static_cast<size_t>(gy) * static_cast<size_t>(g.width) +
+                                 static_cast<size_t>(gx)]);
         }
         if (underlined && (*underlined)[static_cast<size_t>(i)])
             for (int t = 0; t < thick; ++t)
@@ -197,7 +200,10 @@ Target Open(HDC hdc)
     return t;
 }
 
-int Length(LPCSTR text, int count) { return !text ? 0 : count < 0 ? static_cast<int>(std::strlen(text)) : count; }
+int Length(LPCSTR text, int count)
+{
+    return !text ? 0 : count < 0 ? static_cast<int>(std::strlen(text)) : count;
+}
 
 } // namespace
 } // namespace win::gdi
@@ -259,19 +265,40 @@ template <class T> T GetAttr(HDC hdc, T DcAttrs::*field, T failure)
 }
 } // namespace
 
-COLORREF SetTextColor(HDC hdc, COLORREF c) { return SwapAttr(hdc, &DcAttrs::text, c, CLR_INVALID); }
-COLORREF GetTextColor(HDC hdc) { return GetAttr(hdc, &DcAttrs::text, CLR_INVALID); }
-COLORREF SetBkColor(HDC hdc, COLORREF c) { return SwapAttr(hdc, &DcAttrs::bk, c, CLR_INVALID); }
-COLORREF GetBkColor(HDC hdc) { return GetAttr(hdc, &DcAttrs::bk, CLR_INVALID); }
+COLORREF SetTextColor(HDC hdc, COLORREF c)
+{
+    return SwapAttr(hdc, &DcAttrs::text, c, CLR_INVALID);
+}
+COLORREF GetTextColor(HDC hdc)
+{
+    return GetAttr(hdc, &DcAttrs::text, CLR_INVALID);
+}
+COLORREF SetBkColor(HDC hdc, COLORREF c)
+{
+    return SwapAttr(hdc, &DcAttrs::bk, c, CLR_INVALID);
+}
+COLORREF GetBkColor(HDC hdc)
+{
+    return GetAttr(hdc, &DcAttrs::bk, CLR_INVALID);
+}
 int SetBkMode(HDC hdc, int mode)
 {
     if (mode != TRANSPARENT && mode != OPAQUE)
         return 0;
     return SwapAttr(hdc, &DcAttrs::bkMode, mode, 0);
 }
-int GetBkMode(HDC hdc) { return GetAttr(hdc, &DcAttrs::bkMode, 0); }
-UINT SetTextAlign(HDC hdc, UINT align) { return SwapAttr(hdc, &DcAttrs::align, align, GDI_ERROR); }
-UINT GetTextAlign(HDC hdc) { return GetAttr(hdc, &DcAttrs::align, GDI_ERROR); }
+int GetBkMode(HDC hdc)
+{
+    return GetAttr(hdc, &DcAttrs::bkMode, 0);
+}
+UINT SetTextAlign(HDC hdc, UINT align)
+{
+    return SwapAttr(hdc, &DcAttrs::align, align, GDI_ERROR);
+}
+UINT GetTextAlign(HDC hdc)
+{
+    return GetAttr(hdc, &DcAttrs::align, GDI_ERROR);
+}
 
 BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count, const INT* dx)
 {
@@ -286,8 +313,8 @@ BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR te
     Canvas c = t.c;
     if (rect) {
         POINT a = ToDevice(*t.dc, rect->left, rect->top), b = ToDevice(*t.dc, rect->right, rect->bottom);
-        RECT r{std::min(a.x, b.x) + c.origin.x, std::min(a.y, b.y) + c.origin.y, std::max(a.x, b.x) + c.origin.x,
-               std::max(a.y, b.y) + c.origin.y};
+        RECT r{std::min(a.x, b.x) + c.origin.x, std::min(a.y, b.y) + c.origin.y,
+               std::max(a.x, b.x) + c.origin.x, std::max(a.y, b.y) + c.origin.y};
         if (options & ETO_OPAQUE) {
             BrushPaint bp;
             bp.fore = StoreValue(c, *t.dc, t.dc->a.bk);

@@ -12,7 +12,7 @@ namespace {
 
 struct Registry {
     std::mutex lock;
-    std::unordered_map<HDC, WindowDcInfo> windowDcs;
+    std::unordered_map<HDC, WindowDcTarget> windowDcs;
     std::function<void(HDC)> releaseListener;
     std::function<void()> presentHook;
     uint64_t lastPresentMs = 0;
@@ -30,14 +30,14 @@ std::atomic<uint32_t> nextDcSerial{1};
 
 } // namespace
 
-HDC AllocateDcHandle()
+HDC NewDcHandle()
 {
     return MakeHandle<HDC>(0xDC, nextDcSerial.fetch_add(1));
 }
 
-HDC RegisterWindowDc(const WindowDcInfo& info)
+HDC RegisterWindowDc(const WindowDcTarget& info)
 {
-    HDC hdc = AllocateDcHandle();
+    HDC hdc = NewDcHandle();
     Registry& r = registry();
     std::lock_guard<std::mutex> g(r.lock);
     r.windowDcs[hdc] = info;
@@ -59,7 +59,7 @@ bool UnregisterWindowDc(HDC hdc)
     return true;
 }
 
-bool FindWindowDc(HDC hdc, WindowDcInfo* out)
+bool FindWindowDc(HDC hdc, WindowDcTarget* out)
 {
     Registry& r = registry();
     std::lock_guard<std::mutex> g(r.lock);

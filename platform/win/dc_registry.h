@@ -12,7 +12,7 @@
 
 namespace win {
 
-struct WindowDcInfo {
+struct WindowDcTarget {
     HWND hwnd = nullptr;
     Surface* surface = nullptr; // the window's client-area surface
     // Where the DC's (0, 0) lies in surface pixels. A client DC has (0, 0); a window DC
@@ -25,14 +25,14 @@ struct WindowDcInfo {
 };
 
 // A fresh HDC value that no other DC uses.
-HDC AllocateDcHandle();
+HDC NewDcHandle();
 
 // Called by GetDC, GetWindowDC and BeginPaint; returns the HDC to hand out.
-HDC RegisterWindowDc(const WindowDcInfo& info);
+HDC RegisterWindowDc(const WindowDcTarget& info);
 // Called by ReleaseDC and EndPaint. Returns false for an HDC that is not a window DC.
 bool UnregisterWindowDc(HDC hdc);
 // The window DC's record, or false when hdc is not a registered window DC.
-bool FindWindowDc(HDC hdc, WindowDcInfo* out);
+bool FindWindowDc(HDC hdc, WindowDcTarget* out);
 // Updates the clip of a registered window DC (a window that moved or was resized).
 void SetWindowDcClip(HDC hdc, const RECT& clip);
 

@@ -36,8 +36,8 @@ TEST(Blit, EightBitDibThroughSelectedPalette)
     // Changing the palette changes what the same indices become.
     PALETTEENTRY e{10, 20, 30, 0};
     SetPaletteEntries(pal, 1, 1, &e);
-    StretchDIBits(w.dc, 0, 0, 4, 2, 0, 0, 4, 2, dib.bits.data(), reinterpret_cast<const BITMAPINFO*>(header.data()),
-                  DIB_PAL_COLORS, SRCCOPY);
+    StretchDIBits(w.dc, 0, 0, 4, 2, 0, 0, 4, 2, dib.bits.data(),
+                  reinterpret_cast<const BITMAPINFO*>(header.data()), DIB_PAL_COLORS, SRCCOPY);
     EXPECT_EQ(w.At(1, 0), 0x0a141eu);
     SelectPalette(w.dc, reinterpret_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
     DeleteObject(pal);
@@ -53,8 +53,8 @@ TEST(Blit, MaskMadeFromZeroBytesKeepsTheBackground)
     dib.Set(0, 0, 1);
     dib.Set(1, 0, 0); // black: transparent
     dib.Set(2, 0, 2);
-    HBITMAP picture = CreateDIBitmap(screen, &dib.Info()->bmiHeader, CBM_INIT, dib.bits.data(), dib.Info(),
-                                     DIB_RGB_COLORS);
+    HBITMAP picture =
+        CreateDIBitmap(screen, &dib.Info()->bmiHeader, CBM_INIT, dib.bits.data(), dib.Info(), DIB_RGB_COLORS);
     ASSERT_NE(picture, nullptr);
     BITMAP bm;
     ASSERT_EQ(GetObject(picture, sizeof bm, &bm), static_cast<int>(sizeof bm));
@@ -154,12 +154,12 @@ TEST(Blit, ClipsAtAllFourEdges)
     for (int i = 0; i < 9; ++i)
         src.px[i] = static_cast<uint32_t>(i + 1);
     struct Case {
-        int x, y;           // destination
-        int sx, sy;         // source
-        int wantX, wantY;   // where source pixel (1,1) (value 5) lands, -1: nowhere
+        int x, y;         // destination
+        int sx, sy;       // source
+        int wantX, wantY; // where source pixel (1,1) (value 5) lands, -1: nowhere
     };
     const Case cases[] = {
-        {-1, -1, 0, 0, 0, 0}, {3, 3, 0, 0, -1, -1}, {2, 2, 0, 0, 3, 3},  {-2, 1, 0, 0, -1, 2},
+        {-1, -1, 0, 0, 0, 0}, {3, 3, 0, 0, -1, -1}, {2, 2, 0, 0, 3, 3},   {-2, 1, 0, 0, -1, 2},
         {1, -2, 0, 0, 2, -1}, {0, 0, -1, -1, 2, 2}, {0, 0, 2, 2, -1, -1}, {-100, -100, 0, 0, -1, -1},
     };
     for (const Case& c : cases) {
@@ -191,8 +191,9 @@ TEST(Blit, RasterOperationsAndPatterns)
         DWORD rop;
         uint32_t want0;
     };
-    const Case cases[] = {{SRCCOPY, 0xf0f0f0}, {SRCAND, 0x000000}, {SRCPAINT, 0xffffff}, {SRCINVERT, 0xffffff},
-                          {BLACKNESS, 0},      {WHITENESS, 0xffffff}, {NOTSRCCOPY, 0x0f0f0f}, {DSTINVERT, 0xf0f0f0}};
+    const Case cases[] = {{SRCCOPY, 0xf0f0f0},    {SRCAND, 0x000000},   {SRCPAINT, 0xffffff},
+                          {SRCINVERT, 0xffffff},  {BLACKNESS, 0},       {WHITENESS, 0xffffff},
+                          {NOTSRCCOPY, 0x0f0f0f}, {DSTINVERT, 0xf0f0f0}};
     for (const Case& c : cases) {
         w.surface.Row(0)[0] = 0x0f0f0f;
         BitBlt(w.dc, 0, 0, 1, 1, src.dc, 0, 0, c.rop);

@@ -71,7 +71,8 @@ std::vector<uint8_t> MakeBmp(int bits, bool core, bool topDown)
                 f[row + static_cast<size_t>(x)] = static_cast<uint8_t>(index);
             else
                 for (int c = 0; c < 3; ++c)
-                    f[row + static_cast<size_t>(x * bits / 8 + c)] = static_cast<uint8_t>(px[y][x] >> (8 * c));
+                    f[row + static_cast<size_t>(x * bits / 8 + c)] =
+                        static_cast<uint8_t>(px[y][x] >> (8 * c));
         }
     }
     return f;
@@ -104,8 +105,8 @@ TEST_F(BmpFiles, LoadsEveryBitCountAndHeaderForm)
         int bits;
         bool core, topDown;
     };
-    const Case cases[] = {{1, false, false}, {4, false, false}, {8, false, false}, {8, true, false},
-                          {24, false, false}, {24, false, true}, {8, false, true}, {32, false, false}};
+    const Case cases[] = {{1, false, false},  {4, false, false}, {8, false, false}, {8, true, false},
+                          {24, false, false}, {24, false, true}, {8, false, true},  {32, false, false}};
     for (const Case& c : cases) {
         std::string path = Write(MakeBmp(c.bits, c.core, c.topDown));
         for (UINT flags : {LR_LOADFROMFILE, LR_LOADFROMFILE | LR_CREATEDIBSECTION}) {
@@ -117,7 +118,8 @@ TEST_F(BmpFiles, LoadsEveryBitCountAndHeaderForm)
                 EXPECT_EQ(GetPixel(dc, 0, 0), RGB(0, 0, 0));
                 EXPECT_EQ(GetPixel(dc, 1, 1), RGB(255, 255, 255));
             } else {
-                EXPECT_EQ(GetPixel(dc, 0, 0), RGB(255, 0, 0)) << c.bits << " " << c.core << c.topDown << flags;
+                EXPECT_EQ(GetPixel(dc, 0, 0), RGB(255, 0, 0))
+                    << c.bits << " " << c.core << c.topDown << flags;
                 EXPECT_EQ(GetPixel(dc, 1, 0), RGB(0, 255, 0)) << c.bits;
                 EXPECT_EQ(GetPixel(dc, 0, 1), RGB(0, 0, 255)) << c.bits;
                 EXPECT_EQ(GetPixel(dc, 1, 1), RGB(255, 255, 255)) << c.bits;
@@ -140,10 +142,17 @@ TEST(Bmp, RefusesMalformedFilesWithAReason)
         int width; // bytes written: 1, 2 or 4
     };
     const Case cases[] = {
-        {"signature", 0, 'X', 1},         {"bit count", 28, 7, 2},          {"compression", 30, BI_RLE8, 4},
-        {"zero width", 18, 0, 4},         {"negative width", 18, 0xfffffff0, 4}, {"zero height", 22, 0, 4},
-        {"colours above 2^bits", 46, 257, 4}, {"info size", 14, 20, 4},       {"huge height", 22, 100000, 4},
-        {"bits offset past end", 10, 100000, 4}, {"planes", 26, 2, 2},
+        {"signature", 0, 'X', 1},
+        {"bit count", 28, 7, 2},
+        {"compression", 30, BI_RLE8, 4},
+        {"zero width", 18, 0, 4},
+        {"negative width", 18, 0xfffffff0, 4},
+        {"zero height", 22, 0, 4},
+        {"colours above 2^bits", 46, 257, 4},
+        {"info size", 14, 20, 4},
+        {"huge height", 22, 100000, 4},
+        {"bits offset past end", 10, 100000, 4},
+        {"planes", 26, 2, 2},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> bad = good;

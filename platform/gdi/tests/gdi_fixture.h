@@ -19,7 +19,7 @@ struct WindowDc {
     WindowDc(int w, int h, POINT origin = {}, uint32_t fill = 0x123456)
     {
         surface.Resize(w, h, fill);
-        WindowDcInfo info;
+        WindowDcTarget info;
         info.hwnd = MakeHandle<HWND>(1, 7);
         info.surface = &surface;
         info.origin = origin;
@@ -55,7 +55,10 @@ struct Dib8 {
         topDown_ = topDown;
     }
     // (x, y) from the top.
-    void Set(int x, int y, uint8_t v) { bits[static_cast<size_t>((topDown_ ? y : height - 1 - y) * stride + x)] = v; }
+    void Set(int x, int y, uint8_t v)
+    {
+        bits[static_cast<size_t>((topDown_ ? y : height - 1 - y) * stride + x)] = v;
+    }
     const BITMAPINFO* Info() const { return reinterpret_cast<const BITMAPINFO*>(block.data()); }
     bool topDown_ = false;
 };

@@ -32,7 +32,7 @@ struct Scene {
     Scene()
     {
         surface.Resize(kW, kH);
-        WindowDcInfo info;
+        WindowDcTarget info;
         info.hwnd = MakeHandle<HWND>(1, 1);
         info.surface = &surface;
         dc = RegisterWindowDc(info);
@@ -63,8 +63,9 @@ struct Scene {
             b = static_cast<uint8_t>(rng());
         for (int i = 0; i < 50; ++i) {
             int w = 16 + static_cast<int>(rng() % 64), hh = 16 + static_cast<int>(rng() % 64);
-            rects.push_back(Rect{static_cast<int>(rng() % (kW - w)), static_cast<int>(rng() % (kH - hh)), w, hh,
-                                 static_cast<int>(rng() % (kW - w)), static_cast<int>(rng() % (kH - hh))});
+            rects.push_back(Rect{static_cast<int>(rng() % (kW - w)), static_cast<int>(rng() % (kH - hh)), w,
+                                 hh, static_cast<int>(rng() % (kW - w)),
+                                 static_cast<int>(rng() % (kH - hh))});
         }
     }
     ~Scene()
@@ -105,8 +106,9 @@ void BM_Convert8to32FullScreen(benchmark::State& state)
         StretchDIBits(s.dc, 0, 0, kW, kH, 0, 0, kW, kH, s.picture.data(), s.Info(), DIB_PAL_COLORS, SRCCOPY);
         benchmark::DoNotOptimize(s.surface.pixels.data());
     }
-    state.counters["time_per_MP"] = benchmark::Counter(static_cast<double>(state.iterations()) * kW * kH / 1e6,
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["time_per_MP"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kW * kH / 1e6,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Convert8to32FullScreen)->Unit(benchmark::kMicrosecond);
 
@@ -118,8 +120,9 @@ void BM_MemcpySameOutputBytes(benchmark::State& state)
         benchmark::DoNotOptimize(b.data());
         benchmark::ClobberMemory();
     }
-    state.counters["time_per_MP"] = benchmark::Counter(static_cast<double>(state.iterations()) * kW * kH / 1e6,
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["time_per_MP"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kW * kH / 1e6,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_MemcpySameOutputBytes)->Unit(benchmark::kMicrosecond);
 
