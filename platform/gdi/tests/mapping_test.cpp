@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
 #include <unistd.h>
 
 #include "platform/gdi/tests/gdi_fixture.h"
@@ -98,7 +97,9 @@ TEST_F(Printing, OnePageIsAValidPdfWithLometricLengths)
         out += buf;
     int rc = pclose(p);
     EXPECT_EQ(rc, 0) << out;
-    EXPECT_TRUE(std::regex_search(out, std::regex("Pages:\\s+1\\n"))) << out;
+    size_t at = out.find("Pages:");
+    ASSERT_NE(at, std::string::npos) << out;
+    EXPECT_EQ(std::stoi(out.substr(at + 6)), 1) << out;
 }
 
 TEST_F(Printing, AbortLeavesNoFile)
