@@ -57,6 +57,20 @@ using HICON = HICON__*;
 using HCURSOR = HICON;
 using HDC = HDC__*;
 using HGDIOBJ = HGDIOBJ__*;
+
+// Drawing objects. Each kind is its own handle type and converts to HGDIOBJ the way a
+// program passes it to SelectObject or DeleteObject; the values are never dereferenced.
+struct HGDIOBJ__ {};
+struct HBITMAP__ : HGDIOBJ__ {};
+struct HBRUSH__ : HGDIOBJ__ {};
+struct HPEN__ : HGDIOBJ__ {};
+struct HFONT__ : HGDIOBJ__ {};
+struct HPALETTE__ : HGDIOBJ__ {};
+using HBITMAP = HBITMAP__*;
+using HBRUSH = HBRUSH__*;
+using HPEN = HPEN__*;
+using HFONT = HFONT__*;
+using HPALETTE = HPALETTE__*;
 using HACCEL = HACCEL__*;
 
 inline const HANDLE INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(~uintptr_t{0});
