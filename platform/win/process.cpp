@@ -496,6 +496,13 @@ BOOL CreateProcess(LPCSTR applicationName, LPSTR commandLine, LPSECURITY_ATTRIBU
 
     pid_t pid = 0;
     int err = ::posix_spawn(&pid, exe->c_str(), &setup.actions, &setup.attr, argv.data(), envp.data());
+    if (err == E2BIG) {
+        // Too long for the system's argument list: the program name alone, since the
+        // record carries the whole line.
+        argv.resize(1);
+        argv.push_back(nullptr);
+        err = ::posix_spawn(&pid, exe->c_str(), &setup.actions, &setup.attr, argv.data(), envp.data());
+    }
     if (err != 0) {
         SetLastError(err == ENOEXEC || err == EACCES ? ERROR_BAD_FORMAT
                      : err == ENOENT && folder       ? ERROR_DIRECTORY
