@@ -376,6 +376,7 @@ std::vector<std::string> SplitCommandLine(std::string_view cmd)
 
 void InitProcess(int argc, char** argv)
 {
+    GetCurrentThreadId(); // the main thread is thread 1, as the parent was told
     ProcessState& p = P();
     std::lock_guard g(p.m);
     InitFromStartupFd(p);

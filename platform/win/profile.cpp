@@ -26,7 +26,9 @@ std::mutex gProfileMutex;
 
 std::optional<std::string> HostFileOf(LPCSTR file)
 {
-    if (!file || !*file)
+    if (!file)
+        file = "win.ini";
+    if (!*file)
         return std::nullopt;
     std::string_view f = file;
     if (f.find_first_of("\\/:") == std::string_view::npos) {
@@ -104,7 +106,9 @@ DWORD CopyList(const std::vector<std::string>& names, LPSTR buf, DWORD size)
     if (all.size() + 1 <= size) {
         std::memcpy(buf, all.data(), all.size());
         buf[all.size()] = '\0';
-        return static_cast<DWORD>(all.size() == 0 ? 0 : all.size());
+        if (all.empty() && size > 1)
+            buf[1] = '\0'; // an empty list is still two NULs
+        return static_cast<DWORD>(all.size());
     }
     if (size < 2) {
         buf[0] = '\0';

@@ -8,7 +8,7 @@
 namespace win {
 
 // The value (or def) cut to size - 1 characters; the result is the number copied.
-// section NULL lists the section names, key NULL the keys of the section, each name
+// file NULL is "win.ini". section NULL lists the section names, key NULL the keys of the section, each name
 // followed by a NUL and the list by another; a list cut short ends with two NULs and
 // the result is size - 2.
 DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buf, DWORD size, LPCSTR file);

@@ -94,6 +94,7 @@ TEST_F(ProfileTest, WinIniHoldsTheProfile)
     EXPECT_EQ(win::GetProfileString("DESKTOP", "wallpaper", "", buf, sizeof buf), 8u);
     EXPECT_STREQ(buf, "felt.bmp");
     EXPECT_EQ(win::GetProfileInt("Desktop", "TileWallpaper", 3), 3u);
+    EXPECT_EQ(win::GetPrivateProfileString("Desktop", "Wallpaper", "", buf, sizeof buf, nullptr), 8u);
     EXPECT_TRUE(fs::exists(root / "windows/win.ini"));
 }
 
