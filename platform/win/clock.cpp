@@ -37,9 +37,15 @@ State& S()
 
 } // namespace
 
-bool IsVirtual() { return S().virt; }
+bool IsVirtual()
+{
+    return S().virt;
+}
 
-void SetVirtual(bool on) { S().virt = on; }
+void SetVirtual(bool on)
+{
+    S().virt = on;
+}
 
 uint64_t NowMs()
 {
@@ -47,7 +53,8 @@ uint64_t NowMs()
     if (s.virt)
         return s.virtualMs;
     auto d = std::chrono::steady_clock::now() - s.realStart;
-    return 3'600'000 + static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
+    return 3'600'000 +
+           static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
 }
 
 void Advance(uint64_t ms)
@@ -87,9 +94,15 @@ void RemoveAdvanceListener(int id)
 
 namespace win {
 
-DWORD GetTickCount() { return static_cast<DWORD>(clock::NowMs()); }
+DWORD GetTickCount()
+{
+    return static_cast<DWORD>(clock::NowMs());
+}
 
-DWORD timeGetTime() { return static_cast<DWORD>(clock::NowMs()); }
+DWORD timeGetTime()
+{
+    return static_cast<DWORD>(clock::NowMs());
+}
 
 void Sleep(DWORD ms)
 {

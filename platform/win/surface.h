@@ -24,7 +24,10 @@ struct Surface {
         dirty = true;
     }
     uint32_t* Row(int y) { return pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width); }
-    const uint32_t* Row(int y) const { return pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width); }
+    const uint32_t* Row(int y) const
+    {
+        return pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+    }
 };
 
 // The client-area surface of a window (nullptr for an unknown window). A child window

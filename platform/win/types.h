@@ -105,21 +105,57 @@ struct RECT {
 using LPRECT = RECT*;
 using LPPOINT = POINT*;
 
-constexpr WORD LOWORD(DWORD_PTR v) { return static_cast<WORD>(v & 0xffff); }
-constexpr WORD HIWORD(DWORD_PTR v) { return static_cast<WORD>((v >> 16) & 0xffff); }
-constexpr BYTE LOBYTE(DWORD_PTR v) { return static_cast<BYTE>(v & 0xff); }
-constexpr BYTE HIBYTE(DWORD_PTR v) { return static_cast<BYTE>((v >> 8) & 0xff); }
-constexpr LONG MAKELONG(WORD lo, WORD hi) { return static_cast<LONG>(static_cast<DWORD>(lo) | (static_cast<DWORD>(hi) << 16)); }
-constexpr LPARAM MAKELPARAM(WORD lo, WORD hi) { return static_cast<LPARAM>(static_cast<DWORD>(MAKELONG(lo, hi))); }
-constexpr WPARAM MAKEWPARAM(WORD lo, WORD hi) { return static_cast<WPARAM>(static_cast<DWORD>(MAKELONG(lo, hi))); }
-constexpr int GET_X_LPARAM(LPARAM l) { return static_cast<int>(static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(l)))); }
-constexpr int GET_Y_LPARAM(LPARAM l) { return static_cast<int>(static_cast<SHORT>(HIWORD(static_cast<DWORD_PTR>(l)))); }
+constexpr WORD LOWORD(DWORD_PTR v)
+{
+    return static_cast<WORD>(v & 0xffff);
+}
+constexpr WORD HIWORD(DWORD_PTR v)
+{
+    return static_cast<WORD>((v >> 16) & 0xffff);
+}
+constexpr BYTE LOBYTE(DWORD_PTR v)
+{
+    return static_cast<BYTE>(v & 0xff);
+}
+constexpr BYTE HIBYTE(DWORD_PTR v)
+{
+    return static_cast<BYTE>((v >> 8) & 0xff);
+}
+constexpr LONG MAKELONG(WORD lo, WORD hi)
+{
+    return static_cast<LONG>(static_cast<DWORD>(lo) | (static_cast<DWORD>(hi) << 16));
+}
+constexpr LPARAM MAKELPARAM(WORD lo, WORD hi)
+{
+    return static_cast<LPARAM>(static_cast<DWORD>(MAKELONG(lo, hi)));
+}
+constexpr WPARAM MAKEWPARAM(WORD lo, WORD hi)
+{
+    return static_cast<WPARAM>(static_cast<DWORD>(MAKELONG(lo, hi)));
+}
+constexpr int GET_X_LPARAM(LPARAM l)
+{
+    return static_cast<int>(static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(l))));
+}
+constexpr int GET_Y_LPARAM(LPARAM l)
+{
+    return static_cast<int>(static_cast<SHORT>(HIWORD(static_cast<DWORD_PTR>(l))));
+}
 constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b)
 {
     return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) | (static_cast<COLORREF>(b) << 16);
 }
-constexpr BYTE GetRValue(COLORREF c) { return static_cast<BYTE>(c & 0xff); }
-constexpr BYTE GetGValue(COLORREF c) { return static_cast<BYTE>((c >> 8) & 0xff); }
-constexpr BYTE GetBValue(COLORREF c) { return static_cast<BYTE>((c >> 16) & 0xff); }
+constexpr BYTE GetRValue(COLORREF c)
+{
+    return static_cast<BYTE>(c & 0xff);
+}
+constexpr BYTE GetGValue(COLORREF c)
+{
+    return static_cast<BYTE>((c >> 8) & 0xff);
+}
+constexpr BYTE GetBValue(COLORREF c)
+{
+    return static_cast<BYTE>((c >> 16) & 0xff);
+}
 
 } // namespace win

@@ -1,0 +1,58 @@
+// Started by the process tests. It writes what it was given to "child-report.txt" in its
+// current folder (each field as its length, a line feed, the bytes and a line feed) and
+// then does what the start of its command line asks:
+//   exit=N      end with code N
+//   wait=FILE   end with code 3 once FILE exists
+//   mutex=NAME  write nothing; end with 183 when the named mutex already existed, else 0
+// Anything else ends with code 7.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/win/clock.h"
+#include "platform/win/files.h"
+#include "platform/win/path.h"
+#include "platform/win/process.h"
+#include "platform/win/sync.h"
+#include "platform/win/winmain.h"
+
+namespace {
+
+void Field(std::FILE* f, const std::string& s)
+{
+    std::fprintf(f, "%zu\n", s.size());
+    std::fwrite(s.data(), 1, s.size(), f);
+    std::fputc('\n', f);
+}
+
+} // namespace
+
+int WinMain(win::HINSTANCE instance, win::HINSTANCE previous, win::LPSTR cmdLine, int show)
+{
+    std::string tail = cmdLine;
+    if (tail.starts_with("mutex=")) {
+        win::HANDLE h = win::CreateMutex(nullptr, win::TRUE, tail.substr(6).c_str());
+        return !h ? 1 : win::GetLastError() == win::ERROR_ALREADY_EXISTS ? 183 : 0;
+    }
+    std::FILE* f = std::fopen("child-report.txt", "wb");
+    if (!f)
+        return 2;
+    Field(f, std::to_string(show));
+    Field(f, win::GetCommandLine());
+    Field(f, tail);
+    Field(f, win::detail::HostCurrentDirectory());
+    Field(f, std::to_string(instance != nullptr && previous == nullptr));
+    std::fclose(f);
+
+    if (tail.starts_with("exit="))
+        return std::atoi(tail.c_str() + 5);
+    if (tail.starts_with("wait=")) {
+        for (int i = 0; i < 6000; ++i) {
+            if (win::_access(tail.substr(5).c_str(), 0) == 0)
+                return 3;
+            win::Sleep(5);
+        }
+        return 4;
+    }
+    return 7;
+}
