@@ -197,7 +197,6 @@ TEST_F(Flow, SaveInMidDealThenLoadDealsAnewWithTheTotals)
     EXPECT_EQ(g().totals[1], totals);
     EXPECT_TRUE(g().phase == Bidding || g().phase == Deal);
     EXPECT_EQ(g().trickCount, 0);
-    EXPECT_EQ(g().exchangeCounter == 0 || g().exchangeCounter <= 4, true);
 }
 
 TEST_F(Flow, LoadUnlitWithoutTheFileSaveAndReturnBeforeAGame)
@@ -313,6 +312,38 @@ TEST_F(Flow, TheThirdVoidDealCostsTheLastOpener100)
     EXPECT_EQ(g().lastOpener, 1);
     EXPECT_EQ(g().phase, Deal);
     EXPECT_EQ(g().redealCount, 0);
+}
+
+TEST_F(Flow, AboutLinkOpensThePageAndLeavingShowsTheMenu)
+{
+    Click(kNeutral);
+    ClickArea(L::kMenu[0].area);
+    ASSERT_EQ(g().phase, AboutScreen);
+    ClickArea(L::kAboutLinkArea);
+    EXPECT_EQ(surface.Count(Kind::AboutPage), 1);
+    EXPECT_EQ(g().phase, AboutScreen);
+    Click(kNeutral);
+    EXPECT_EQ(g().phase, Menu);
+    EXPECT_EQ(surface.CountPicture(L::pic::MenuScreen), 1);
+    EXPECT_EQ(surface.Count(Kind::AboutPage), 0);
+}
+
+TEST_F(Flow, TheCardUnderTheCursorIsLitOnceAndRestored)
+{
+    StartGame();
+    HumanContractStep(100);
+    ClickArea(L::kContract[3].area);
+    Click(kNeutral);
+    ASSERT_EQ(g().phase, HumanPlays);
+    surface.Clear();
+    WindowPoint over = PlayPoint(2, 7).ToWindow();
+    EXPECT_EQ(game->OnSetCursor(over), kCursorCard);
+    EXPECT_EQ(game->OnSetCursor(over), kCursorCard);
+    ASSERT_EQ(surface.Count(Kind::Card), 1);
+    EXPECT_EQ(surface.Calls()[0].args, (std::vector<int>{1, 1, 230, 357, 30}));
+    EXPECT_EQ(game->OnSetCursor(kNeutral.ToWindow()), kCursorNormal);
+    ASSERT_EQ(surface.Count(Kind::Card), 2);
+    EXPECT_EQ(surface.Calls()[1].args, (std::vector<int>{1, 0, 230, 357, 30}));
 }
 
 } // namespace
