@@ -23,7 +23,8 @@ public:
     virtual void DrawPicture(int x, int y, int w, int h, int srcX, int srcY, int picture) = 0;
     // Window pixels. kind: 0 normal face, 1 lit face, 2 the back.
     virtual void DrawCard(int card, int kind, int x, int y, int width) = 0;
-    // mode 3 all faces, 1 faces but the computers' hands, 0 all backs. cards in card order.
+    // mode 3 all faces, 1 faces but the computers' hands, 0 all backs. cards in card order;
+    // trickCount is the number of tricks completed (it sets how many cards show only a strip).
     virtual void DrawHand(int holder, int mode, std::span<const int> cards, int trickCount) = 0;
     virtual void DrawNumber(int value, int x, int y) = 0;
     virtual void DrawDealNumber(int value, int x, int y) = 0;
