@@ -90,6 +90,15 @@ void RemoveAdvanceListener(int id)
     s.listeners.erase(id);
 }
 
+namespace {
+std::atomic<void (*)()> gBeforeSleep{nullptr};
+}
+
+void SetBeforeSleepHook(void (*hook)())
+{
+    gBeforeSleep = hook;
+}
+
 } // namespace win::clock
 
 namespace win {
@@ -106,6 +115,8 @@ DWORD timeGetTime()
 
 void Sleep(DWORD ms)
 {
+    if (auto hook = clock::gBeforeSleep.load())
+        hook();
     if (!clock::IsVirtual()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
         return;

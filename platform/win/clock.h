@@ -32,6 +32,10 @@ void RemoveAdvanceListener(int id);
 
 inline constexpr uint64_t kForever = UINT64_MAX;
 
+// Called at the start of every Sleep (the window layer shows what was drawn before the
+// thread blocks). One hook; null removes it.
+void SetBeforeSleepHook(void (*hook)());
+
 // Waits on cv until pred() holds or the layer clock reaches deadlineMs (kForever: no
 // deadline). Returns pred(). Under the virtual clock the wait also wakes on Advance.
 template <class Pred>

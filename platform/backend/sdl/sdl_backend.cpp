@@ -1,0 +1,488 @@
+#include "platform/backend/sdl/sdl_backend.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstring>
+
+#include <atomic>
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "platform/win/activation.h"
+#include "platform/win/backend.h"
+#include "platform/win/clock.h"
+#include "platform/win/input.h"
+#include "platform/win/paint.h"
+#include "platform/win/user_state.h"
+#include "platform/win/window.h"
+
+namespace win {
+namespace {
+
+struct KeyMap {
+    SDL_Keycode key;
+    UINT vk;
+};
+constexpr KeyMap kKeyMap[] = {
+    {SDLK_RETURN, VK_RETURN},
+    {SDLK_ESCAPE, VK_ESCAPE},
+    {SDLK_BACKSPACE, VK_BACK},
+    {SDLK_TAB, VK_TAB},
+    {SDLK_SPACE, VK_SPACE},
+    {SDLK_LSHIFT, VK_SHIFT},
+    {SDLK_RSHIFT, VK_SHIFT},
+    {SDLK_LCTRL, VK_CONTROL},
+    {SDLK_RCTRL, VK_CONTROL},
+    {SDLK_LALT, VK_MENU},
+    {SDLK_RALT, VK_MENU},
+    {SDLK_CAPSLOCK, VK_CAPITAL},
+    {SDLK_PAUSE, VK_PAUSE},
+    {SDLK_PAGEUP, VK_PRIOR},
+    {SDLK_PAGEDOWN, VK_NEXT},
+    {SDLK_END, VK_END},
+    {SDLK_HOME, VK_HOME},
+    {SDLK_LEFT, VK_LEFT},
+    {SDLK_UP, VK_UP},
+    {SDLK_RIGHT, VK_RIGHT},
+    {SDLK_DOWN, VK_DOWN},
+    {SDLK_INSERT, VK_INSERT},
+    {SDLK_DELETE, VK_DELETE},
+    {SDLK_PRINTSCREEN, VK_SNAPSHOT},
+    {SDLK_NUMLOCKCLEAR, VK_NUMLOCK},
+    {SDLK_SCROLLLOCK, VK_SCROLL},
+    {SDLK_KP_MULTIPLY, VK_MULTIPLY},
+    {SDLK_KP_PLUS, VK_ADD},
+    {SDLK_KP_MINUS, VK_SUBTRACT},
+    {SDLK_KP_PERIOD, VK_DECIMAL},
+    {SDLK_KP_DIVIDE, VK_DIVIDE},
+    {SDLK_KP_ENTER, VK_RETURN},
+    {SDLK_SEMICOLON, VK_OEM_1},
+    {SDLK_EQUALS, VK_OEM_PLUS},
+    {SDLK_COMMA, VK_OEM_COMMA},
+    {SDLK_MINUS, VK_OEM_MINUS},
+    {SDLK_PERIOD, VK_OEM_PERIOD},
+    {SDLK_SLASH, VK_OEM_2},
+    {SDLK_BACKQUOTE, VK_OEM_3},
+    {SDLK_LEFTBRACKET, VK_OEM_4},
+    {SDLK_BACKSLASH, VK_OEM_5},
+    {SDLK_RIGHTBRACKET, VK_OEM_6},
+    {SDLK_QUOTE, VK_OEM_7},
+};
+
+UINT VirtualKey(SDL_Keycode k)
+{
+    if (k >= SDLK_a && k <= SDLK_z)
+        return static_cast<UINT>('A' + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9)
+        return static_cast<UINT>('0' + (k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12)
+        return VK_F1 + static_cast<UINT>(k - SDLK_F1);
+    if (k >= SDLK_KP_1 && k <= SDLK_KP_9)
+        return VK_NUMPAD0 + 1 + static_cast<UINT>(k - SDLK_KP_1);
+    if (k == SDLK_KP_0)
+        return VK_NUMPAD0;
+    for (const KeyMap& m : kKeyMap)
+        if (m.key == k)
+            return m.vk;
+    return 0;
+}
+
+struct CursorMap {
+    WORD id;
+    SDL_SystemCursor cursor;
+};
+constexpr CursorMap kCursors[] = {
+    {32512, SDL_SYSTEM_CURSOR_ARROW},   {32513, SDL_SYSTEM_CURSOR_IBEAM},
+    {32514, SDL_SYSTEM_CURSOR_WAIT},    {32515, SDL_SYSTEM_CURSOR_CROSSHAIR},
+    {32646, SDL_SYSTEM_CURSOR_SIZEALL}, {32648, SDL_SYSTEM_CURSOR_NO},
+    {32649, SDL_SYSTEM_CURSOR_HAND},    {32650, SDL_SYSTEM_CURSOR_WAITARROW},
+};
+
+struct RealWindow {
+    SDL_Window* window = nullptr;
+    POINT placedAt{INT32_MIN, INT32_MIN};
+    bool shown = false;
+    bool forcePresent = true;
+};
+
+class SdlBackend;
+SdlBackend* gBackend = nullptr; // the one backend, for the read-back call
+
+class SdlBackend final : public Backend {
+public:
+    SdlBackend() : owner_(std::this_thread::get_id()) { wakeEvent_ = SDL_RegisterEvents(1); }
+    ~SdlBackend() override
+    {
+        for (auto& [h, rw] : windows_)
+            SDL_DestroyWindow(rw.window);
+        for (auto& [id, c] : cursors_)
+            SDL_FreeCursor(c);
+        gBackend = nullptr;
+        SDL_Quit();
+    }
+
+    const char* Name() const override { return "sdl"; }
+
+    void WindowChanged(HWND top) override
+    {
+        {
+            std::lock_guard g(mu_);
+            pending_.insert(top);
+        }
+        Wake();
+    }
+    void WindowDestroyed(HWND top) override { WindowChanged(top); }
+
+    void CursorChanged(HCURSOR cursor) override
+    {
+        std::lock_guard g(mu_);
+        wantCursor_ = CursorResourceId(cursor);
+    }
+
+    void CursorMoved(POINT screen) override
+    {
+        std::lock_guard g(mu_);
+        warpTo_ = screen;
+        warp_ = true;
+    }
+
+    bool DrivesThisThread() const override { return std::this_thread::get_id() == owner_; }
+
+    void Pump() override
+    {
+        if (!DrivesThisThread())
+            return;
+        SyncWindows();
+        SDL_Event ev;
+        bool any = false;
+        while (SDL_PollEvent(&ev)) {
+            Handle(ev);
+            any = true;
+        }
+        if (any)
+            FinishBatch();
+        uint64_t now = clock::NowMs();
+        if (now - lastPresent_ >= 16 || now < lastPresent_)
+            Present();
+    }
+
+    void Wait(uint64_t timeoutMs) override
+    {
+        if (!DrivesThisThread())
+            return;
+        Present();
+        SDL_Event ev;
+        waiting_ = true;
+        int got = SDL_WaitEventTimeout(&ev, static_cast<int>(timeoutMs > 100 ? 100 : timeoutMs));
+        waiting_ = false;
+        if (got) {
+            Handle(ev);
+            FinishBatch();
+        }
+        Pump();
+    }
+
+    void Wake() override
+    {
+        if (!waiting_)
+            return;
+        SDL_Event ev{};
+        ev.type = wakeEvent_;
+        SDL_PushEvent(&ev);
+    }
+
+    void Present() override
+    {
+        if (!DrivesThisThread())
+            return;
+        lastPresent_ = clock::NowMs();
+        for (auto& [hwnd, rw] : windows_) {
+            if (!rw.shown)
+                continue;
+            if (!rw.forcePresent && !IsWindowTreeDirty(hwnd))
+                continue;
+            if (!ComposeWindow(hwnd, frame_))
+                continue;
+            ClearWindowTreeDirty(hwnd);
+            rw.forcePresent = false;
+            SDL_Surface* dst = SDL_GetWindowSurface(rw.window);
+            if (!dst || frame_.width == 0 || frame_.height == 0)
+                continue;
+            SDL_Surface* src =
+                SDL_CreateRGBSurfaceWithFormatFrom(frame_.pixels.data(), frame_.width, frame_.height, 32,
+                                                   frame_.width * 4, SDL_PIXELFORMAT_RGB888);
+            if (!src)
+                continue;
+            SDL_BlitSurface(src, nullptr, dst, nullptr);
+            SDL_FreeSurface(src);
+            SDL_UpdateWindowSurface(rw.window);
+        }
+    }
+
+    std::optional<uint32_t> PixelAt(HWND top, int x, int y)
+    {
+        auto it = windows_.find(top);
+        if (it == windows_.end())
+            return std::nullopt;
+        SDL_Surface* s = SDL_GetWindowSurface(it->second.window);
+        if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h)
+            return std::nullopt;
+        SDL_LockSurface(s);
+        uint32_t raw = 0;
+        const uint8_t* p =
+            static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
+        std::memcpy(&raw, p, s->format->BytesPerPixel < 4 ? s->format->BytesPerPixel : 4);
+        SDL_UnlockSurface(s);
+        uint8_t r, g, b;
+        SDL_GetRGB(raw, s->format, &r, &g, &b);
+        return (uint32_t{r} << 16) | (uint32_t{g} << 8) | b;
+    }
+
+private:
+    // Real windows follow the layer's windows; only the backend's thread touches SDL.
+    void SyncWindows()
+    {
+        std::set<HWND> todo;
+        HCURSOR_ID cursor = 0;
+        bool warp = false;
+        POINT warpTo{};
+        {
+            std::lock_guard g(mu_);
+            todo.swap(pending_);
+            cursor = wantCursor_;
+            warp = warp_;
+            warpTo = warpTo_;
+            warp_ = false;
+        }
+        for (HWND h : todo)
+            SyncWindow(h);
+        if (cursor != shownCursor_) {
+            shownCursor_ = cursor;
+            SDL_SystemCursor sc = SDL_SYSTEM_CURSOR_ARROW;
+            for (const CursorMap& m : kCursors)
+                if (m.id == cursor)
+                    sc = m.cursor;
+            auto it = cursors_.find(sc);
+            if (it == cursors_.end())
+                it = cursors_.emplace(sc, SDL_CreateSystemCursor(sc)).first;
+            if (it->second)
+                SDL_SetCursor(it->second);
+        }
+        if (warp)
+            for (auto& [hwnd, rw] : windows_) {
+                POINT o{0, 0};
+                ClientToScreen(hwnd, &o);
+                RECT c{};
+                GetClientRect(hwnd, &c);
+                if (warpTo.x >= o.x && warpTo.y >= o.y && warpTo.x < o.x + c.right &&
+                    warpTo.y < o.y + c.bottom)
+                    SDL_WarpMouseInWindow(rw.window, warpTo.x - o.x, warpTo.y - o.y);
+            }
+    }
+
+    void SyncWindow(HWND hwnd)
+    {
+        struct Facts {
+            bool exists = false, mine = false, visible = false, minimized = false, resizable = false,
+                 caption = false;
+            std::string title;
+            POINT origin;
+            int w = 0, h = 0;
+        } f;
+        {
+            detail::State& s = detail::S();
+            std::lock_guard g(s.mu);
+            if (detail::Window* w = detail::Find(hwnd); w && !w->parent && !w->destroying) {
+                f.exists = true;
+                f.mine = w->queue->thread == owner_;
+                f.visible = (w->style & WS_VISIBLE) != 0;
+                f.minimized = w->minimized;
+                f.resizable = (w->style & WS_THICKFRAME) != 0;
+                f.caption = (w->style & WS_CAPTION) == WS_CAPTION;
+                f.title = w->text;
+                f.origin = detail::ClientOriginOnScreen(*w);
+                RECT c = detail::ClientRectOf(*w);
+                f.w = c.right;
+                f.h = c.bottom;
+            }
+        }
+        auto it = windows_.find(hwnd);
+        if (!f.exists || !f.mine) {
+            if (it != windows_.end()) {
+                SDL_DestroyWindow(it->second.window);
+                windows_.erase(it);
+            }
+            return;
+        }
+        if (it == windows_.end()) {
+            if (!f.visible)
+                return;
+            Uint32 flags = SDL_WINDOW_HIDDEN | (f.resizable ? SDL_WINDOW_RESIZABLE : 0) |
+                           (f.caption ? 0 : SDL_WINDOW_BORDERLESS);
+            SDL_Window* win = SDL_CreateWindow(f.title.c_str(), f.origin.x, f.origin.y, f.w > 0 ? f.w : 1,
+                                               f.h > 0 ? f.h : 1, flags);
+            if (!win) {
+                std::fprintf(stderr, "win: SDL_CreateWindow failed: %s\n", SDL_GetError());
+                return;
+            }
+            it = windows_.emplace(hwnd, RealWindow{win, f.origin, false, true}).first;
+            byId_[SDL_GetWindowID(win)] = hwnd;
+        }
+        RealWindow& rw = it->second;
+        if (SDL_GetWindowTitle(rw.window) != f.title)
+            SDL_SetWindowTitle(rw.window, f.title.c_str());
+        if (!f.minimized) {
+            int cw = 0, ch = 0;
+            SDL_GetWindowSize(rw.window, &cw, &ch);
+            if ((cw != f.w || ch != f.h) && f.w > 0 && f.h > 0) {
+                SDL_SetWindowSize(rw.window, f.w, f.h);
+                rw.forcePresent = true;
+            }
+            if (rw.placedAt.x != f.origin.x || rw.placedAt.y != f.origin.y) {
+                SDL_SetWindowPosition(rw.window, f.origin.x, f.origin.y);
+                rw.placedAt = f.origin;
+            }
+        }
+        bool show = f.visible && !f.minimized;
+        if (show && !rw.shown) {
+            SDL_ShowWindow(rw.window);
+            rw.forcePresent = true;
+        } else if (!f.visible && rw.shown) {
+            SDL_HideWindow(rw.window);
+        } else if (f.visible && f.minimized && rw.shown) {
+            SDL_MinimizeWindow(rw.window);
+        }
+        rw.shown = show;
+    }
+
+    HWND WindowOf(Uint32 id)
+    {
+        auto it = byId_.find(id);
+        return it == byId_.end() ? nullptr : it->second;
+    }
+
+    void MoveTo(HWND hwnd, int x, int y)
+    {
+        POINT p{x, y};
+        ClientToScreen(hwnd, &p);
+        input::MouseMove(p);
+    }
+
+    void Handle(const SDL_Event& ev)
+    {
+        switch (ev.type) {
+        case SDL_MOUSEMOTION:
+            if (HWND h = WindowOf(ev.motion.windowID))
+                MoveTo(h, ev.motion.x, ev.motion.y);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (HWND h = WindowOf(ev.button.windowID)) {
+                MoveTo(h, ev.button.x, ev.button.y);
+                input::Button b = ev.button.button == SDL_BUTTON_RIGHT    ? input::Button::Right
+                                  : ev.button.button == SDL_BUTTON_MIDDLE ? input::Button::Middle
+                                                                          : input::Button::Left;
+                input::MouseButton(b, ev.type == SDL_MOUSEBUTTONDOWN);
+            }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (UINT vk = VirtualKey(ev.key.keysym.sym))
+                input::Key(vk, ev.type == SDL_KEYDOWN);
+            break;
+        case SDL_WINDOWEVENT: {
+            HWND h = WindowOf(ev.window.windowID);
+            if (!h)
+                break;
+            switch (ev.window.event) {
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                focusGained_ = h;
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                focusLost_ = true;
+                break;
+            case SDL_WINDOWEVENT_CLOSE:
+                input::CloseRequest(h);
+                break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                input::ClientResized(h, ev.window.data1, ev.window.data2);
+                windows_[h].forcePresent = true;
+                break;
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_RESTORED:
+                windows_[h].forcePresent = true;
+                break;
+            default:
+                break;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    // Focus moving between two of our windows comes as a loss and a gain; only a loss
+    // with no gain means another program became active.
+    void FinishBatch()
+    {
+        if (focusGained_) {
+            if (GetForegroundWindow() != focusGained_ && IsWindow(focusGained_))
+                input::AppActivate(focusGained_);
+        } else if (focusLost_ && GetForegroundWindow()) {
+            input::AppActivate(nullptr);
+        }
+        focusGained_ = nullptr;
+        focusLost_ = false;
+    }
+
+    using HCURSOR_ID = WORD;
+    std::thread::id owner_;
+    Uint32 wakeEvent_ = 0;
+    std::atomic<bool> waiting_{false};
+    std::mutex mu_;
+    std::set<HWND> pending_;
+    HCURSOR_ID wantCursor_ = 32512;
+    HCURSOR_ID shownCursor_ = 0;
+    bool warp_ = false;
+    POINT warpTo_;
+    std::map<HWND, RealWindow> windows_;
+    std::map<Uint32, HWND> byId_;
+    std::map<SDL_SystemCursor, SDL_Cursor*> cursors_;
+    Surface frame_;
+    uint64_t lastPresent_ = 0;
+    HWND focusGained_ = nullptr;
+    bool focusLost_ = false;
+};
+
+} // namespace
+
+namespace detail {
+
+std::unique_ptr<Backend> CreateSdlBackend()
+{
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "win: SDL could not start: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    auto b = std::make_unique<SdlBackend>();
+    gBackend = b.get();
+    return b;
+}
+
+} // namespace detail
+
+namespace sdl {
+
+std::optional<uint32_t> PresentedPixel(HWND top, int x, int y)
+{
+    return gBackend ? gBackend->PixelAt(top, x, y) : std::nullopt;
+}
+
+} // namespace sdl
+} // namespace win

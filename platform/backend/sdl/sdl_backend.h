@@ -1,0 +1,16 @@
+// The SDL2 backend: each visible top-level window of the backend's thread is a real
+// window showing its composed surface. SDL itself stays inside this folder.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/win/user_types.h"
+
+namespace win::sdl {
+
+// The colour (0x00RRGGBB) last presented at a client point of a top-level window,
+// read back from the real window; nullopt when the window has no real window.
+std::optional<uint32_t> PresentedPixel(HWND top, int x, int y);
+
+} // namespace win::sdl

@@ -1,0 +1,45 @@
+// What a backend provides: real windows (SDL) or none (headless). The layer chooses
+// one on first use: headless when WIN_BACKEND=headless or no DISPLAY is set, SDL
+// otherwise (WIN_BACKEND=sdl insists on it).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/win/user_types.h"
+
+namespace win {
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual const char* Name() const = 0;
+    // A top-level window was created, shown, hidden, moved, resized or retitled.
+    virtual void WindowChanged(HWND top) {}
+    virtual void WindowDestroyed(HWND top) {}
+    virtual void CursorChanged(HCURSOR cursor) {}
+    virtual void CursorMoved(POINT screen) {}
+    // True when the calling thread's waits must go through Wait (the thread that owns
+    // the backend's event source).
+    virtual bool DrivesThisThread() const { return false; }
+    // Takes the window system's events into the layer and presents what is due.
+    virtual void Pump() {}
+    // Waits up to timeoutMs real milliseconds for an event or Wake, then pumps.
+    virtual void Wait(uint64_t timeoutMs) {}
+    // Ends a Wait from any thread.
+    virtual void Wake() {}
+    // Shows every dirty window now.
+    virtual void Present() {}
+};
+
+// The backend in use (chosen on first call).
+Backend& CurrentBackend();
+
+namespace detail {
+std::unique_ptr<Backend> CreateHeadlessBackend();
+std::unique_ptr<Backend> CreateSdlBackend(); // null when SDL cannot open a display
+// Shows dirty windows before the caller blocks (Sleep and the layer's blocking waits).
+void PresentBeforeBlocking();
+} // namespace detail
+
+} // namespace win

@@ -1,0 +1,445 @@
+#include "platform/win/paint.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+#include "platform/win/message.h"
+#include "platform/win/user_state.h"
+#include "platform/win/window.h"
+
+namespace win {
+namespace {
+
+using detail::Find;
+using detail::S;
+using detail::State;
+using detail::Window;
+
+struct DcTable {
+    std::mutex mu;
+    std::map<uintptr_t, WindowDcInfo> dcs;
+    std::map<int, std::function<void(HDC)>> listeners;
+    int nextListener = 1;
+    std::function<std::optional<COLORREF>(HBRUSH)> brushResolver;
+};
+
+DcTable& Dcs()
+{
+    static DcTable t;
+    return t;
+}
+
+HDC NewDc(const WindowDcInfo& info)
+{
+    HDC hdc = AllocateDcHandle();
+    DcTable& t = Dcs();
+    std::lock_guard g(t.mu);
+    t.dcs[reinterpret_cast<uintptr_t>(hdc)] = info;
+    return hdc;
+}
+
+void TellReleased(HDC hdc)
+{
+    DcTable& t = Dcs();
+    std::vector<std::function<void(HDC)>> fns;
+    {
+        std::lock_guard g(t.mu);
+        for (auto& [id, fn] : t.listeners)
+            fns.push_back(fn);
+    }
+    for (auto& fn : fns)
+        fn(hdc);
+}
+
+void BlitTree(const Window& w, Surface& out, int ox, int oy)
+{
+    const Surface& src = w.surface;
+    for (int y = 0; y < src.height; ++y) {
+        int dy = oy + y;
+        if (dy < 0 || dy >= out.height)
+            continue;
+        int x0 = std::max(0, -ox), x1 = std::min(src.width, out.width - ox);
+        if (x1 > x0)
+            std::memcpy(out.Row(dy) + ox + x0, src.Row(y) + x0,
+                        static_cast<size_t>(x1 - x0) * sizeof(uint32_t));
+    }
+    for (auto it = w.children.rbegin(); it != w.children.rend(); ++it) {
+        const Window* c = Find(*it);
+        if (!c || !(c->style & WS_VISIBLE))
+            continue;
+        RECT m = detail::NonClientMargins(c->style, c->exStyle, false);
+        BlitTree(*c, out, ox + c->rect.left + m.left, oy + c->rect.top + m.top);
+    }
+}
+
+bool TreeDirty(const Window& w)
+{
+    if (w.surface.dirty)
+        return true;
+    for (HWND h : w.children)
+        if (const Window* c = Find(h); c && (c->style & WS_VISIBLE) && TreeDirty(*c))
+            return true;
+    return false;
+}
+
+void ClearTree(Window& w)
+{
+    w.surface.dirty = false;
+    for (HWND h : w.children)
+        if (Window* c = Find(h))
+            ClearTree(*c);
+}
+
+// Paints a window now if it has an update pending, then (on request) its children.
+void PaintNow(HWND hwnd, bool children)
+{
+    bool due = false;
+    std::vector<HWND> kids;
+    {
+        std::lock_guard g(S().mu);
+        Window* w = Find(hwnd);
+        if (!w)
+            return;
+        due = w->hasUpdate && detail::VisibleChain(*w);
+        kids = w->children;
+    }
+    if (due)
+        SendMessage(hwnd, WM_PAINT, 0, 0);
+    if (children)
+        for (HWND c : kids)
+            PaintNow(c, true);
+}
+
+} // namespace
+
+namespace detail {
+
+void InvalidateLocked(Window& w, const RECT* rect, bool erase)
+{
+    RECT client = ClientRectOf(w);
+    RECT r = client;
+    if (rect && !IntersectRect(&r, rect, &client))
+        return;
+    if (IsRectEmpty(&r))
+        return;
+    if (w.hasUpdate) {
+        UnionRect(&w.update, &w.update, &r);
+    } else {
+        w.update = r;
+        w.hasUpdate = true;
+        w.queue->paintCount++;
+    }
+    w.needErase = w.needErase || erase;
+    w.queue->paintGen++;
+    WakeQueue(*w.queue);
+}
+
+void ValidateLocked(Window& w, const RECT* rect)
+{
+    if (!w.hasUpdate)
+        return;
+    RECT& u = w.update;
+    if (rect) {
+        bool coversX = rect->left <= u.left && rect->right >= u.right;
+        bool coversY = rect->top <= u.top && rect->bottom >= u.bottom;
+        // Only a validated strip across a whole side can shrink a rectangle.
+        if (!(coversX && coversY)) {
+            if (coversX && rect->top <= u.top && rect->bottom > u.top)
+                u.top = rect->bottom;
+            else if (coversX && rect->bottom >= u.bottom && rect->top < u.bottom)
+                u.bottom = rect->top;
+            else if (coversY && rect->left <= u.left && rect->right > u.left)
+                u.left = rect->right;
+            else if (coversY && rect->right >= u.right && rect->left < u.right)
+                u.right = rect->left;
+            if (!IsRectEmpty(&u))
+                return;
+        }
+    }
+    w.hasUpdate = false;
+    w.needErase = false;
+    w.update = RECT{};
+    w.queue->paintCount--;
+}
+
+void ForgetDcsOf(HWND hwnd)
+{
+    std::vector<HDC> gone;
+    {
+        DcTable& t = Dcs();
+        std::lock_guard g(t.mu);
+        for (auto it = t.dcs.begin(); it != t.dcs.end();) {
+            if (it->second.hwnd == hwnd) {
+                gone.push_back(reinterpret_cast<HDC>(it->first));
+                it = t.dcs.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (HDC h : gone)
+        TellReleased(h);
+}
+
+} // namespace detail
+
+Surface* GetWindowSurface(HWND hwnd)
+{
+    std::lock_guard g(S().mu);
+    Window* w = Find(hwnd);
+    return w ? &w->surface : nullptr;
+}
+
+BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase)
+{
+    State& s = S();
+    std::lock_guard g(s.mu);
+    if (!hwnd) {
+        for (auto& [k, w] : s.windows)
+            detail::InvalidateLocked(*w, nullptr, erase != FALSE);
+        return TRUE;
+    }
+    Window* w = Find(hwnd);
+    if (!w)
+        return FALSE;
+    detail::InvalidateLocked(*w, rect, erase != FALSE);
+    return TRUE;
+}
+
+BOOL ValidateRect(HWND hwnd, const RECT* rect)
+{
+    std::lock_guard g(S().mu);
+    Window* w = Find(hwnd);
+    if (!w)
+        return FALSE;
+    detail::ValidateLocked(*w, rect);
+    return TRUE;
+}
+
+BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL)
+{
+    std::lock_guard g(S().mu);
+    Window* w = Find(hwnd);
+    if (!w)
+        return FALSE;
+    if (rect)
+        *rect = w->hasUpdate ? w->update : RECT{};
+    return w->hasUpdate ? TRUE : FALSE;
+}
+
+BOOL UpdateWindow(HWND hwnd)
+{
+    if (!IsWindow(hwnd))
+        return FALSE;
+    PaintNow(hwnd, true);
+    return TRUE;
+}
+
+BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN, UINT flags)
+{
+    if (!hwnd) {
+        if (flags & RDW_INVALIDATE)
+            InvalidateRect(nullptr, rect, (flags & RDW_ERASE) ? TRUE : FALSE);
+        return TRUE;
+    }
+    std::vector<HWND> kids;
+    {
+        std::lock_guard g(S().mu);
+        Window* w = Find(hwnd);
+        if (!w)
+            return FALSE;
+        if (flags & RDW_INVALIDATE)
+            detail::InvalidateLocked(*w, rect, (flags & RDW_ERASE) != 0);
+        if (flags & RDW_VALIDATE)
+            detail::ValidateLocked(*w, rect);
+        if (flags & RDW_ALLCHILDREN)
+            kids = w->children;
+    }
+    for (HWND c : kids)
+        RedrawWindow(c, nullptr, nullptr, flags & ~RDW_UPDATENOW);
+    if (flags & (RDW_UPDATENOW | RDW_ERASENOW))
+        PaintNow(hwnd, (flags & RDW_ALLCHILDREN) != 0);
+    return TRUE;
+}
+
+HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps)
+{
+    WindowDcInfo info;
+    bool erase = false;
+    {
+        std::lock_guard g(S().mu);
+        Window* w = Find(hwnd);
+        if (!w || !ps)
+            return nullptr;
+        info.hwnd = hwnd;
+        info.clip = w->hasUpdate ? w->update : RECT{};
+        info.paint = true;
+        erase = w->needErase;
+        detail::ValidateLocked(*w, nullptr);
+    }
+    HDC hdc = NewDc(info);
+    *ps = PAINTSTRUCT{};
+    ps->hdc = hdc;
+    ps->rcPaint = info.clip;
+    ps->fErase =
+        erase ? (SendMessage(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0) ? FALSE : TRUE) : FALSE;
+    return hdc;
+}
+
+BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps)
+{
+    if (!ps)
+        return FALSE;
+    ReleaseDC(hwnd, ps->hdc);
+    return TRUE;
+}
+
+HDC GetDC(HWND hwnd)
+{
+    WindowDcInfo info;
+    if (!hwnd) {
+        State& s = S();
+        info.clip = RECT{0, 0, s.screenW, s.screenH};
+        return NewDc(info);
+    }
+    {
+        std::lock_guard g(S().mu);
+        Window* w = Find(hwnd);
+        if (!w)
+            return nullptr;
+        info.hwnd = hwnd;
+        info.clip = detail::ClientRectOf(*w);
+    }
+    return NewDc(info);
+}
+
+HDC GetWindowDC(HWND hwnd)
+{
+    if (!hwnd)
+        return GetDC(nullptr);
+    WindowDcInfo info;
+    {
+        std::lock_guard g(S().mu);
+        Window* w = Find(hwnd);
+        if (!w)
+            return nullptr;
+        RECT m = detail::NonClientMargins(w->style, w->exStyle, w->menu != nullptr && !w->parent);
+        info.hwnd = hwnd;
+        info.origin = POINT{-m.left, -m.top};
+        info.clip = RECT{0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top};
+    }
+    return NewDc(info);
+}
+
+int ReleaseDC(HWND, HDC hdc)
+{
+    HWND owner = nullptr;
+    {
+        DcTable& t = Dcs();
+        std::lock_guard g(t.mu);
+        auto it = t.dcs.find(reinterpret_cast<uintptr_t>(hdc));
+        if (it == t.dcs.end())
+            return 0;
+        owner = it->second.hwnd;
+        t.dcs.erase(it);
+    }
+    TellReleased(hdc);
+    if (owner) {
+        std::lock_guard g(S().mu);
+        if (Window* w = Find(owner))
+            w->surface.dirty = true;
+    }
+    return 1;
+}
+
+HWND WindowFromDC(HDC hdc)
+{
+    auto info = GetWindowDcInfo(hdc);
+    return info ? info->hwnd : nullptr;
+}
+
+std::optional<WindowDcInfo> GetWindowDcInfo(HDC hdc)
+{
+    DcTable& t = Dcs();
+    std::lock_guard g(t.mu);
+    auto it = t.dcs.find(reinterpret_cast<uintptr_t>(hdc));
+    if (it == t.dcs.end())
+        return std::nullopt;
+    return it->second;
+}
+
+HDC AllocateDcHandle()
+{
+    State& s = S();
+    std::lock_guard g(s.mu);
+    return MakeHandle<HDC>(s.processPart, s.nextSerial++);
+}
+
+int AddDcReleaseListener(std::function<void(HDC)> fn)
+{
+    DcTable& t = Dcs();
+    std::lock_guard g(t.mu);
+    int id = t.nextListener++;
+    t.listeners.emplace(id, std::move(fn));
+    return id;
+}
+
+void RemoveDcReleaseListener(int id)
+{
+    DcTable& t = Dcs();
+    std::lock_guard g(t.mu);
+    t.listeners.erase(id);
+}
+
+void SetBrushColorResolver(std::function<std::optional<COLORREF>(HBRUSH)> fn)
+{
+    DcTable& t = Dcs();
+    std::lock_guard g(t.mu);
+    t.brushResolver = std::move(fn);
+}
+
+std::optional<COLORREF> BrushColor(HBRUSH brush)
+{
+    if (!brush)
+        return std::nullopt;
+    auto v = reinterpret_cast<uintptr_t>(brush);
+    // A class brush of COLOR_x + 1.
+    if (v >= 1 && v <= 31)
+        return GetSysColor(static_cast<int>(v - 1));
+    std::function<std::optional<COLORREF>(HBRUSH)> fn;
+    {
+        DcTable& t = Dcs();
+        std::lock_guard g(t.mu);
+        fn = t.brushResolver;
+    }
+    return fn ? fn(brush) : std::nullopt;
+}
+
+bool ComposeWindow(HWND hwnd, Surface& out)
+{
+    std::lock_guard g(S().mu);
+    Window* w = Find(hwnd);
+    if (!w)
+        return false;
+    if (out.width != w->surface.width || out.height != w->surface.height)
+        out.Resize(w->surface.width, w->surface.height, 0);
+    BlitTree(*w, out, 0, 0);
+    return true;
+}
+
+bool IsWindowTreeDirty(HWND hwnd)
+{
+    std::lock_guard g(S().mu);
+    Window* w = Find(hwnd);
+    return w && TreeDirty(*w);
+}
+
+void ClearWindowTreeDirty(HWND hwnd)
+{
+    std::lock_guard g(S().mu);
+    if (Window* w = Find(hwnd))
+        ClearTree(*w);
+}
+
+} // namespace win

@@ -1,0 +1,59 @@
+// Invalidation, WM_PAINT and the device contexts bound to windows. Drawing through an
+// HDC belongs to the drawing library; this side hands DCs out, takes them back and
+// says which window surface, origin and clip each one has.
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include "platform/win/surface.h"
+#include "platform/win/user_constants.h"
+#include "platform/win/user_types.h"
+
+namespace win {
+
+BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
+BOOL ValidateRect(HWND hwnd, const RECT* rect);
+BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase);
+BOOL UpdateWindow(HWND hwnd);
+BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN region, UINT flags);
+
+HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps);
+BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps);
+HDC GetDC(HWND hwnd);
+HDC GetWindowDC(HWND hwnd);
+int ReleaseDC(HWND hwnd, HDC hdc);
+HWND WindowFromDC(HDC hdc);
+
+// What a window DC draws into. origin is where the DC's (0,0) lies in the window's
+// client surface (a window DC of a bordered window starts left of and above the
+// client); clip is in DC coordinates. hwnd is null for the screen DC.
+struct WindowDcInfo {
+    HWND hwnd = nullptr;
+    POINT origin;
+    RECT clip;
+    bool paint = false; // handed out by BeginPaint
+};
+std::optional<WindowDcInfo> GetWindowDcInfo(HDC hdc);
+
+// A fresh DC handle from the layer's handle space (memory DCs of the drawing library
+// take theirs here, so no two DCs share a value).
+HDC AllocateDcHandle();
+
+// Called with every window DC as it is released (ReleaseDC, EndPaint, window gone),
+// so the drawing library can drop what it keeps per DC.
+int AddDcReleaseListener(std::function<void(HDC)> fn);
+void RemoveDcReleaseListener(int id);
+
+// The colour a class background brush stands for. A system colour index plus one is
+// understood here; the drawing library installs a resolver for its own brushes.
+void SetBrushColorResolver(std::function<std::optional<COLORREF>(HBRUSH)> fn);
+std::optional<COLORREF> BrushColor(HBRUSH brush);
+
+// A window and its visible children composed into one picture of its client size.
+bool ComposeWindow(HWND hwnd, Surface& out);
+// True when the window's surface or one of its visible children's is dirty.
+bool IsWindowTreeDirty(HWND hwnd);
+void ClearWindowTreeDirty(HWND hwnd);
+
+} // namespace win
