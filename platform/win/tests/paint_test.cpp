@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include "platform/backend/headless/headless.h"
+#include "platform/win/tests/window_test_util.h"
+
+using namespace win;
+using namespace wintest;
+
+namespace {
+
+struct PaintTest : ::testing::Test {
+    void SetUp() override
+    {
+        Log().clear();
+        Hook() = nullptr;
+        Pump();
+    }
+    void TearDown() override { Hook() = nullptr; }
+};
+
+TEST_F(PaintTest, UpdateRectangleEraseAndValidation)
+{
+    HWND w = MakeTop("p", WS_POPUP, 0, 0, 100, 80);
+    ShowWindow(w, SW_SHOW);
+    Pump();
+    RECT a{10, 10, 20, 20}, b{50, 30, 60, 40};
+    InvalidateRect(w, &a, FALSE);
+    InvalidateRect(w, &b, TRUE);
+    RECT seen{};
+    BOOL erase = FALSE;
+    Hook() = [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT*) {
+        if (h != w || m != WM_PAINT)
+            return false;
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(h, &ps);
+        seen = ps.rcPaint;
+        erase = ps.fErase;
+        auto info = GetWindowDcInfo(dc);
+        EXPECT_TRUE(info && info->hwnd == w && info->paint);
+        EndPaint(h, &ps);
+        EXPECT_FALSE(GetWindowDcInfo(dc));
+        return true;
+    };
+    Pump();
+    RECT want{10, 10, 60, 40};
+    EXPECT_TRUE(EqualRect(&seen, &want));
+    // The class brush (COLOR_WINDOW) erased the update area; fErase says it is done.
+    EXPECT_FALSE(erase);
+    const Surface* s = GetWindowSurface(w);
+    EXPECT_EQ(s->Row(15)[15], 0xFFFFFFu);
+    EXPECT_EQ(s->Row(5)[5], 0u);
+    EXPECT_TRUE(s->dirty);
+    // Validated parts do not come back; a hidden window is not painted.
+    InvalidateRect(w, nullptr, FALSE);
+    ValidateRect(w, nullptr);
+    EXPECT_EQ(Pump(), std::vector<UINT>{});
+    ShowWindow(w, SW_HIDE);
+    InvalidateRect(w, nullptr, FALSE);
+    EXPECT_EQ(Pump(), std::vector<UINT>{});
+    // UpdateWindow paints at once, without the queue.
+    ShowWindow(w, SW_SHOWNA);
+    Log().clear();
+    UpdateWindow(w);
+    EXPECT_EQ(Only({WM_PAINT}).size(), 1u);
+    DestroyWindow(w);
+}
+
+TEST_F(PaintTest, ChildrenComposeOverTheirParent)
+{
+    HWND top = MakeTop("p", WS_POPUP | WS_VISIBLE, 0, 0, 40, 30);
+    HWND child = MakeChild(top, 1, 10, 10, 5, 5);
+    Pump();
+    GetWindowSurface(top)->Row(0)[0] = 0x111111;
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 5; ++x)
+            GetWindowSurface(child)->Row(y)[x] = 0x00FF00;
+    Surface shot = headless::Snapshot(top);
+    ASSERT_EQ(shot.width, 40);
+    EXPECT_EQ(shot.Row(0)[0], 0x111111u);
+    EXPECT_EQ(shot.Row(12)[12], 0x00FF00u);
+    EXPECT_EQ(shot.Row(16)[16], 0xFFFFFFu);
+    ShowWindow(child, SW_HIDE);
+    EXPECT_EQ(headless::Snapshot(top).Row(12)[12], 0xFFFFFFu);
+    DestroyWindow(top);
+}
+
+TEST_F(PaintTest, MouseInputHitsChildrenAndFollowsCapture)
+{
+    HWND top = MakeTop("p", WS_POPUP | WS_VISIBLE, 100, 100, 200, 100);
+    HWND child = MakeChild(top, 1, 50, 20, 30, 30);
+    Pump();
+    Log().clear();
+    headless::Click(top, 60, 25);
+    headless::Click(top, 5, 5);
+    Pump();
+    auto downs = Only({WM_LBUTTONDOWN});
+    ASSERT_EQ(downs.size(), 2u);
+    EXPECT_EQ(downs[0].hwnd, child);
+    EXPECT_EQ(GET_X_LPARAM(downs[0].lParam), 10);
+    EXPECT_EQ(GET_Y_LPARAM(downs[0].lParam), 5);
+    EXPECT_EQ(downs[1].hwnd, top);
+    auto cursors = Only({WM_SETCURSOR});
+    ASSERT_FALSE(cursors.empty());
+    EXPECT_EQ(LOWORD(cursors[0].lParam), HTCLIENT);
+    // Captured, the child hears the pointer everywhere, in its own coordinates.
+    SetCapture(child);
+    Log().clear();
+    headless::MouseMove(100 + 5, 100 + 5);
+    headless::MouseMove(100 + 6, 100 + 5); // moves coalesce
+    Pump();
+    auto moves = Only({WM_MOUSEMOVE});
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].hwnd, child);
+    EXPECT_EQ(GET_X_LPARAM(moves[0].lParam), -44);
+    ReleaseCapture();
+    // A quick second press on a CS_DBLCLKS window is a double click.
+    Log().clear();
+    headless::Click(top, 5, 5);
+    headless::Click(top, 5, 5);
+    Pump();
+    EXPECT_EQ(Only({WM_LBUTTONDBLCLK}).size(), 1u);
+    DestroyWindow(top);
+}
+
+} // namespace
