@@ -15,7 +15,17 @@ using detail::Find;
 using detail::S;
 using detail::State;
 
+// The keyboard as it is now (GetAsyncKeyState), and as the calling thread has seen it
+// through the key and button messages it took from its queue (GetKeyState).
 std::array<std::atomic<uint8_t>, 256> gKeys{};
+thread_local std::array<uint8_t, 256> tKeys{};
+
+void Press(uint8_t& v, bool down)
+{
+    if (down && !(v & 0x80))
+        v ^= 0x01; // toggle state flips on each press
+    v = down ? (v | 0x80) : (v & ~0x80);
+}
 
 bool WithinOrSelf(HWND outer, HWND hwnd)
 {
@@ -31,10 +41,35 @@ void SetKeyDown(UINT vk, bool down)
     if (vk >= 256)
         return;
     uint8_t v = gKeys[vk];
-    if (down && !(v & 0x80))
-        v ^= 0x01; // toggle state flips on each press
-    v = down ? (v | 0x80) : (v & ~0x80);
+    Press(v, down);
     gKeys[vk] = v;
+}
+
+void NoteInputMessage(const MSG& m)
+{
+    switch (m.message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+        if (m.wParam < 256)
+            Press(tKeys[m.wParam], m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN);
+        break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+        Press(tKeys[VK_LBUTTON], m.message == WM_LBUTTONDOWN);
+        break;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+        Press(tKeys[VK_RBUTTON], m.message == WM_RBUTTONDOWN);
+        break;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+        Press(tKeys[VK_MBUTTON], m.message == WM_MBUTTONDOWN);
+        break;
+    default:
+        break;
+    }
 }
 
 // Deactivation reaches the old window before the process hears it lost the focus;
@@ -301,7 +336,7 @@ SHORT GetKeyState(int vk)
 {
     if (vk < 0 || vk >= 256)
         return 0;
-    uint8_t v = gKeys[static_cast<size_t>(vk)];
+    uint8_t v = tKeys[static_cast<size_t>(vk)];
     return static_cast<SHORT>(((v & 0x80) ? 0x8000 : 0) | (v & 0x01));
 }
 

@@ -74,15 +74,15 @@ HWND HitTestLocked(POINT pt)
 WPARAM MouseKeys()
 {
     WPARAM k = 0;
-    if (GetKeyState(VK_LBUTTON) < 0)
+    if (GetAsyncKeyState(VK_LBUTTON) < 0)
         k |= MK_LBUTTON;
-    if (GetKeyState(VK_RBUTTON) < 0)
+    if (GetAsyncKeyState(VK_RBUTTON) < 0)
         k |= MK_RBUTTON;
-    if (GetKeyState(VK_MBUTTON) < 0)
+    if (GetAsyncKeyState(VK_MBUTTON) < 0)
         k |= MK_MBUTTON;
-    if (GetKeyState(VK_SHIFT) < 0)
+    if (GetAsyncKeyState(VK_SHIFT) < 0)
         k |= MK_SHIFT;
-    if (GetKeyState(VK_CONTROL) < 0)
+    if (GetAsyncKeyState(VK_CONTROL) < 0)
         k |= MK_CONTROL;
     return k;
 }
@@ -235,7 +235,7 @@ void MouseButton(Button button, bool down)
 
 bool Key(UINT vk, bool down)
 {
-    bool wasDown = GetKeyState(static_cast<int>(vk)) < 0;
+    bool wasDown = GetAsyncKeyState(static_cast<int>(vk)) < 0;
     detail::SetKeyDown(vk, down);
     if (vk == VK_LSHIFT || vk == VK_RSHIFT)
         detail::SetKeyDown(VK_SHIFT, down);
@@ -248,8 +248,8 @@ bool Key(UINT vk, bool down)
         target = GetActiveWindow();
     if (!target)
         return false;
-    bool alt = GetKeyState(VK_MENU) < 0;
-    bool ctrl = GetKeyState(VK_CONTROL) < 0;
+    bool alt = GetAsyncKeyState(VK_MENU) < 0;
+    bool ctrl = GetAsyncKeyState(VK_CONTROL) < 0;
     bool sys = (alt && !ctrl) || vk == VK_F10;
     UINT msg = sys ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
     // Repeat count 1, the key's place on the keyboard, Alt, previous state, transition.

@@ -69,8 +69,10 @@ bool TakeMessage(Queue& q, MSG* out, HWND filter, UINT lo, UINT hi, bool remove)
                     }
                 }
                 *out = *it;
-                if (remove)
+                if (remove) {
                     q.posted.erase(it);
+                    detail::NoteInputMessage(*out);
+                }
                 q.last = *out;
                 return true;
             }

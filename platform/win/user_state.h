@@ -169,6 +169,8 @@ uint64_t NextTimerDue(Queue& q);
 bool TakeDueTimer(Queue& q, HWND filter, bool remove, MSG* out);
 
 void SetKeyDown(UINT vk, bool down);
+// Keeps the calling thread's key state in step with the input messages it takes.
+void NoteInputMessage(const MSG& m);
 bool IsInputMessage(UINT msg);
 // Waits for a message (as WaitMessage) or the layer clock's deadline.
 bool WaitMessageUntil(uint64_t deadlineMs);

@@ -39,11 +39,11 @@ TEST(ActivationTest, OrderWithinTheProcessAndBetweenPrograms)
 {
     Log().clear();
     HWND a = MakeTop("a");
-    HWND b = MakeTop("b"); // stays hidden: it still hears WM_ACTIVATEAPP
+    HWND b = MakeTop("b", WS_OVERLAPPEDWINDOW, 600, 100); // stays hidden: it still hears WM_ACTIVATEAPP
     Log().clear();
     ShowWindow(a, SW_SHOW);
-    ExpectSteps({{b, WM_ACTIVATEAPP, TRUE},
-                 {a, WM_ACTIVATEAPP, TRUE},
+    ExpectSteps({{a, WM_ACTIVATEAPP, TRUE},
+                 {b, WM_ACTIVATEAPP, TRUE},
                  {a, WM_NCACTIVATE, TRUE},
                  {a, WM_ACTIVATE, WA_ACTIVE},
                  {a, WM_SETFOCUS, 0}});

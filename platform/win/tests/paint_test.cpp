@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/backend/headless/headless.h"
 #include "platform/win/tests/window_test_util.h"
 
@@ -23,6 +25,8 @@ TEST_F(PaintTest, UpdateRectangleEraseAndValidation)
     HWND w = MakeTop("p", WS_POPUP, 0, 0, 100, 80);
     ShowWindow(w, SW_SHOW);
     Pump();
+    Surface* s = GetWindowSurface(w);
+    std::fill(s->pixels.begin(), s->pixels.end(), 0u);
     RECT a{10, 10, 20, 20}, b{50, 30, 60, 40};
     InvalidateRect(w, &a, FALSE);
     InvalidateRect(w, &b, TRUE);
@@ -46,7 +50,6 @@ TEST_F(PaintTest, UpdateRectangleEraseAndValidation)
     EXPECT_TRUE(EqualRect(&seen, &want));
     // The class brush (COLOR_WINDOW) erased the update area; fErase says it is done.
     EXPECT_FALSE(erase);
-    const Surface* s = GetWindowSurface(w);
     EXPECT_EQ(s->Row(15)[15], 0xFFFFFFu);
     EXPECT_EQ(s->Row(5)[5], 0u);
     EXPECT_TRUE(s->dirty);

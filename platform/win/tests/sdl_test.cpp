@@ -79,7 +79,8 @@ void PumpFor(int ms)
 
 TEST(SdlBackendTest, OpensDrawsAndClosesAWindow)
 {
-    PrivateX x;
+    // Outlives the layer: SDL closes its display at exit before the server goes.
+    static PrivateX x;
     if (!x.Start())
         GTEST_SKIP() << "Xvfb is not installed or would not start; the SDL backend is not tested here";
     setenv("DISPLAY", x.Display().c_str(), 1);
