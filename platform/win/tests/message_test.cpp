@@ -135,9 +135,9 @@ TEST_F(MessageTest, TypedTextBecomesKeysAndCharacters)
     auto keys = Only({WM_KEYDOWN, WM_KEYUP});
     ASSERT_FALSE(keys.empty());
     EXPECT_EQ(keys[0].wParam, static_cast<WPARAM>('A'));
-    EXPECT_EQ(keys[0].lParam & 0xffff, 1);                       // repeat count
-    EXPECT_EQ(static_cast<DWORD>(keys[0].lParam) >> 30, 0u);     // was up, going down
-    EXPECT_EQ(static_cast<DWORD>(keys[1].lParam) >> 30, 3u);     // key up: both bits
+    EXPECT_EQ(keys[0].lParam & 0xffff, 1);                   // repeat count
+    EXPECT_EQ(static_cast<DWORD>(keys[0].lParam) >> 30, 0u); // was up, going down
+    EXPECT_EQ(static_cast<DWORD>(keys[1].lParam) >> 30, 3u); // key up: both bits
     headless::KeyDown(VK_RIGHT);
     headless::KeyDown(VK_RIGHT); // held: repeats
     headless::KeyUp(VK_RIGHT);

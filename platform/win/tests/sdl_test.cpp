@@ -33,7 +33,8 @@ public:
             if (std::filesystem::exists(lock) || std::filesystem::exists(sock))
                 continue;
             std::string display = ":" + std::to_string(n);
-            const char* argv[] = {"Xvfb", display.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", nullptr};
+            const char* argv[] = {"Xvfb",        display.c_str(), "-screen", "0",
+                                  "1024x768x24", "-nolisten",     "tcp",     nullptr};
             if (posix_spawn(&pid_, "/usr/bin/Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
                 return false;
             for (int i = 0; i < 100; ++i) {

@@ -11,7 +11,10 @@ using namespace wintest;
 namespace {
 
 int gCallbacks = 0;
-void OnTick(HWND, UINT, UINT_PTR, DWORD) { ++gCallbacks; }
+void OnTick(HWND, UINT, UINT_PTR, DWORD)
+{
+    ++gCallbacks;
+}
 
 struct TimerTest : ::testing::Test {
     void SetUp() override

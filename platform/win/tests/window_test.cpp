@@ -54,7 +54,8 @@ TEST_F(WindowTest, RefusedCreationLeavesNoWindow)
     };
     EXPECT_EQ(MakeTop(), nullptr);
     EXPECT_FALSE(Only({WM_NCDESTROY}).empty());
-    EXPECT_EQ(CreateWindowEx(0, "NoSuchClass", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr), nullptr);
+    EXPECT_EQ(CreateWindowEx(0, "NoSuchClass", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr),
+              nullptr);
     EXPECT_EQ(MakeChild(reinterpret_cast<HWND>(0x1234), 1, 0, 0, 1, 1), nullptr);
 }
 
@@ -78,8 +79,8 @@ TEST_F(WindowTest, GeometryOfFramesAndChildren)
     for (const Case& c : cases) {
         RECT r{0, 0, 640, 480};
         AdjustWindowRectEx(&r, c.style, c.menu, c.exStyle);
-        EXPECT_TRUE(EqualRect(&r, &c.want)) << c.style << " " << r.left << "," << r.top << "," << r.right << ","
-                                            << r.bottom;
+        EXPECT_TRUE(EqualRect(&r, &c.want))
+            << c.style << " " << r.left << "," << r.top << "," << r.right << "," << r.bottom;
     }
     HWND top = MakeTop("t", WS_OVERLAPPEDWINDOW, 100, 50, 648, 507);
     RECT cr;

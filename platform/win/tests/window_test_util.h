@@ -57,13 +57,15 @@ inline const char* RecordingClass()
 inline win::HWND MakeTop(const char* title = "top", win::DWORD style = win::WS_OVERLAPPEDWINDOW, int x = 100,
                          int y = 100, int w = 400, int h = 300, win::HWND owner = nullptr)
 {
-    return win::CreateWindowEx(0, RecordingClass(), title, style, x, y, w, h, owner, nullptr, nullptr, nullptr);
+    return win::CreateWindowEx(0, RecordingClass(), title, style, x, y, w, h, owner, nullptr, nullptr,
+                               nullptr);
 }
 
 inline win::HWND MakeChild(win::HWND parent, int id, int x, int y, int w, int h, win::DWORD exStyle = 0)
 {
-    return win::CreateWindowEx(exStyle, RecordingClass(), "", win::WS_CHILD | win::WS_VISIBLE, x, y, w, h, parent,
-                               reinterpret_cast<win::HMENU>(static_cast<uintptr_t>(id)), nullptr, nullptr);
+    return win::CreateWindowEx(exStyle, RecordingClass(), "", win::WS_CHILD | win::WS_VISIBLE, x, y, w, h,
+                               parent, reinterpret_cast<win::HMENU>(static_cast<uintptr_t>(id)), nullptr,
+                               nullptr);
 }
 
 // Messages of one kind (or of a set) in the log, in order.
