@@ -3,6 +3,7 @@
 #include <atomic>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/win/clock.h"
 
@@ -57,6 +58,28 @@ bool UnregisterWindowDc(HDC hdc)
     if (listener)
         listener(hdc);
     return true;
+}
+
+void UnregisterWindowDcsOf(HWND hwnd)
+{
+    Registry& r = registry();
+    std::vector<HDC> gone;
+    std::function<void(HDC)> listener;
+    {
+        std::lock_guard<std::mutex> g(r.lock);
+        for (auto it = r.windowDcs.begin(); it != r.windowDcs.end();) {
+            if (it->second.hwnd == hwnd) {
+                gone.push_back(it->first);
+                it = r.windowDcs.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        listener = r.releaseListener;
+    }
+    if (listener)
+        for (HDC h : gone)
+            listener(h);
 }
 
 bool FindWindowDc(HDC hdc, WindowDcTarget* out)

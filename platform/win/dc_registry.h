@@ -31,6 +31,8 @@ HDC NewDcHandle();
 HDC RegisterWindowDc(const WindowDcTarget& info);
 // Called by ReleaseDC and EndPaint. Returns false for an HDC that is not a window DC.
 bool UnregisterWindowDc(HDC hdc);
+// Drops every DC of a window that is going away (the listener hears of each).
+void UnregisterWindowDcsOf(HWND hwnd);
 // The window DC's record, or false when hdc is not a registered window DC.
 bool FindWindowDc(HDC hdc, WindowDcTarget* out);
 // Updates the clip of a registered window DC (a window that moved or was resized).

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 
+#include "platform/win/dc_registry.h"
 #include "platform/win/message.h"
 #include "platform/win/user_state.h"
 #include "platform/win/window.h"
@@ -16,40 +17,29 @@ using detail::S;
 using detail::State;
 using detail::Window;
 
-struct DcTable {
+struct BrushTable {
     std::mutex mu;
-    std::map<uintptr_t, WindowDcInfo> dcs;
-    std::map<int, std::function<void(HDC)>> listeners;
-    int nextListener = 1;
-    std::function<std::optional<COLORREF>(HBRUSH)> brushResolver;
+    std::function<std::optional<COLORREF>(HBRUSH)> resolver;
 };
 
-DcTable& Dcs()
+BrushTable& Brushes()
 {
-    static DcTable t;
+    static BrushTable t;
     return t;
 }
 
+// Window DCs live in the registry the drawing layer reads; its clip is in surface
+// pixels, ours in DC coordinates.
 HDC NewDc(const WindowDcInfo& info)
 {
-    HDC hdc = AllocateDcHandle();
-    DcTable& t = Dcs();
-    std::lock_guard g(t.mu);
-    t.dcs[reinterpret_cast<uintptr_t>(hdc)] = info;
-    return hdc;
-}
-
-void TellReleased(HDC hdc)
-{
-    DcTable& t = Dcs();
-    std::vector<std::function<void(HDC)>> fns;
-    {
-        std::lock_guard g(t.mu);
-        for (auto& [id, fn] : t.listeners)
-            fns.push_back(fn);
-    }
-    for (auto& fn : fns)
-        fn(hdc);
+    WindowDcTarget t;
+    t.hwnd = info.hwnd;
+    t.surface = info.hwnd ? GetWindowSurface(info.hwnd) : nullptr;
+    t.origin = info.origin;
+    t.clip = info.clip;
+    OffsetRect(&t.clip, info.origin.x, info.origin.y);
+    t.fromBeginPaint = info.paint;
+    return RegisterWindowDc(t);
 }
 
 void BlitTree(const Window& w, Surface& out, int ox, int oy)
@@ -165,21 +155,7 @@ void ValidateLocked(Window& w, const RECT* rect)
 
 void ForgetDcsOf(HWND hwnd)
 {
-    std::vector<HDC> gone;
-    {
-        DcTable& t = Dcs();
-        std::lock_guard g(t.mu);
-        for (auto it = t.dcs.begin(); it != t.dcs.end();) {
-            if (it->second.hwnd == hwnd) {
-                gone.push_back(reinterpret_cast<HDC>(it->first));
-                it = t.dcs.erase(it);
-            } else {
-                ++it;
-            }
-        }
-    }
-    for (HDC h : gone)
-        TellReleased(h);
+    UnregisterWindowDcsOf(hwnd);
 }
 
 } // namespace detail
@@ -334,20 +310,12 @@ HDC GetWindowDC(HWND hwnd)
 
 int ReleaseDC(HWND, HDC hdc)
 {
-    HWND owner = nullptr;
-    {
-        DcTable& t = Dcs();
-        std::lock_guard g(t.mu);
-        auto it = t.dcs.find(reinterpret_cast<uintptr_t>(hdc));
-        if (it == t.dcs.end())
-            return 0;
-        owner = it->second.hwnd;
-        t.dcs.erase(it);
-    }
-    TellReleased(hdc);
-    if (owner) {
+    WindowDcTarget t;
+    if (!FindWindowDc(hdc, &t) || !UnregisterWindowDc(hdc))
+        return 0;
+    if (t.hwnd) {
         std::lock_guard g(S().mu);
-        if (Window* w = Find(owner))
+        if (Window* w = Find(t.hwnd))
             w->surface.dirty = true;
     }
     return 1;
@@ -361,42 +329,23 @@ HWND WindowFromDC(HDC hdc)
 
 std::optional<WindowDcInfo> GetWindowDcInfo(HDC hdc)
 {
-    DcTable& t = Dcs();
-    std::lock_guard g(t.mu);
-    auto it = t.dcs.find(reinterpret_cast<uintptr_t>(hdc));
-    if (it == t.dcs.end())
+    WindowDcTarget t;
+    if (!FindWindowDc(hdc, &t))
         return std::nullopt;
-    return it->second;
-}
-
-HDC AllocateDcHandle()
-{
-    State& s = S();
-    std::lock_guard g(s.mu);
-    return MakeHandle<HDC>(s.processPart, s.nextSerial++);
-}
-
-int AddDcReleaseListener(std::function<void(HDC)> fn)
-{
-    DcTable& t = Dcs();
-    std::lock_guard g(t.mu);
-    int id = t.nextListener++;
-    t.listeners.emplace(id, std::move(fn));
-    return id;
-}
-
-void RemoveDcReleaseListener(int id)
-{
-    DcTable& t = Dcs();
-    std::lock_guard g(t.mu);
-    t.listeners.erase(id);
+    WindowDcInfo info;
+    info.hwnd = t.hwnd;
+    info.origin = t.origin;
+    info.clip = t.clip;
+    OffsetRect(&info.clip, -t.origin.x, -t.origin.y);
+    info.paint = t.fromBeginPaint;
+    return info;
 }
 
 void SetBrushColorResolver(std::function<std::optional<COLORREF>(HBRUSH)> fn)
 {
-    DcTable& t = Dcs();
+    BrushTable& t = Brushes();
     std::lock_guard g(t.mu);
-    t.brushResolver = std::move(fn);
+    t.resolver = std::move(fn);
 }
 
 std::optional<COLORREF> BrushColor(HBRUSH brush)
@@ -409,9 +358,9 @@ std::optional<COLORREF> BrushColor(HBRUSH brush)
         return GetSysColor(static_cast<int>(v - 1));
     std::function<std::optional<COLORREF>(HBRUSH)> fn;
     {
-        DcTable& t = Dcs();
+        BrushTable& t = Brushes();
         std::lock_guard g(t.mu);
-        fn = t.brushResolver;
+        fn = t.resolver;
     }
     return fn ? fn(brush) : std::nullopt;
 }

@@ -25,9 +25,9 @@ HDC GetWindowDC(HWND hwnd);
 int ReleaseDC(HWND hwnd, HDC hdc);
 HWND WindowFromDC(HDC hdc);
 
-// What a window DC draws into. origin is where the DC's (0,0) lies in the window's
-// client surface (a window DC of a bordered window starts left of and above the
-// client); clip is in DC coordinates. hwnd is null for the screen DC.
+// What a window DC draws into, in DC coordinates (the full record, with the surface,
+// is dc_registry.h's). origin is where the DC's (0,0) lies in the window's client
+// surface; hwnd is null for the screen DC.
 struct WindowDcInfo {
     HWND hwnd = nullptr;
     POINT origin;
@@ -35,15 +35,6 @@ struct WindowDcInfo {
     bool paint = false; // handed out by BeginPaint
 };
 std::optional<WindowDcInfo> GetWindowDcInfo(HDC hdc);
-
-// A fresh DC handle from the layer's handle space (memory DCs of the drawing library
-// take theirs here, so no two DCs share a value).
-HDC AllocateDcHandle();
-
-// Called with every window DC as it is released (ReleaseDC, EndPaint, window gone),
-// so the drawing library can drop what it keeps per DC.
-int AddDcReleaseListener(std::function<void(HDC)> fn);
-void RemoveDcReleaseListener(int id);
 
 // The colour a class background brush stands for. A system colour index plus one is
 // understood here; the drawing library installs a resolver for its own brushes.

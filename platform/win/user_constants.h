@@ -2,6 +2,7 @@
 // with the numbers the programs were written against.
 #pragma once
 
+#include "platform/win/process.h"
 #include "platform/win/types.h"
 #include "platform/win/user_types.h"
 
@@ -178,20 +179,7 @@ inline constexpr UINT CS_NOCLOSE = 0x0200;
 inline constexpr UINT CS_SAVEBITS = 0x0800;
 inline constexpr UINT CS_GLOBALCLASS = 0x4000;
 
-// Show commands.
-inline constexpr int SW_HIDE = 0;
-inline constexpr int SW_SHOWNORMAL = 1;
-inline constexpr int SW_NORMAL = 1;
-inline constexpr int SW_SHOWMINIMIZED = 2;
-inline constexpr int SW_SHOWMAXIMIZED = 3;
-inline constexpr int SW_MAXIMIZE = 3;
-inline constexpr int SW_SHOWNOACTIVATE = 4;
-inline constexpr int SW_SHOW = 5;
-inline constexpr int SW_MINIMIZE = 6;
-inline constexpr int SW_SHOWMINNOACTIVE = 7;
-inline constexpr int SW_SHOWNA = 8;
-inline constexpr int SW_RESTORE = 9;
-inline constexpr int SW_SHOWDEFAULT = 10;
+// Show commands (SW_*) are the process layer's, in process.h.
 
 inline constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000u);
 

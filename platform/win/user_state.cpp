@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "platform/win/clock.h"
+#include "platform/win/dc_registry.h"
+#include "platform/win/thread.h"
 
 namespace win::detail {
 namespace {
@@ -43,15 +45,9 @@ std::unique_ptr<Backend> ChooseBackend()
     return CreateHeadlessBackend();
 }
 
-// Thread ids of queues: small numbers handed out as threads first touch the layer.
-std::atomic<DWORD> gNextThreadId{1};
-thread_local DWORD tThreadId = 0;
-
 DWORD ThisThreadId()
 {
-    if (tThreadId == 0)
-        tThreadId = gNextThreadId++;
-    return tThreadId;
+    return GetCurrentThreadId();
 }
 
 void RetireQueue(const std::shared_ptr<Queue>& q);
@@ -129,6 +125,7 @@ State& S()
         s.cursorPos = POINT{s.screenW / 2, s.screenH / 2};
         s.backend = ChooseBackend();
         clock::SetBeforeSleepHook(&PresentBeforeBlocking);
+        SetPresentHook([] { PresentBeforeBlocking(); });
     });
     return s;
 }

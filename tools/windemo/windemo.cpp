@@ -4,9 +4,7 @@
 
 #include "platform/win/user.h"
 
-#if __has_include("platform/win/winmain.h")
 #include "platform/win/winmain.h"
-#endif
 
 namespace {
 
