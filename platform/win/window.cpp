@@ -1291,11 +1291,8 @@ namespace detail {
 // its own shows normally.
 int ProcessShowCommand()
 {
-#if __has_include("platform/win/process.h")
-    return StartupShowCommand();
-#else
-    return SW_SHOWNORMAL;
-#endif
+    int cmd = StartupShowCommand();
+    return cmd == SW_SHOWDEFAULT ? SW_SHOWNORMAL : cmd;
 }
 
 } // namespace detail

@@ -146,6 +146,17 @@ TEST_F(WindowTest, ShowStatesAndPlacement)
     DestroyWindow(top);
 }
 
+// A program started on its own (no parent passed a show command) shows its first
+// window normally when it asks for the default.
+TEST_F(WindowTest, DefaultShowCommandOfAProgramStartedAloneShows)
+{
+    HWND top = MakeTop("t", WS_OVERLAPPEDWINDOW, 10, 20, 300, 200);
+    ShowWindow(top, SW_SHOWDEFAULT);
+    EXPECT_TRUE(IsWindowVisible(top));
+    EXPECT_FALSE(IsIconic(top));
+    DestroyWindow(top);
+}
+
 TEST_F(WindowTest, TextAndDefaultBehaviours)
 {
     HWND top = MakeTop("Lobby");
