@@ -1,18 +1,24 @@
-// The child of the inherited-socket test: takes the socket number after "SOCK:" as it
-// was given, says "ping" on it and expects the echo. Exit code 0 on success.
+// The child of the inherited-socket test: finds "SOCK:" anywhere in its command line,
+// takes the number after it as the socket, says "ping" on it and expects the echo.
+// Exit code 0 on success.
 #include "platform/net/winsock.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 int main(int argc, char** argv)
 {
     using namespace win;
-    if (argc < 2 || std::strncmp(argv[1], "SOCK:", 5) != 0)
+    std::string line;
+    for (int i = 1; i < argc; ++i)
+        line += std::string(argv[i]) + " ";
+    size_t at = line.find("SOCK:");
+    if (at == std::string::npos)
         return 2;
-    SOCKET s = static_cast<SOCKET>(std::strtoul(argv[1] + 5, nullptr, 10));
+    SOCKET s = static_cast<SOCKET>(std::strtoul(line.c_str() + at + 5, nullptr, 10));
     WSADATA d;
-    if (WSAStartup(0x0101, &d) != 0)
+    if (WSAStartup(MAKEWORD(1, 1), &d) != 0)
         return 3;
     if (send(s, "ping", 4, 0) != 4)
         return 4;

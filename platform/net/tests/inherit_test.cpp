@@ -3,14 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 
 #include "platform/net/tests/loopback_server.h"
 #include "platform/net/tests/net_test_util.h"
-
-extern char** environ;
+#include "platform/win/process.h"
+#include "platform/win/sync.h"
 
 using namespace win;
 using namespace nettest;
@@ -30,14 +28,18 @@ TEST(InheritedSocket, ChildUsesTheNumberItWasGiven)
     SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
     ASSERT_EQ(Connect(s, server.Port()), 0);
 
-    std::string arg = "SOCK:" + std::to_string(s);
-    const char* argv[] = {INHERIT_CHILD, arg.c_str(), nullptr};
-    pid_t pid = 0;
-    ASSERT_EQ(::posix_spawn(&pid, INHERIT_CHILD, nullptr, nullptr, const_cast<char**>(argv), environ), 0);
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    // As the casino starts its table: the socket's number on the command line, handles
+    // inherited.
+    std::string line = std::string("\"") + INHERIT_CHILD + "\" /NAME:bob SOCK:" + std::to_string(s);
+    STARTUPINFO si;
+    PROCESS_INFORMATION pi;
+    ASSERT_TRUE(CreateProcess(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi));
+    ASSERT_EQ(WaitForSingleObject(pi.hProcess, 10000), WAIT_OBJECT_0);
+    DWORD code = 99;
+    ASSERT_TRUE(GetExitCodeProcess(pi.hProcess, &code));
+    EXPECT_EQ(code, 0u);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
 
     // The parent's copy still works after the child is gone.
     ASSERT_EQ(send(s, "more", 4, 0), 4);

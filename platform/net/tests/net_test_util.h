@@ -19,7 +19,7 @@ struct Winsock {
     Winsock()
     {
         win::WSADATA d;
-        started = win::WSAStartup(0x0101, &d) == 0;
+        started = win::WSAStartup(win::MAKEWORD(1, 1), &d) == 0;
     }
     ~Winsock()
     {
