@@ -54,9 +54,16 @@ std::shared_ptr<SocketRecord> FindLocked(SOCKET s)
     // A socket handed down by the parent program: take it as it is. Its system
     // blocking flag is shared with the parent's copy; the layer keeps every socket
     // non-blocking there, so both sides agree.
+    // Only an Internet socket is taken: a number that names one of the layer's own
+    // descriptors (the desktop's, a file) is no socket of the program's.
     int type = 0;
     socklen_t len = sizeof type;
     if (::getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &len) != 0)
+        return nullptr;
+    ::sockaddr_storage self{};
+    socklen_t slen = sizeof self;
+    if (::getsockname(fd, reinterpret_cast<::sockaddr*>(&self), &slen) != 0 ||
+        (self.ss_family != AF_INET && self.ss_family != AF_INET6))
         return nullptr;
     if (!SetNonBlocking(fd))
         return nullptr;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
 
 // Past the system headers SOL_SOCKET, SO_* and TCP_NODELAY are the system's macros;
@@ -113,7 +114,15 @@ int getsockopt(SOCKET s, int level, int optname, char* optval, int* optlen)
     int v = 0;
     if (o->kind == Kind::Error) {
         std::lock_guard g(TableMutex());
-        if (r->connect == ConnectState::Done && r->connectError != 0 && !r->connectErrorTaken) {
+        if (r->connect == ConnectState::Pending) {
+            // Reading the system's error would take it from the connect's outcome.
+            ::pollfd p{r->fd, POLLOUT, 0};
+            if (::poll(&p, 1, 0) > 0)
+                ResolveConnectLocked(*r);
+        }
+        if (r->connect == ConnectState::Pending) {
+            v = 0; // still connecting
+        } else if (r->connect == ConnectState::Done && r->connectError != 0 && !r->connectErrorTaken) {
             // The failure of the last connect, which the system may have reported already.
             v = r->connectError;
             r->connectErrorTaken = true;
