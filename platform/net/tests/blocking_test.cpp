@@ -85,6 +85,25 @@ TEST_F(Blocking, WindowProcedureCancelsTheCallWithEintr)
     server.Open();
 }
 
+TEST_F(Blocking, QuitDuringACallIsKeptForTheLoop)
+{
+    LoopbackServer server({Gate(), Send("x")});
+    SOCKET s = Connected(server.Port());
+    PostQuitMessage(3);
+    std::thread answer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        server.Open();
+    });
+    char buf[4];
+    EXPECT_EQ(recv(s, buf, sizeof buf, 0), 1);
+    answer.join();
+    MSG msg;
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, WM_QUIT);
+    EXPECT_EQ(msg.wParam, 3u);
+    closesocket(s);
+}
+
 BOOL NoopHook()
 {
     return FALSE;
