@@ -56,7 +56,8 @@ int SystemFlags(int flags)
     return out;
 }
 
-int Started(SOCKET s, std::shared_ptr<SocketRecord>& r)
+// A call on a socket may go ahead: Winsock started, no blocking call waiting, a known socket.
+int Begin(SOCKET s, std::shared_ptr<SocketRecord>& r)
 {
     if (int e = CheckCall())
         return e;
@@ -118,7 +119,7 @@ int closesocket(SOCKET s)
 int bind(SOCKET s, const sockaddr* name, int namelen)
 {
     std::shared_ptr<SocketRecord> r;
-    if (int e = Started(s, r))
+    if (int e = Begin(s, r))
         return Fail(e);
     ::sockaddr_storage a;
     socklen_t len = 0;
@@ -132,7 +133,7 @@ int bind(SOCKET s, const sockaddr* name, int namelen)
 int listen(SOCKET s, int backlog)
 {
     std::shared_ptr<SocketRecord> r;
-    if (int e = Started(s, r))
+    if (int e = Begin(s, r))
         return Fail(e);
     if (::listen(r->fd, backlog) != 0)
         return FailErrno();
@@ -146,7 +147,7 @@ int listen(SOCKET s, int backlog)
 SOCKET accept(SOCKET s, sockaddr* addr, int* addrlen)
 {
     std::shared_ptr<SocketRecord> r;
-    if (int e = Started(s, r)) {
+    if (int e = Begin(s, r)) {
         Fail(e);
         return INVALID_SOCKET;
     }
@@ -202,7 +203,7 @@ SOCKET accept(SOCKET s, sockaddr* addr, int* addrlen)
 int connect(SOCKET s, const sockaddr* name, int namelen)
 {
     std::shared_ptr<SocketRecord> r;
-    if (int e = Started(s, r))
+    if (int e = Begin(s, r))
         return Fail(e);
     ::sockaddr_storage a;
     socklen_t len = 0;
@@ -251,7 +252,7 @@ int connect(SOCKET s, const sockaddr* name, int namelen)
 int send(SOCKET s, const char* buf, int len, int flags)
 {
     std::shared_ptr<SocketRecord> r;
-    if (int e = Started(s, r))
+    if (int e = Begin(s, r))
         return Fail(e);
     if (len < 0 || (!buf && len > 0))
         return Fail(WSAEFAULT);
@@ -290,7 +291,7 @@ int send(SOCKET s, const char* buf, int len, int flags)
 int recv(SOCKET s, char* buf, int len, int flags)
 {
     std::shared_ptr<SocketRecord> r;
-    if (int e = Started(s, r))
+    if (int e = Begin(s, r))
         return Fail(e);
     if (len < 0 || (!buf && len > 0))
         return Fail(WSAEFAULT);
@@ -317,7 +318,7 @@ int recv(SOCKET s, char* buf, int len, int flags)
 int shutdown(SOCKET s, int how)
 {
     std::shared_ptr<SocketRecord> r;
-    if (int e = Started(s, r))
+    if (int e = Begin(s, r))
         return Fail(e);
     int sysHow = how == SD_RECEIVE ? SHUT_RD : how == SD_SEND ? SHUT_WR : how == SD_BOTH ? SHUT_RDWR : -1;
     if (sysHow < 0)
@@ -333,7 +334,7 @@ int shutdown(SOCKET s, int how)
 int ioctlsocket(SOCKET s, LONG cmd, u_long* argp)
 {
     std::shared_ptr<SocketRecord> r;
-    if (int e = Started(s, r))
+    if (int e = Begin(s, r))
         return Fail(e);
     if (!argp)
         return Fail(WSAEFAULT);
@@ -364,7 +365,7 @@ int ioctlsocket(SOCKET s, LONG cmd, u_long* argp)
 int getsockname(SOCKET s, sockaddr* name, int* namelen)
 {
     std::shared_ptr<SocketRecord> r;
-    if (int e = Started(s, r))
+    if (int e = Begin(s, r))
         return Fail(e);
     ::sockaddr_storage a{};
     socklen_t len = sizeof a;
@@ -378,7 +379,7 @@ int getsockname(SOCKET s, sockaddr* name, int* namelen)
 int getpeername(SOCKET s, sockaddr* name, int* namelen)
 {
     std::shared_ptr<SocketRecord> r;
-    if (int e = Started(s, r))
+    if (int e = Begin(s, r))
         return Fail(e);
     ::sockaddr_storage a{};
     socklen_t len = sizeof a;
