@@ -121,6 +121,10 @@ constexpr BYTE HIBYTE(DWORD_PTR v)
 {
     return static_cast<BYTE>((v >> 8) & 0xff);
 }
+constexpr WORD MAKEWORD(BYTE lo, BYTE hi)
+{
+    return static_cast<WORD>(lo | (hi << 8));
+}
 constexpr LONG MAKELONG(WORD lo, WORD hi)
 {
     return static_cast<LONG>(static_cast<DWORD>(lo) | (static_cast<DWORD>(hi) << 16));
