@@ -22,6 +22,7 @@ struct TimerEvent {
     bool periodic = false;
     LPTIMECALLBACK proc = nullptr;
     DWORD_PTR user = 0;
+    uint64_t firstDue = 0; // taken when the event is set, not when its thread starts
     std::mutex m;
     std::condition_variable cv;
     bool killed = false;
@@ -62,7 +63,7 @@ Timers& T()
 
 void Run(std::shared_ptr<TimerEvent> e)
 {
-    uint64_t next = clock::NowMs() + e->delay;
+    uint64_t next = e->firstDue;
     std::unique_lock lk(e->m);
     for (;;) {
         clock::WaitUntil(lk, e->cv, next, [&] { return e->killed; });
@@ -137,6 +138,7 @@ UINT timeSetEvent(UINT uDelay, UINT uResolution, LPTIMECALLBACK lpTimeProc, DWOR
     e->periodic = fuEvent & TIME_PERIODIC;
     e->proc = lpTimeProc;
     e->user = dwUser;
+    e->firstDue = clock::NowMs() + uDelay;
     Timers& t = T();
     std::lock_guard g(t.m);
     e->id = t.nextId++;
