@@ -69,10 +69,13 @@ function(casino_add_gtest name)
   target_link_libraries(${name} PRIVATE ${A_LINK} GTest::gtest GTest::gmock GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   casino_warnings(${name})
+  # The test environment goes through `env` as the test's launcher: a list in the
+  # ENVIRONMENT property of discovered tests loses every entry but the first.
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "/usr/bin/env;${CASINO_TEST_ENV};${A_ENV}")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-    PROPERTIES ENVIRONMENT "${CASINO_TEST_ENV};${A_ENV}" LABELS unit)
+    PROPERTIES LABELS unit)
 endfunction()
 
 # casino_add_fuzz(name SOURCES ... LINK ... [CORPUS dir])
