@@ -500,6 +500,10 @@ Split StraightRule(const Hand& h)
     case 3:
         return AceThenJoker(h);
     case 4:
+        // Mended: three aces made with the joker around a five-card run would break the
+        // run with two aces low; the run stays and its two outside cards go low.
+        if (h.threes[0] == kAce && h.joker && h.sf.length == 5)
+            return OutsideTwo(h);
         return Pair(h, h.threes[0]);
     case 6: {
         int32_t three = h.threes[0];
@@ -664,6 +668,19 @@ Split FlushRule(const Hand& h)
     case 3:
         return AceThenJoker(h);
     case 4:
+        if (h.sf.count == 6 && h.threes[0] == kAce && h.joker) {
+            // Mended: only three aces made with the joker reach six suited cards, and the
+            // suited ace with the joker low would be a pair over a broken flush. The
+            // off-suit ace and the highest suited card below it go low instead.
+            Picker p(h);
+            int x = p.OffSuit();
+            int y = -1;
+            for (int32_t r = kKing; r >= 2 && y < 0; --r)
+                for (int i = 0; i < kHandSize && y < 0; ++i)
+                    if (h.ranks[i] == r && h.suits[i] == h.sf.suit)
+                        y = p.At(i);
+            return {x, y};
+        }
         if (h.sf.count == 6) {
             Picker p(h);
             int x = p.OfSuit();
@@ -765,7 +782,9 @@ Split StraightAndFlushRule(const Hand& h)
         return AceThenJoker(h);
     case 4: {
         int32_t three = h.threes[0];
-        if (three == kAce && h.sf.top == kAce && h.joker && h.sf.count == 5 && h.sf.length == 5)
+        // Mended: the off-suit cards go low for any top of the run, not only an ace (a
+        // wheel there would lose the hand to two aces low).
+        if (three == kAce && h.joker && h.sf.count == 5 && h.sf.length == 5)
             return OffSuitTwo(h);
         return Pair(h, three);
     }
