@@ -49,8 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     lumbra::testing::ExchangeRunner run(
         [&](lumbra::MessageChannel& ch) { return pg::ServerStep(*record, ch, 1, services); });
-    const char* requests[] = {"command=PLAYERDONE&SECONDCARDS=1,2", "command=PLAYERDONE&SECONDCARDS=6,7",
-                              "command=FIRSTDEAL&BET=10", "command=ENDPLAY", "command=BEGINPLAY",
+    const char* requests[] = {"command=PLAYERDONE&SECONDCARDS=1,2",
+                              "command=PLAYERDONE&SECONDCARDS=6,7",
+                              "command=FIRSTDEAL&BET=10",
+                              "command=ENDPLAY",
+                              "command=BEGINPLAY",
                               "command=CLIENTEXIT"};
     for (const char* r : requests) {
         run.ExchangeText(r, 8);
