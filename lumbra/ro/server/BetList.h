@@ -11,7 +11,7 @@
 namespace lumbra::ro {
 
 struct BetList {
-    SpotBets bets{}; // whole dollars by id; 0 to 31 stay 0
+    SpotBets bets{};   // whole dollars by id; 0 to 31 stay 0
     int64_t total = 0; // the sum of the bets
 };
 

@@ -64,7 +64,7 @@ struct InsideShape {
 
 // The twelve ids of a row, in id order.
 inline constexpr InsideShape kInsideShapes[kSpotsPerRow] = {
-    {BetKind::Straight, 0b0000010}, {BetKind::Split, 0b0000110},   {BetKind::Straight, 0b0000100},
+    {BetKind::Straight, 0b0000010}, {BetKind::Split, 0b0000110},    {BetKind::Straight, 0b0000100},
     {BetKind::Split, 0b0001100},    {BetKind::Straight, 0b0001000}, {BetKind::Street, 0b0001110},
     {BetKind::Split, 0b0010010},    {BetKind::Corner, 0b0110110},   {BetKind::Split, 0b0100100},
     {BetKind::Corner, 0b1101100},   {BetKind::Split, 0b1001000},    {BetKind::SixLine, 0b1111110},

@@ -58,7 +58,8 @@ int CheckBetLimits(const SpotBets& bets, double total, const RouletteLimits& lim
     return kLimitOk;
 }
 
-int CheckChipLimits(const SpotBets& bets, double totalBet, const RouletteLimits& limits, int32_t amount, int id)
+int CheckChipLimits(const SpotBets& bets, double totalBet, const RouletteLimits& limits, int32_t amount,
+                    int id)
 {
     double total = totalBet + amount;
     if (total == 0)

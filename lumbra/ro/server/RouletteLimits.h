@@ -27,9 +27,8 @@ struct RouletteLimitName {
     const char* answerTag; // in CLIENTINITANSWER
 };
 inline constexpr RouletteLimitName kRouletteLimitNames[kRouletteLimitCount] = {
-    {"minTableRoulette", "MINTABLE"},   {"maxTableRoulette", "MAXTABLE"},
-    {"minNrRoulette", "MINNR"},         {"maxNrRoulette", "MAXNR"},
-    {"minExternRoulette", "MINEXTERN"}, {"maxExternRoulette", "MAXEXTERN"},
+    {"minTableRoulette", "MINTABLE"}, {"maxTableRoulette", "MAXTABLE"},   {"minNrRoulette", "MINNR"},
+    {"maxNrRoulette", "MAXNR"},       {"minExternRoulette", "MINEXTERN"}, {"maxExternRoulette", "MAXEXTERN"},
 };
 
 // Codes of the checks: 0 passes, 1 to 6 name the broken limit (limit index + 1), 7 is the

@@ -153,7 +153,8 @@ void StepSpin(RouletteServerRecord& server, MessageChannel& channel, int32_t use
         Fail(server, channel, kBadBetListText);
         return;
     }
-    if (int code = CheckBetLimits(list->bets, static_cast<double>(list->total), server.limits, server.money)) {
+    if (int code =
+            CheckBetLimits(list->bets, static_cast<double>(list->total), server.limits, server.money)) {
         Fail(server, channel, RouletteLimitText(code, server.limits).c_str());
         return;
     }

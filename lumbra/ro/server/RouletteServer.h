@@ -53,11 +53,11 @@ inline constexpr const char* kRouletteGameName = "RO";
 
 // Lives in memory only.
 struct RouletteServerRecord {
-    SpotBets bets{};      // the current spin's stakes by id
+    SpotBets bets{}; // the current spin's stakes by id
     int32_t state = kWaitClientInit;
     std::array<char, kGameNameSize> gameName{};
     RouletteLimits limits{};
-    double money = 0; // the balance as last read, at CLIENTINIT or BEGINPLAY
+    double money = 0;                       // the balance as last read, at CLIENTINIT or BEGINPLAY
     GameServerServices* services = nullptr; // the host's; not owned
 };
 

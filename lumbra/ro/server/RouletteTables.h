@@ -99,12 +99,12 @@ inline constexpr std::array<WinList, kResultCount> RouletteWinLists = [] {
 
 // Shown when the result is announced; at most 14 characters.
 inline constexpr const char* RouletteNumberNames[kResultCount] = {
-    "0 ZERO",        "1 RED ODD",     "2 BLACK EVEN",  "3 RED ODD",     "4 BLACK EVEN",  "5 RED ODD",
-    "6 BLACK EVEN",  "7 RED ODD",     "8 BLACK EVEN",  "9 RED ODD",     "10 BLACK EVEN", "11 BLACK ODD",
-    "12 RED EVEN",   "13 BLACK ODD",  "14 RED EVEN",   "15 BLACK ODD",  "16 RED EVEN",   "17 BLACK ODD",
-    "18 RED EVEN",   "19 RED ODD",    "20 BLACK EVEN", "21 RED ODD",    "22 BLACK EVEN", "23 RED ODD",
-    "24 BLACK EVEN", "25 RED ODD",    "26 BLACK EVEN", "27 RED ODD",    "28 BLACK EVEN", "29 BLACK ODD",
-    "30 RED EVEN",   "31 BLACK ODD",  "32 RED EVEN",   "33 BLACK ODD",  "34 RED EVEN",   "35 BLACK ODD",
+    "0 ZERO",        "1 RED ODD",      "2 BLACK EVEN",  "3 RED ODD",    "4 BLACK EVEN",  "5 RED ODD",
+    "6 BLACK EVEN",  "7 RED ODD",      "8 BLACK EVEN",  "9 RED ODD",    "10 BLACK EVEN", "11 BLACK ODD",
+    "12 RED EVEN",   "13 BLACK ODD",   "14 RED EVEN",   "15 BLACK ODD", "16 RED EVEN",   "17 BLACK ODD",
+    "18 RED EVEN",   "19 RED ODD",     "20 BLACK EVEN", "21 RED ODD",   "22 BLACK EVEN", "23 RED ODD",
+    "24 BLACK EVEN", "25 RED ODD",     "26 BLACK EVEN", "27 RED ODD",   "28 BLACK EVEN", "29 BLACK ODD",
+    "30 RED EVEN",   "31 BLACK ODD",   "32 RED EVEN",   "33 BLACK ODD", "34 RED EVEN",   "35 BLACK ODD",
     "36 RED EVEN",   "00 DOUBLE ZERO",
 };
 
@@ -148,10 +148,10 @@ inline constexpr std::array<AnnouncerWaves, kResultCount> RouletteAnnouncerWaves
 
 // The pocket index of each result on the wheel picture, pocket 0 holding the zero.
 inline constexpr std::array<int32_t, kResultCount> RouletteWheelPositions = {
-    0,  14, 32, 2, 34, 18, 28, 6,  22, 10, // results 0-9
-    20, 24, 4,  26, 12, 36, 16, 30, 8, 35, // 10-19
-    13, 33, 9,  21, 17, 31, 1,  27, 5, 7,  // 20-29
-    23, 11, 37, 15, 29, 3,  25, 19,        // 30-37
+    0,  14, 32, 2,  34, 18, 28, 6,  22, 10, // results 0-9
+    20, 24, 4,  26, 12, 36, 16, 30, 8,  35, // 10-19
+    13, 33, 9,  21, 17, 31, 1,  27, 5,  7,  // 20-29
+    23, 11, 37, 15, 29, 3,  25, 19,         // 30-37
 };
 
 // Chip stacks are drawn back to front along the diagonals of the perspective picture, so
