@@ -1,124 +1,61 @@
-// A harness client for a built-in game server: two channels joined in one process, the
-// requests written as tag/value lists and each answer read back as one, so a test (or a
-// return-measuring tool) drives whole rounds and compares answers exactly.
+// A harness client for a built-in game server: a client channel joined to the server's
+// channel in one process, requests written as tag/value lists and answers read back as
+// exact tag/value lists. Tests run tables of rows through it; the game tools play
+// whole rounds with it.
 #pragma once
 
 #include <functional>
 #include <optional>
-#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "lumbra/framework/LoopbackLink.h"
 #include "lumbra/framework/MessageChannel.h"
 
 namespace lumbra::testing {
 
 using TagPairs = std::vector<std::pair<std::string, std::string>>;
 
+// The pairs of a list in order.
+TagPairs PairsOf(const TagList& list);
+// "a=1 b=2" for messages.
+std::string Describe(const TagPairs& pairs);
+
 class ExchangeRunner {
 public:
-    // One server step on its channel; 0 while running, as ServerStep returns.
-    using Step = std::function<int(MessageChannel& server)>;
+    // One step of the server on its channel: 0 running, -1 over, -2 failed.
+    using ServerStepFn = std::function<int(MessageChannel& serverChannel)>;
 
-    explicit ExchangeRunner(Step step) : step(std::move(step)) { JoinChannels(client, server); }
-    ExchangeRunner(const ExchangeRunner&) = delete;
-    ExchangeRunner& operator=(const ExchangeRunner&) = delete;
+    explicit ExchangeRunner(ServerStepFn step);
 
-    // Sends the request's pairs in order (the first is normally `command`), then steps
-    // the server until an answer has come back, the step result is non-zero or
-    // `maxSteps` steps have run. The answer's pairs, or nullopt when none came.
-    std::optional<TagPairs> Exchange(const TagPairs& request, int maxSteps = 32)
-    {
-        if (!client.BeginPacket())
-            return std::nullopt;
-        for (const auto& [tag, value] : request) {
-            client.AddTag(tag.c_str());
-            client.SetValue(value.c_str());
-        }
-        if (!client.Send())
-            return std::nullopt;
-        return Collect(maxSteps);
-    }
-
-    // The same with a packet's raw text delivered straight to the server channel; the
-    // text is refused (nullopt) while the server still holds a packet.
-    std::optional<TagPairs> ExchangeText(const char* text, int maxSteps = 32)
-    {
-        if (!server.Receive(text))
-            return std::nullopt;
-        return Collect(maxSteps);
-    }
-
-    // Steps the server with no request, as the module's tick does between packets.
-    int Idle(int steps = 1)
-    {
-        for (int i = 0; i < steps; ++i)
-            last = step(server);
-        return last;
-    }
-
-    int LastStepResult() const { return last; }
-    MessageChannel& Client() { return client; }
-    MessageChannel& Server() { return server; }
+    // Sends the request and steps the server until an answer reaches the client (at most
+    // `maxSteps` steps), then steps it once more for its settled result. The answer's pairs,
+    // released on the client; nullopt when the server took no request or never answered.
+    std::optional<TagPairs> Exchange(const TagPairs& request, int maxSteps = 32);
+    // Steps the server `steps` times with nothing sent; the number of packets it sent
+    // meanwhile (a server that has answered must stay quiet).
+    int Idle(int steps);
+    // The result of the server's last step.
+    int LastResult() const { return lastResult; }
 
     struct Row {
         TagPairs request;
-        TagPairs answer;
+        TagPairs answer; // exact, in order
+        int result = 0;  // LastResult after the answer
     };
-    // Plays the rows in order; empty when every answer equals its row exactly, else a
-    // description of the first difference.
-    std::string Run(std::span<const Row> rows)
-    {
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            auto got = Exchange(rows[i].request);
-            std::string want = Text(rows[i].answer);
-            std::string have = got ? Text(*got) : "(no answer)";
-            if (have != want)
-                return "row " + std::to_string(i) + ": wanted " + want + " got " + have;
-        }
-        return {};
-    }
+    // Runs the rows in order; empty when every answer and result matched, else what the
+    // first mismatch was.
+    std::string Run(const std::vector<Row>& rows);
 
-    static std::string Text(const TagPairs& pairs)
-    {
-        std::string s;
-        for (const auto& [tag, value] : pairs)
-            s += (s.empty() ? "" : "&") + tag + "=" + value;
-        return s;
-    }
-
-    // The value of the first pair with this tag (exact), or null.
-    static const std::string* Find(const TagPairs& pairs, const char* tag)
-    {
-        for (const auto& p : pairs)
-            if (p.first == tag)
-                return &p.second;
-        return nullptr;
-    }
+    MessageChannel& Client() { return client; }
+    MessageChannel& Server() { return server; }
 
 private:
-    std::optional<TagPairs> Collect(int maxSteps)
-    {
-        for (int i = 0; i < maxSteps && !client.IsHolding(); ++i) {
-            last = step(server);
-            if (last != 0)
-                break;
-        }
-        if (!client.IsHolding())
-            return std::nullopt;
-        TagPairs answer;
-        for (TagCell* c = client.In().Head(); c; c = c->Next())
-            answer.emplace_back(c->Tag() ? c->Tag() : "", c->Value() ? c->Value() : "");
-        client.ReleasePacket();
-        return answer;
-    }
-
+    int StepServer();
+    ServerStepFn step;
     MessageChannel client;
     MessageChannel server;
-    Step step;
-    int last = 0;
+    int lastResult = 0;
 };
 
 } // namespace lumbra::testing

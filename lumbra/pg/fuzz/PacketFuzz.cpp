@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "lumbra/framework/testing/ExchangeRunner.h"
+#include "lumbra/pg/tests/PgExchangeRunner.h"
 #include "lumbra/framework/testing/ScriptedServices.h"
 #include "lumbra/pg/server/PaiGowServer.h"
 
@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     lumbra::testing::ScriptedServices services;
     services.balance = 1000;
     auto record = pg::ServerInit(pg::kServerTag, services);
-    lumbra::testing::ExchangeRunner run(
+    lumbra::pg::testing::ExchangeRunner run(
         [&](lumbra::MessageChannel& ch) { return pg::ServerStep(*record, ch, 1, services); });
     const char* text = reinterpret_cast<const char*>(data);
     std::size_t start = 0;

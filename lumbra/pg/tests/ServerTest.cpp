@@ -6,7 +6,7 @@
 #include <random>
 
 #include "lumbra/framework/SavedGameStore.h"
-#include "lumbra/framework/testing/ExchangeRunner.h"
+#include "lumbra/pg/tests/PgExchangeRunner.h"
 #include "lumbra/framework/testing/ScriptedServices.h"
 #include "lumbra/pg/server/PaiGowServer.h"
 #include "lumbra/pg/server/Settlement.h"
@@ -17,8 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using lumbra::MessageChannel;
-using lumbra::testing::ExchangeRunner;
-using lumbra::testing::TagPairs;
+using lumbra::pg::testing::ExchangeRunner;
+using lumbra::pg::testing::TagPairs;
 
 // Player K-K-Q-Q with A-J to split low; the dealer's house way puts K-7 low (positions
 // 1 and 3) and keeps A-10-5-4-2: the player wins both hands.

@@ -23,7 +23,7 @@
 #include "lumbra/framework/Limits.h"
 #include "lumbra/framework/Random.h"
 #include "lumbra/framework/Scan.h"
-#include "lumbra/framework/testing/ExchangeRunner.h"
+#include "lumbra/pg/tests/PgExchangeRunner.h"
 #include "lumbra/pg/server/HouseWay.h"
 #include "lumbra/pg/server/PaiGowServer.h"
 #include "lumbra/pg/server/Settlement.h"
@@ -31,8 +31,8 @@
 
 namespace {
 
-using lumbra::testing::ExchangeRunner;
-using lumbra::testing::TagPairs;
+using lumbra::pg::testing::ExchangeRunner;
+using lumbra::pg::testing::TagPairs;
 
 constexpr double kTolerance = 0.005;
 

@@ -1,0 +1,292 @@
+#include "lumbra/ro/server/RouletteServer.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "lumbra/framework/GameProtocol.h"
+#include "lumbra/ro/server/BetList.h"
+#include "lumbra/ro/server/RouletteTables.h"
+
+namespace lumbra::ro {
+
+namespace {
+
+constexpr const char* kNameTooLong = "ServerInit: gameName inputstring to long";
+
+// A request is looked at only when the answer can be composed at once.
+bool WaitRequest(MessageChannel& channel)
+{
+    if (!channel.IsReady() || !channel.Poll())
+        return false;
+    channel.Rewind();
+    return true;
+}
+
+void SendThen(RouletteServerRecord& server, MessageChannel& channel, int32_t next)
+{
+    if (channel.Send())
+        server.state = next;
+}
+
+void Fail(RouletteServerRecord& server, MessageChannel& channel, const char* text)
+{
+    AnswerFail(channel, text);
+    server.state = kSendFail;
+}
+
+// The answer's command goes in before the command test, so an unexpected command is
+// answered under the expected answer's name first and its own behind it.
+bool BeginExpected(RouletteServerRecord& server, MessageChannel& channel, const char* request)
+{
+    std::string answer = AnswerName(request);
+    if (!BeginAnswer(channel, answer.c_str()))
+        return false;
+    if (!channel.IsCommand(request)) {
+        ReplyUnexpected(channel, request);
+        server.state = kSendFail;
+        return false;
+    }
+    return true;
+}
+
+// For states 7 and 11, which test the command before composing.
+bool WaitExpected(RouletteServerRecord& server, MessageChannel& channel, const char* request)
+{
+    if (!WaitRequest(channel))
+        return false;
+    if (!channel.IsCommand(request)) {
+        ReplyUnexpected(channel, request);
+        server.state = kSendFail;
+        return false;
+    }
+    return true;
+}
+
+void AnswerOk(RouletteServerRecord& server, MessageChannel& channel, const char* request, int32_t next)
+{
+    channel.BeginPacket();
+    channel.AddCommand(AnswerName(request).c_str());
+    channel.AddAnswer(kAnswerOk);
+    channel.ReleasePacket();
+    server.state = next;
+}
+
+void StepClientInit(RouletteServerRecord& server, MessageChannel& channel, int32_t userId)
+{
+    if (!BeginExpected(server, channel, "CLIENTINIT"))
+        return;
+    GameServerServices& services = *server.services;
+    double money = 0;
+    RouletteLimits limits{};
+    int code = services.GetMoney(userId, money);
+    for (int i = 0; code == 0 && i < kRouletteLimitCount; ++i)
+        code = services.GetBetLimit(userId, kRouletteLimitNames[i].dbName, &limits[i]);
+    if (code != 0) {
+        Fail(server, channel, services.DbErrorName(code));
+        channel.ReleasePacket();
+        return;
+    }
+    channel.AddAnswer(kAnswerOk);
+    AddDoubleTag(channel, "MONEYAMOUNT", money);
+    for (int i = 0; i < kRouletteLimitCount; ++i)
+        AddDoubleTag(channel, kRouletteLimitNames[i].answerTag, limits[i]);
+    server.money = money;
+    server.limits = limits;
+    channel.ReleasePacket();
+    server.state = kSendClientInit;
+}
+
+void StepBeginPlay(RouletteServerRecord& server, MessageChannel& channel, int32_t userId)
+{
+    if (!BeginExpected(server, channel, "BEGINPLAY"))
+        return;
+    GameServerServices& services = *server.services;
+    double money = 0;
+    if (int code = services.GetMoney(userId, money)) {
+        Fail(server, channel, services.DbErrorName(code));
+        channel.ReleasePacket();
+        return;
+    }
+    channel.AddAnswer(kAnswerOk);
+    AddDoubleTag(channel, "MONEYAMOUNT", money);
+    server.bets.fill(0);
+    server.money = money;
+    channel.ReleasePacket();
+    server.state = kSendBeginPlay;
+}
+
+void StepWaitSpin(RouletteServerRecord& server, MessageChannel& channel)
+{
+    if (!WaitRequest(channel))
+        return;
+    if (channel.IsCommand("SPIN")) {
+        server.state = kSpin;
+        return;
+    }
+    channel.Rewind();
+    if (channel.IsCommand("ENDPLAY")) {
+        AnswerOk(server, channel, "ENDPLAY", kSendEndPlayQuit);
+        return;
+    }
+    // The text names the card games' request; the peer's clients know it this way.
+    channel.BeginPacket();
+    channel.AddAnswerCommand();
+    Fail(server, channel, kExpectedSpinText);
+    channel.ReleasePacket();
+}
+
+// Every refusal here goes out under SPINANSWER and leaves the request held.
+void StepSpin(RouletteServerRecord& server, MessageChannel& channel, int32_t userId)
+{
+    if (!channel.IsReady() || !channel.BeginPacket())
+        return;
+    channel.AddCommand("SPINANSWER");
+    channel.Rewind();
+    if (!channel.FindTag("BETLIST")) {
+        Fail(server, channel, kNoBetTagText);
+        return;
+    }
+    std::optional<BetList> list = ReadBetList(channel.TagValue());
+    if (!list) {
+        Fail(server, channel, kBadBetListText);
+        return;
+    }
+    if (int code =
+            CheckBetLimits(list->bets, static_cast<double>(list->total), server.limits, server.money)) {
+        Fail(server, channel, RouletteLimitText(code, server.limits).c_str());
+        return;
+    }
+    server.bets = list->bets;
+
+    GameServerServices& services = *server.services;
+    // The generator gives 0 to 32767; a host's negative draw still lands on a pocket.
+    int result = services.Random() % kResultCount;
+    if (result < 0)
+        result += kResultCount;
+    std::string winList = std::to_string(result) + ",";
+    int64_t returned = 0;
+    for (int32_t id : RouletteWinLists[static_cast<std::size_t>(result)]) {
+        if (id == 0)
+            break;
+        int64_t bet = server.bets[static_cast<std::size_t>(id)];
+        if (bet == 0)
+            continue;
+        int64_t payout = RoulettePayouts[static_cast<std::size_t>(id)];
+        winList += std::to_string(id) + "," + std::to_string(bet * payout) + ",";
+        returned += bet * (payout + 1);
+    }
+    winList += "0,0";
+
+    // Settled before "ok" goes in, so a refused call answers only "fail".
+    int code = 0;
+    if (list->total > returned)
+        code = services.SubtractMoney(userId, static_cast<double>(list->total - returned));
+    else if (list->total < returned)
+        code = services.AddMoney(userId, static_cast<double>(returned - list->total));
+    if (code != 0) {
+        Fail(server, channel, services.DbErrorName(code));
+        return;
+    }
+    channel.AddAnswer(kAnswerOk);
+    channel.AddTag("WINLIST");
+    channel.SetValue(winList.c_str());
+    channel.ReleasePacket();
+    server.state = kSendSpin;
+}
+
+} // namespace
+
+std::unique_ptr<RouletteServerRecord> ServerInit(GameServerServices& services, const char* gameName)
+{
+    std::unique_ptr<RouletteServerRecord> server(new (std::nothrow) RouletteServerRecord());
+    if (!server)
+        return nullptr;
+    server->services = &services;
+    std::size_t length = gameName ? std::strlen(gameName) : 0;
+    if (length >= kGameNameSize)
+        services.ReportPlaybackError(kNameTooLong);
+    else if (gameName)
+        std::memcpy(server->gameName.data(), gameName, length);
+    return server;
+}
+
+void ServerFree(std::unique_ptr<RouletteServerRecord> server)
+{
+    server.reset();
+}
+
+void GameServerRemove(RouletteServerRecord&, int32_t) {}
+
+int AddDoubleTag(MessageChannel& channel, const char* tag, double value)
+{
+    int size = std::snprintf(nullptr, 0, "%lf", value);
+    std::string text(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
+    std::snprintf(text.data(), text.size() + 1, "%lf", value);
+    return channel.AddTag(tag) && channel.SetValue(text.c_str());
+}
+
+int ServerStep(RouletteServerRecord& server, MessageChannel& channel, int32_t userId)
+{
+    if (!server.services)
+        return -2;
+    channel.Flush();
+    switch (server.state) {
+    case kWaitClientInit:
+        StepClientInit(server, channel, userId);
+        break;
+    case kSendClientInit:
+        SendThen(server, channel, kWaitBeginPlay);
+        break;
+    case kWaitBeginPlay:
+        StepBeginPlay(server, channel, userId);
+        break;
+    case kSendBeginPlay:
+        SendThen(server, channel, kWaitSpin);
+        break;
+    case kWaitSpin:
+        StepWaitSpin(server, channel);
+        break;
+    case kSpin:
+        StepSpin(server, channel, userId);
+        break;
+    case kSendSpin:
+        SendThen(server, channel, kWaitEndPlay);
+        break;
+    case kWaitEndPlay:
+        if (WaitExpected(server, channel, "ENDPLAY"))
+            AnswerOk(server, channel, "ENDPLAY", kSendEndPlay);
+        break;
+    case kSendEndPlay:
+        SendThen(server, channel, kWaitBeginPlay);
+        break;
+    case kSendEndPlayQuit:
+        SendThen(server, channel, kWaitClientExit);
+        break;
+    case kWaitClientExit:
+        if (WaitExpected(server, channel, "CLIENTEXIT"))
+            AnswerOk(server, channel, "CLIENTEXIT", kSendClientExit);
+        break;
+    case kSendClientExit:
+        SendThen(server, channel, kOver);
+        break;
+    case kOver:
+    case kDone:
+        server.state = kDone;
+        return -1;
+    case kSendFail:
+        if (!channel.Send())
+            break;
+        GameServerRemove(server, userId);
+        server.state = kFailed;
+        return -2;
+    case kFailed:
+        return -2;
+    default: // 9 is never entered
+        break;
+    }
+    return 0;
+}
+
+} // namespace lumbra::ro

@@ -1,0 +1,85 @@
+// The game server built into roulette, also played by the casino-server stand-in: hands
+// out the balance and the table limits, takes one bet list per spin, checks it, draws the
+// result, answers with the win list and settles the balance through the host's services.
+//
+// Protocol, one exchange from the module's start to its end (tags compare without case):
+//   CLIENTINIT            -> CLIENTINITANSWER ok MONEYAMOUNT MINTABLE MAXTABLE MINNR MAXNR
+//                            MINEXTERN MAXEXTERN
+//   BEGINPLAY             -> BEGINPLAYANSWER ok MONEYAMOUNT     (before every spin)
+//   SPIN BETLIST=id,amount,...,0,0
+//                         -> SPINANSWER ok WINLIST=result,id,win,...,0,0   (no balance)
+//   ENDPLAY               -> ENDPLAYANSWER ok                   (then BEGINPLAY again)
+//   ENDPLAY right after BEGINPLAYANSWER, then CLIENTEXIT -> CLIENTEXITANSWER ok: over.
+// Amounts are "%lf"; stakes and wins in the lists whole dollars. Every failure answers
+// "fail" with an errormsg and ends the exchange.
+//
+// Roulette keeps no saved game: nothing is loaded or restored, and the remove hook is
+// empty.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "lumbra/framework/GameServerServices.h"
+#include "lumbra/framework/MessageChannel.h"
+#include "lumbra/ro/server/RouletteLimits.h"
+
+namespace lumbra::ro {
+
+// The server's states keep their numbers; 9 is never entered.
+enum RouletteServerState : int32_t {
+    kWaitClientInit = 0,
+    kSendClientInit = 1,
+    kWaitBeginPlay = 2,
+    kSendBeginPlay = 3,
+    kWaitSpin = 4, // or ENDPLAY to leave
+    kSpin = 5,     // the SPIN request is held
+    kSendSpin = 6,
+    kWaitEndPlay = 7,
+    kSendEndPlay = 8,
+    kUnused = 9,
+    kSendEndPlayQuit = 10,
+    kWaitClientExit = 11,
+    kSendClientExit = 12,
+    kOver = 13,
+    kSendFail = 14,
+    kDone = 15,
+    kFailed = 16,
+};
+
+inline constexpr std::size_t kGameNameSize = 16; // with its NUL
+inline constexpr const char* kRouletteGameName = "RO";
+
+// Lives in memory only.
+struct RouletteServerRecord {
+    SpotBets bets{}; // the current spin's stakes by id
+    int32_t state = kWaitClientInit;
+    std::array<char, kGameNameSize> gameName{};
+    RouletteLimits limits{};
+    double money = 0;                       // the balance as last read, at CLIENTINIT or BEGINPLAY
+    GameServerServices* services = nullptr; // the host's; not owned
+};
+
+// A zeroed record in state 0 with the name copied. A name longer than 15 characters is
+// not copied: the playback error report gets "ServerInit: gameName inputstring to long"
+// and the record has no name. Null only when memory runs out.
+std::unique_ptr<RouletteServerRecord> ServerInit(GameServerServices& services, const char* gameName);
+void ServerFree(std::unique_ptr<RouletteServerRecord> server);
+
+// One step: 0 while running, -1 once the exchange has ended normally, -2 once a failure
+// answer has gone out. `userId` goes to the money and limit calls (the module passes 1).
+int ServerStep(RouletteServerRecord& server, MessageChannel& channel, int32_t userId);
+
+// Nothing is at stake between requests, so there is nothing to forfeit.
+void GameServerRemove(RouletteServerRecord& server, int32_t userId);
+
+// Appends `tag` with the value written "%lf".
+int AddDoubleTag(MessageChannel& channel, const char* tag, double value);
+
+// The answer texts of a refused SPIN.
+inline constexpr const char* kNoBetTagText = "Can't find bet tag";
+inline constexpr const char* kBadBetListText = "Can't get bet list";
+inline constexpr const char* kExpectedSpinText = "Expected FIRSTDEAL/ENDPLAY command at this point";
+
+} // namespace lumbra::ro
