@@ -22,6 +22,7 @@ constexpr DbErrorText kDbErrorTexts[] = {
 
 constexpr const char* kUnknownDbError = "UNKNOWN DB ERROR";
 constexpr const char* kNoPropertyName = "DB_NO_PROPERTY_ERR";
+constexpr const char* kGameRunningName = "A game is already running";
 
 } // namespace
 
@@ -72,11 +73,18 @@ void SetDbErrorNames(DbErrorNames names)
 
 const char* DbErrorName(int code)
 {
+    return DbErrorName(code, errorNames);
+}
+
+const char* DbErrorName(int code, DbErrorNames names)
+{
     for (const DbErrorText& t : kDbErrorTexts)
         if (t.code == code)
             return t.name;
-    if (code == kDbNoPropertyErr && errorNames == DbErrorNames::WithProperty)
+    if (code == kDbNoPropertyErr && names == DbErrorNames::WithProperty)
         return kNoPropertyName;
+    if (code == kDbGameRunningErr && names == DbErrorNames::WithGameRunning)
+        return kGameRunningName;
     return kUnknownDbError;
 }
 

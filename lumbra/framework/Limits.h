@@ -39,16 +39,25 @@ int SubtractMoney(int32_t userId, double amount);
 // Sets the balance, from the account record the main client sends.
 void SetMoney(double value);
 
-// Which name -16 has: only roulette's server knows it as a property error.
+// Which names the codes past -8 have: only roulette's server knows -16 as a property
+// error, only the slot machine's -9 as a game already running.
 enum class DbErrorNames {
-    Standard,     // -16 is "UNKNOWN DB ERROR"
-    WithProperty, // -16 is "DB_NO_PROPERTY_ERR"
+    Standard,        // -9 and -16 are "UNKNOWN DB ERROR"
+    WithProperty,    // -16 is "DB_NO_PROPERTY_ERR"
+    WithGameRunning, // -9 is "A game is already running"
 };
 // A module-wide choice, made once at start.
 void SetDbErrorNames(DbErrorNames names);
 
-// "DB_INVALID_DATA_ERR" for -1 to "DB_NOT_ENOUGH_MONEY_ERR" for -8, -16 as chosen above,
-// otherwise "UNKNOWN DB ERROR".
+// "DB_INVALID_DATA_ERR" for -1 to "DB_NOT_ENOUGH_MONEY_ERR" for -8, -9 and -16 as chosen
+// above, otherwise "UNKNOWN DB ERROR".
 const char* DbErrorName(int code);
+// The same with the choice given, for a host that runs several games' servers.
+const char* DbErrorName(int code, DbErrorNames names);
+// The slot machine's names.
+inline const char* SlotDbErrorName(int code)
+{
+    return DbErrorName(code, DbErrorNames::WithGameRunning);
+}
 
 } // namespace lumbra

@@ -16,6 +16,10 @@ int LoopbackLink::Send(const char* data, std::size_t length)
 
 int LoopbackLink::NotifyExit()
 {
+    if (exitFailures > 0) {
+        --exitFailures;
+        return 0;
+    }
     ++exitNotices;
     return 1;
 }

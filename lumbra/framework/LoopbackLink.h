@@ -17,7 +17,7 @@ public:
     // The peer's Receive decides: 0 while it still holds a packet, so the sender keeps its
     // packet and sends again on a later step. 0 without a peer or while refusing.
     int Send(const char* data, std::size_t length) override;
-    // Counts the notice; 1.
+    // Counts the notice; 1, or 0 while failures set by FailExitNotices remain.
     int NotifyExit() override;
     void Flush() override {}
     int IsIdle() override { return 1; }
@@ -26,6 +26,9 @@ public:
     void SetPeer(MessageChannel* p) { peer = p; }
     // While set, every Send is refused (a peer that is busy or gone).
     void SetRefusing(bool on) { refusing = on; }
+    // The next `n` exit notices fail (a main client that does not take them yet).
+    void FailExitNotices(int n) { exitFailures = n; }
+    // Notices that succeeded.
     int ExitNotices() const { return exitNotices; }
     int PacketsSent() const { return packetsSent; }
 
@@ -33,6 +36,7 @@ private:
     MessageChannel* peer;
     bool refusing = false;
     int exitNotices = 0;
+    int exitFailures = 0;
     int packetsSent = 0;
 };
 
