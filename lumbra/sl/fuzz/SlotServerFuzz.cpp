@@ -7,8 +7,8 @@
 #include <string>
 
 #include "lumbra/framework/MessageChannel.h"
-#include "lumbra/framework/tests/RecordingLink.h"
 #include "lumbra/framework/testing/ScriptedServices.h"
+#include "lumbra/framework/tests/RecordingLink.h"
 #include "lumbra/sl/server/SlotServer.h"
 
 namespace {
@@ -80,7 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const TagCell* c = list.Head(); c; c = c->Next())
         answers += TagTextEqual(c->Tag(), "answer");
     Check(answers == 1);
-    bool okSpin = TagTextEqual(list.GetValue("command"), "SPINANSWER") && TagTextEqual(list.GetValue("answer"), "ok");
+    bool okSpin =
+        TagTextEqual(list.GetValue("command"), "SPINANSWER") && TagTextEqual(list.GetValue("answer"), "ok");
     if (!okSpin)
         Check(run.services.balance == before);
     if (!TagTextEqual(list.GetValue("answer"), "ok")) {

@@ -1,0 +1,175 @@
+// slots_return: the slot client against the built-in server over a joined channel pair,
+// this program acting as the window (coins in, bets, the spin key), animations off and a
+// view that draws nothing. Measures the return to the player against the exact one from
+// the pay table.
+//
+//   slots_return [--rounds N] [--coins 1|2|3] [--value V] [--seed S]
+//
+// Prints exact=..., the rounds per second, and last
+// "return=0.xxxxxx stderr=0.xxxxxx rounds=N": coins won / coins bet from whole-coin
+// tallies, and the standard error of the per-round win / coins. Exits 1 when the
+// measured return lies more than four standard errors from the exact one.
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "lumbra/framework/GameServerServices.h"
+#include "lumbra/framework/Limits.h"
+#include "lumbra/framework/LoopbackLink.h"
+#include "lumbra/framework/MessageChannel.h"
+#include "lumbra/framework/Random.h"
+#include "lumbra/sl/SlotClient.h"
+#include "lumbra/sl/server/SlotServer.h"
+
+namespace {
+
+using namespace lumbra;
+using namespace lumbra::sl;
+
+class NullView final : public SlotView {
+public:
+    void PrintModeMsg() override {}
+    void SetStatusMsg(const char*) override {}
+    void MarkMachine(double) override {}
+    void ShowMoney(double) override {}
+    void ShowCredit(double) override {}
+    void ShowWin(double) override {}
+    void ShowBet(double) override {}
+    void EnableButton(int) override {}
+    void DisableButton(int) override {}
+    void DisableAllButtons() override {}
+    void DrawButtons() override {}
+    void PlayWaveLoop(const char*) override {}
+    void StopSound() override {}
+    int StopReel(int, int) override { return 1; }
+    int PayoutStep(int) override { return 1; }
+    void SpinReel(int) override {}
+    int CashOutStep(int) override { return 1; }
+    int CoinInStep() override { return 1; }
+    int LeverStep() override { return 1; }
+    void MessageBox(const char* text, const char* caption) override
+    {
+        std::fprintf(stderr, "%s: %s\n", caption, text);
+    }
+    void WriteCasinoCfg() override {}
+};
+
+struct Options {
+    long long rounds = 1000000;
+    int coins = 1;
+    double value = 1.0;
+    uint32_t seed = 20240601;
+};
+
+bool ParseOptions(int argc, char** argv, Options& o)
+{
+    for (int i = 1; i < argc; ++i) {
+        std::string name = argv[i];
+        if (i + 1 >= argc)
+            return false;
+        const char* text = argv[++i];
+        char* end = nullptr;
+        if (name == "--rounds") {
+            o.rounds = std::strtoll(text, &end, 10);
+            if (*end || o.rounds < 2)
+                return false;
+        } else if (name == "--coins") {
+            o.coins = static_cast<int>(std::strtol(text, &end, 10));
+            if (*end || o.coins < 1 || o.coins > 3)
+                return false;
+        } else if (name == "--value") {
+            o.value = std::strtod(text, &end);
+            if (*end || !(o.value >= 0.25 && o.value <= 5))
+                return false;
+        } else if (name == "--seed") {
+            o.seed = static_cast<uint32_t>(std::strtoul(text, &end, 10));
+            if (*end)
+                return false;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+double ExactReturn(int coins)
+{
+    int64_t paid = 0;
+    for (int a = 0; a < kSlotStops; ++a)
+        for (int b = 0; b < kSlotStops; ++b)
+            for (int c = 0; c < kSlotStops; ++c)
+                paid += SlotWinCoins({a, b, c}, coins);
+    return static_cast<double>(paid) / (static_cast<double>(kSlotStops * kSlotStops * kSlotStops) * coins);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options o;
+    if (!ParseOptions(argc, argv, o)) {
+        std::fprintf(stderr,
+                     "usage: slots_return [--rounds N>=2] [--coins 1|2|3] [--value 0.25..5] [--seed S]\n");
+        return 2;
+    }
+    double exact = ExactReturn(o.coins);
+    std::printf("exact=%.6f\n", exact);
+
+    // A balance and a credit no run can use up; both stay exact in doubles.
+    SetMoney(1e15);
+    SetRandomState(o.seed);
+    LocalServerServices services;
+    MessageChannel clientChannel, serverChannel;
+    JoinChannels(clientChannel, serverChannel);
+    SlotModule module;
+    module.animations = 0;
+    module.soundEffects = 0;
+    module.coinValue = o.value;
+    NullView view;
+    auto client = ClientInit(module, view);
+    auto server = ServerInit(services);
+    SlotClient& c = *client;
+    auto tick = [&] {
+        int result = ClientStep(c, clientChannel);
+        ServerStep(*server, serverChannel, 1);
+        if (result != 0) {
+            std::fprintf(stderr, "the client ended: %s\n", c.message.c_str());
+            std::exit(1);
+        }
+    };
+    auto runTo = [&](int32_t state) {
+        while (c.state != state)
+            tick();
+    };
+    runTo(kWaitBet);
+    c.credit = 1e12;
+
+    int64_t won = 0, bet = 0;
+    long double sumSq = 0;
+    auto start = std::chrono::steady_clock::now();
+    for (long long i = 0; i < o.rounds; ++i) {
+        c.credit -= o.coins;
+        c.bet = o.coins;
+        RequestSpin(c, kSpinKey);
+        runTo(kSendBeginPlayReq);
+        runTo(kWaitBet);
+        auto w = static_cast<int64_t>(c.win);
+        won += w;
+        bet += o.coins;
+        long double x = static_cast<long double>(w) / o.coins;
+        sumSq += x * x;
+    }
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    auto n = static_cast<long double>(o.rounds);
+    long double r = static_cast<long double>(won) / static_cast<long double>(bet);
+    long double variance = (sumSq - n * r * r) / (n - 1);
+    double stderr_ = static_cast<double>(std::sqrt(variance / n));
+    std::printf("rounds_per_second=%.0f\n", seconds > 0 ? static_cast<double>(o.rounds) / seconds : 0.0);
+    std::printf("return=%.6f stderr=%.6f rounds=%lld\n", static_cast<double>(r), stderr_, o.rounds);
+    return std::fabs(static_cast<double>(r) - exact) <= 4 * stderr_ ? 0 : 1;
+}
