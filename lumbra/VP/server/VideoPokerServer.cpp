@@ -95,6 +95,11 @@ void AnswerWrongCommand(MessageChannel& ch, const char* text)
     lumbra::AnswerFail(ch, text);
 }
 
+bool HandOpen(int32_t state)
+{
+    return state == kSendFirstDeal || state == kWaitFinalDeal || state == kFinalDeal;
+}
+
 void SendThen(VideoPokerServerRecord& r, MessageChannel& ch, int32_t next)
 {
     if (ch.Send())
@@ -441,12 +446,17 @@ int GameServerLoad(VideoPokerServerRecord& r, int32_t userId, const char* game, 
         return -1;
     }
     r = *loaded;
+    // Only a hand dealt and not settled has a stake. Records written before the stake was
+    // cleared at settlement still carry it until the next BEGINPLAY; a failure there
+    // must not charge it again.
+    if (!HandOpen(r.state))
+        r.stake = 0;
     return 0;
 }
 
 int GameServerRemove(VideoPokerServerRecord& r, int32_t userId, GameServerServices& services)
 {
-    if (r.state != kSendFirstDeal && r.state != kWaitFinalDeal && r.state != kFinalDeal)
+    if (!HandOpen(r.state))
         return 0;
     return ForfeitStake(r, userId, services);
 }

@@ -62,7 +62,8 @@ int ServerStep(VideoPokerServerRecord& r, lumbra::MessageChannel& channel, int32
 
 // Loads "VPDATA" index 0 of the user and game: 0; the store's code when it cannot be
 // read; -1 for a size other than 552 or fields the server cannot play from. Each
-// failure is reported as a playback error and leaves the live record as it was.
+// failure is reported as a playback error and leaves the live record as it was. A stake
+// is kept only with a hand open (states 6, 7, 25); elsewhere it is settled and cleared.
 int GameServerLoad(VideoPokerServerRecord& r, int32_t userId, const char* game,
                    lumbra::GameServerServices& services, const char* file = lumbra::kDbSaveFile);
 

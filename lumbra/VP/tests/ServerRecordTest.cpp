@@ -246,6 +246,25 @@ TEST_F(SavedGame, ARemoveFlagRestoreChargesAnOpenHandOnce)
     }
 }
 
+TEST_F(SavedGame, AStakeLeftBehindASettledHandIsNotChargedAgain)
+{
+    VideoPokerServerRecord r;
+    r.gameName = {'V', 'P'};
+    r.state = kWaitEndPlay;
+    r.cards = test::Hand({"2C", "5D", "9H", "JS", "4C"});
+    r.stake = 5.0;
+    r.money = 95.0;
+    r.coinValue = 1.0;
+    Write({VpData(SerializeRecord(r))});
+    Harness h(95.0);
+    ASSERT_EQ(Load(h), 0);
+    EXPECT_EQ(h.record->stake, 0.0);
+    EXPECT_EQ(Describe(h.Exchange({{"command", "FIRSTDEAL"}})),
+              "command=FIRSTDEALanswer answer=fail errormsg=Got FIRSTDEAL wanted ENDPLAY");
+    EXPECT_EQ(h.last, -2);
+    EXPECT_DOUBLE_EQ(h.services.balance, 95.0);
+}
+
 TEST(VideoPokerServerInit, TheNameAndItsLimit)
 {
     lumbra::testing::ScriptedServices services;
