@@ -1,6 +1,5 @@
-// A harness client for the Video Poker server: a client channel joined to the server's
-// in one process, scripted services, requests written as tag/value pairs and each answer
-// read back as pairs. Cards are written "AS", "TD", "9H": value then suit letter.
+// The framework's exchange runner bound to a Video Poker server with scripted services,
+// and the requests of a hand. Cards are written "AS", "TD", "9H": value then suit letter.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,11 +15,12 @@
 #include "lumbra/VP/server/VideoPokerServer.h"
 #include "lumbra/framework/CardDeck.h"
 #include "lumbra/framework/LoopbackLink.h"
+#include "lumbra/framework/testing/ExchangeRunner.h"
 #include "lumbra/framework/testing/ScriptedServices.h"
 
 namespace vp::test {
 
-using TagPairs = std::vector<std::pair<std::string, std::string>>;
+using lumbra::testing::TagPairs;
 
 inline lumbra::Card ParseCard(const std::string& text)
 {
@@ -97,7 +97,6 @@ public:
     explicit Harness(double balance = 100.0)
     {
         services.balance = balance;
-        lumbra::JoinChannels(client, server);
         record = ServerInit(kServerTag, services);
     }
 
@@ -112,22 +111,8 @@ public:
     // Sends the request and steps the server until the answer is back (or `maxSteps`).
     std::optional<TagPairs> Exchange(const TagPairs& request, int maxSteps = 16)
     {
-        if (!client.BeginPacket())
-            return std::nullopt;
-        for (const auto& [tag, value] : request) {
-            client.AddTag(tag.c_str());
-            client.SetValue(value.c_str());
-        }
-        if (!client.Send())
-            return std::nullopt;
-        for (int i = 0; i < maxSteps && !client.IsHolding(); ++i)
-            last = Step();
-        if (!client.IsHolding())
-            return std::nullopt;
-        TagPairs answer;
-        for (const lumbra::TagCell* c = client.In().Head(); c; c = c->Next())
-            answer.emplace_back(c->Tag() ? c->Tag() : "", c->Value() ? c->Value() : "");
-        client.ReleasePacket();
+        auto answer = runner.Exchange(request, maxSteps);
+        last = runner.LastStepResult();
         return answer;
     }
 
@@ -136,7 +121,7 @@ public:
     {
         int packets = 0;
         for (int i = 0; i < steps; ++i) {
-            last = Step();
+            last = runner.Idle(1);
             if (client.IsHolding()) {
                 ++packets;
                 client.ReleasePacket();
@@ -144,8 +129,6 @@ public:
         }
         return packets;
     }
-
-    int Step() { return ServerStep(*record, server, 1, services); }
 
     // CLIENTINIT and BEGINPLAY, expecting "ok".
     void Start()
@@ -174,8 +157,10 @@ public:
 
     lumbra::testing::ScriptedServices services;
     std::unique_ptr<VideoPokerServerRecord> record;
-    lumbra::MessageChannel client;
-    lumbra::MessageChannel server;
+    lumbra::testing::ExchangeRunner runner{
+        [this](lumbra::MessageChannel& s) { return ServerStep(*record, s, 1, services); }};
+    lumbra::MessageChannel& client = runner.Client();
+    lumbra::MessageChannel& server = runner.Server();
     int last = 0;
 };
 

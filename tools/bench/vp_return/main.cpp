@@ -21,9 +21,9 @@
 #include "lumbra/framework/Limits.h"
 #include "lumbra/framework/LoopbackLink.h"
 #include "lumbra/framework/Random.h"
+#include "tools/bench/ReturnMeter.h"
 #include "tools/bench/vp_return/ExactReturn.h"
 #include "tools/bench/vp_return/HoldStrategy.h"
-#include "tools/bench/vp_return/ReturnMeter.h"
 
 namespace {
 
@@ -193,7 +193,7 @@ int main(int argc, char** argv)
         ch.ReleasePacket();
     }
 
-    vp_return::ReturnMeter meter;
+    bench::ReturnMeter meter;
     double shortfall = 0;
     long long checked = 0;
     const double staked = o.coins * o.coinValue;
