@@ -11,6 +11,7 @@
 #include "lumbra/VP/tests/VpHarness.h"
 #include "lumbra/framework/Bytes.h"
 #include "lumbra/framework/SavedGameStore.h"
+#include "lumbra/framework/SavedGameWriter.h"
 
 namespace vp {
 namespace {
@@ -103,8 +104,10 @@ TEST_F(SavedGame, ALiveRecordComesBackAndPlayResumesFromIt)
     Bytes withScratch(saved.begin(), saved.end());
     for (std::size_t i = 76; i < 96; ++i)
         withScratch[i] = 0xEE;
-    Write({lumbra::EncodeDbRecord(1, "VP", "EXISTANCEFLAG", 0, Bytes{1, 0, 0, 0}), VpData(withScratch),
-           lumbra::EncodeDbRecord(2, "VP", kRecordName, 0, Bytes(552, 0))});
+    // Through the framework's record writer, among other records.
+    ASSERT_EQ(lumbra::dbAppend(1, "VP", "EXISTANCEFLAG", 0, Bytes{1, 0, 0, 0}, file.c_str()), 0);
+    ASSERT_EQ(lumbra::dbAppend(2, "VP", kRecordName, 0, Bytes(552, 0), file.c_str()), 0);
+    ASSERT_EQ(lumbra::dbAppend(1, "VP", kRecordName, 0, withScratch, file.c_str()), 0);
 
     Harness restored(100.0);
     ASSERT_EQ(Load(restored), 0);

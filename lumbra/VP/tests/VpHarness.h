@@ -112,21 +112,15 @@ public:
     std::optional<TagPairs> Exchange(const TagPairs& request, int maxSteps = 16)
     {
         auto answer = runner.Exchange(request, maxSteps);
-        last = runner.LastStepResult();
+        last = runner.LastResult();
         return answer;
     }
 
     // Steps with nothing sent; the number of packets that reached the client.
     int Idle(int steps)
     {
-        int packets = 0;
-        for (int i = 0; i < steps; ++i) {
-            last = runner.Idle(1);
-            if (client.IsHolding()) {
-                ++packets;
-                client.ReleasePacket();
-            }
-        }
+        int packets = runner.Idle(steps);
+        last = runner.LastResult();
         return packets;
     }
 
