@@ -323,7 +323,7 @@ void MessageChannel::Reset()
 
 int MessageChannel::AddYesNo(const char* tag, int flag)
 {
-    return out.Add(tag, flag ? "yes" : "no") ? 1 : 0;
+    return AddTag(tag) && SetValue(flag ? "yes" : "no") ? 1 : 0;
 }
 
 int MessageChannel::GetYesNo(const char* tag) const

@@ -142,8 +142,8 @@ public:
     void Reset();
 
     // --- Video Poker's yes/no flags ---
-    // Appends `tag` with "yes" when `flag` is non-zero, else "no" (like AddCommand, also
-    // outside composing). 1.
+    // Appends `tag` with "yes" when `flag` is non-zero, else "no", as AddTag does: only
+    // while composing, and the cell becomes lastOut. 0 outside composing.
     int AddYesNo(const char* tag, int flag);
     // Looks for `tag` in the held packet from its first cell, without moving the cursor:
     // -1 when absent (or nothing held), 1 when its value is "yes" (any case), 0 otherwise.

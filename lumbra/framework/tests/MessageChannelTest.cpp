@@ -364,24 +364,45 @@ TEST_F(ChannelTest, SetLinkDestroysThePreviousOne)
     EXPECT_EQ(ch.NotifyExit(), 0);
 }
 
-TEST_F(ChannelTest, YesNoFlags)
+TEST_F(ChannelTest, AddYesNoFollowsTheRulesOfAddTag)
 {
-    ch.BeginPacket();
-    ch.AddYesNo("HOLD1", 1);
-    ch.AddYesNo("HOLD2", 0);
-    EXPECT_EQ(OutText(), "HOLD1=yes&HOLD2=no");
+    EXPECT_EQ(ch.AddYesNo("HOLD1", 1), 0) << "nothing is being composed";
+    EXPECT_EQ(OutText(), "");
 
-    ch.Receive("command=FINALDEAL&HOLD1=YES&HOLD2=no&HOLD3=maybe");
-    ch.Rewind();
-    ch.FindTag("HOLD3");
+    ch.BeginPacket();
+    EXPECT_EQ(ch.AddYesNo("HOLD1", 1), 1);
+    EXPECT_EQ(ch.AddYesNo("HOLD2", 0), 1);
+    EXPECT_EQ(ch.AddYesNo("HOLD3", -7), 1);
+    EXPECT_STREQ(ch.LastOut()->Tag(), "HOLD3");
+    ch.SetValue("no");
+    EXPECT_EQ(OutText(), "HOLD1=yes&HOLD2=no&HOLD3=no");
+}
+
+TEST_F(ChannelTest, GetYesNoSearchesFromTheFirstTagWhateverTheCursor)
+{
+    EXPECT_EQ(ch.GetYesNo("HOLD1"), -1) << "nothing held";
+    ch.Receive("HOLD5=yes&command=FINALDEAL&HOLD1=yes&HOLD2=YES&HOLD3=Yes&HOLD4=no&HOLD6=y&HOLD7=&"
+               "HOLD8=yess&HOLD1=no");
     struct Case {
         const char* tag;
         int result;
     };
-    const Case cases[] = {{"HOLD1", 1}, {"hold2", 0}, {"HOLD3", 0}, {"HOLD4", -1}};
-    for (const Case& c : cases)
-        EXPECT_EQ(ch.GetYesNo(c.tag), c.result) << c.tag;
-    EXPECT_STREQ(ch.TagName(), "HOLD3") << "the cursor does not move";
+    const Case cases[] = {
+        {"HOLD1", 1}, {"hold2", 1}, {"HOLD3", 1}, {"HOLD4", 0},  {"HOLD5", 1},
+        {"HOLD6", 0}, {"HOLD7", 0}, {"HOLD8", 0}, {"HOLD9", -1},
+    };
+    // The cursor at the start, on a later tag, and gone after a failed search.
+    const char* cursorAt[] = {nullptr, "HOLD4", "NOSUCHTAG"};
+    for (const char* at : cursorAt) {
+        ch.Rewind();
+        if (at)
+            ch.FindTag(at);
+        const TagCell* before = ch.Cursor();
+        for (const Case& c : cases) {
+            EXPECT_EQ(ch.GetYesNo(c.tag), c.result) << c.tag << " cursor at " << (at ? at : "start");
+            EXPECT_EQ(ch.Cursor(), before) << "the cursor does not move";
+        }
+    }
 }
 
 TEST(ChannelDeathTest, RewindWithoutHeldPacketIsStopped)
