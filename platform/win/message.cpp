@@ -7,6 +7,7 @@
 
 #include "platform/win/activation.h"
 #include "platform/win/clock.h"
+#include "platform/win/desktop_link.h"
 #include "platform/win/paint.h"
 #include "platform/win/user_state.h"
 #include "platform/win/window.h"
@@ -273,6 +274,8 @@ BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             PostMessage(h, msg, wParam, lParam);
         return TRUE;
     }
+    if (detail::IsForeign(hwnd))
+        return detail::DesktopPostMessage(hwnd, msg, wParam, lParam);
     std::shared_ptr<Queue> q;
     {
         std::lock_guard g(s.mu);
@@ -321,6 +324,8 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             SendMessage(h, msg, wParam, lParam);
         return 0;
     }
+    if (detail::IsForeign(hwnd))
+        return detail::DesktopSendMessage(hwnd, msg, wParam, lParam, 0, nullptr);
     const auto& me = detail::CurrentQueue();
     WNDPROC proc = nullptr;
     std::shared_ptr<Queue> target;
@@ -375,12 +380,7 @@ BOOL ReplyMessage(LRESULT result)
     auto m = q->current;
     if (!m || m->done)
         return FALSE;
-    {
-        std::lock_guard g(m->sender->mu);
-        m->result = result;
-        m->done = true;
-    }
-    m->sender->cv.notify_all();
+    detail::CompleteSent(*m, result);
     return TRUE;
 }
 
@@ -397,10 +397,12 @@ DWORD GetMessagePos()
 
 namespace detail {
 
-// Registered message numbers, one per name without regard to case, from 0xC000 up.
-// Local to the process for now; a desktop-wide table replaces this one function.
+// Registered message numbers, one per name without regard to case, from 0xC000 up:
+// the desktop's table, shared by its processes; this process's own without a desktop.
 UINT AtomForName(const std::string& name)
 {
+    if (UINT atom = 0; DesktopAtom(name, &atom))
+        return atom;
     static std::mutex mu;
     static std::map<std::string, UINT> atoms;
     static UINT next = 0xC000;
