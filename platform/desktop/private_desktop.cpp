@@ -13,6 +13,8 @@
 #include "platform/win/process.h"
 #include "platform/win/sync.h"
 
+extern char** environ;
+
 namespace win::desk {
 
 PrivateDesktop::PrivateDesktop(bool virtualClock)
@@ -46,7 +48,8 @@ PrivateDesktop::~PrivateDesktop()
 }
 
 PrivateDesktop::Program PrivateDesktop::Start(const std::string& program, const std::string& args,
-                                              const std::string& folder, int showCommand)
+                                              const std::string& folder, int showCommand,
+                                              const std::string& desktop)
 {
     std::string cmd = "\"" + program + "\"";
     if (!args.empty())
@@ -58,7 +61,17 @@ PrivateDesktop::Program PrivateDesktop::Start(const std::string& program, const 
     si.wShowWindow = static_cast<WORD>(showCommand);
     PROCESS_INFORMATION pi;
     std::string dir = folder.empty() ? std::filesystem::path(program).parent_path().string() : folder;
-    if (!CreateProcess(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+    // The environment block: this process's, with WIN_DESKTOP replaced when asked.
+    std::vector<char> env;
+    if (!desktop.empty()) {
+        for (char** e = environ; *e; ++e)
+            if (std::strncmp(*e, "WIN_DESKTOP=", 12) != 0)
+                env.insert(env.end(), *e, *e + std::strlen(*e) + 1);
+        std::string own = "WIN_DESKTOP=" + desktop;
+        env.insert(env.end(), own.c_str(), own.c_str() + own.size() + 1);
+        env.push_back(0);
+    }
+    if (!CreateProcess(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, env.empty() ? nullptr : env.data(),
                        dir.empty() ? nullptr : dir.c_str(), &si, &pi))
         return {};
     if (pi.hThread)

@@ -29,9 +29,10 @@ public:
         DWORD pid = 0;
     };
     // Starts program (a path) with the command-line tail args in folder (empty: the
-    // program's own folder); pid 0 when it could not start.
+    // program's own folder); pid 0 when it could not start. desktop: another socket
+    // path for this one program (a second desktop), empty for this desktop.
     Program Start(const std::string& program, const std::string& args = {}, const std::string& folder = {},
-                  int showCommand = 1);
+                  int showCommand = 1, const std::string& desktop = {});
     // Waits up to timeoutMs real milliseconds for the program to end; its exit code or
     // -1 when it still runs.
     int WaitExit(const Program& p, uint32_t timeoutMs);
