@@ -145,9 +145,10 @@ std::vector<WindowInfo> Automation::List(bool withControls)
                     w.enabled = (top.flags & kEnabled) != 0;
                     for (size_t i = 1; i < tree->size(); ++i) {
                         const ControlEntry& c = (*tree)[i];
-                        w.controls.push_back(ControlInfo{AsHwnd(c.hwnd), AsHwnd(c.parent), static_cast<int>(c.id),
-                                                         c.cls, c.text, RECT{c.left, c.top, c.right, c.bottom},
-                                                         (c.flags & kVisible) != 0, (c.flags & kEnabled) != 0});
+                        w.controls.push_back(
+                            ControlInfo{AsHwnd(c.hwnd), AsHwnd(c.parent), static_cast<int>(c.id), c.cls,
+                                        c.text, RECT{c.left, c.top, c.right, c.bottom},
+                                        (c.flags & kVisible) != 0, (c.flags & kEnabled) != 0});
                     }
                 }
         out.push_back(std::move(w));
@@ -163,7 +164,8 @@ HWND Automation::Resolve(const std::string& name)
             if (AsNumber(w.hwnd) == *h)
                 return w.hwnd;
     for (bool byClass : {true, false})
-        if (auto a = Request(Ask::Find, 0, byClass ? name : "", byClass ? "" : name, byClass ? kHasClass : kHasTitle))
+        if (auto a = Request(Ask::Find, 0, byClass ? name : "", byClass ? "" : name,
+                             byClass ? kHasClass : kHasTitle))
             if (HWND h = AsHwnd(a->U64(answer::Value)))
                 return h;
     return nullptr;

@@ -70,8 +70,8 @@ public:
 private:
     explicit Automation(std::unique_ptr<Connection> conn);
     std::optional<Frame> Exchange(Frame f, Kind answerKind, uint32_t id, int timeoutMs);
-    std::optional<Frame> Request(Ask what, uint64_t hwnd, const std::string& a, const std::string& b, uint32_t flags,
-                                 uint32_t timeoutMs = 0);
+    std::optional<Frame> Request(Ask what, uint64_t hwnd, const std::string& a, const std::string& b,
+                                 uint32_t flags, uint32_t timeoutMs = 0);
     std::optional<Frame> Call(Op op, HWND hwnd, DWORD pid, UINT msg, uint64_t wParam, int64_t lParam,
                               const std::string& data = {});
 

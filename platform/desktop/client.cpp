@@ -53,6 +53,8 @@ UINT SafetyTimeoutMs()
 // Requests to the service itself are answered at once; this only guards a service that
 // hangs.
 constexpr int kAnswerTimeoutMs = 10000;
+// How long a caller spins for its answer before it sleeps.
+constexpr int kSpinUs = 300;
 
 // Who sent the cross-process message this thread is handling (innermost first).
 struct Sender {
@@ -86,8 +88,8 @@ public:
     bool Send(const Frame& f) { return !dead_ && conn_->Send(f); }
 
     // A question for the service; nullopt when it is gone.
-    std::optional<Frame> Ask(Ask what, uint64_t hwnd = 0, const std::string& a = {}, const std::string& b = {},
-                             uint32_t flags = 0)
+    std::optional<Frame> Ask(Ask what, uint64_t hwnd = 0, const std::string& a = {},
+                             const std::string& b = {}, uint32_t flags = 0)
     {
         auto waiter = std::make_shared<Waiter>();
         uint32_t id = NewId();
@@ -110,6 +112,12 @@ public:
             return std::nullopt;
         }
         std::unique_lock lk(mu_);
+        for (auto until = SteadyClock::now() + std::chrono::microseconds(kSpinUs);
+             !waiter->done && SteadyClock::now() < until;) {
+            lk.unlock();
+            std::this_thread::yield();
+            lk.lock();
+        }
         waiter->cv.wait_for(lk, std::chrono::milliseconds(kAnswerTimeoutMs), [&] { return waiter->done; });
         answers_.erase(id);
         if (!waiter->done || !waiter->answer)
@@ -158,6 +166,13 @@ public:
             detail::PresentBeforeBlocking();
             auto deadline = SteadyClock::now() + std::chrono::milliseconds(timeoutMs);
             std::unique_lock lk(me->mu);
+            // The answer usually comes within tens of microseconds: spin before sleeping.
+            for (auto until = SteadyClock::now() + std::chrono::microseconds(kSpinUs);
+                 !sm->done && me->sent.empty() && SteadyClock::now() < until;) {
+                lk.unlock();
+                std::this_thread::yield();
+                lk.lock();
+            }
             while (!sm->done) {
                 if (!me->sent.empty()) {
                     lk.unlock();
@@ -165,7 +180,8 @@ public:
                     lk.lock();
                     continue;
                 }
-                if (me->cv.wait_until(lk, deadline) == std::cv_status::timeout && !sm->done && me->sent.empty())
+                if (me->cv.wait_until(lk, deadline) == std::cv_status::timeout && !sm->done &&
+                    me->sent.empty())
                     break;
             }
         }
@@ -609,7 +625,8 @@ void SendUpdate(Client& c, HWND top)
         u.f[update::Hwnd].n = reinterpret_cast<uintptr_t>(top);
         u.f[update::Owner].n = reinterpret_cast<uintptr_t>(w->owner);
         u.f[update::Thread].n = w->queue->threadId;
-        u.f[update::Flags].n = ((w->style & WS_VISIBLE) ? kVisible : 0) | ((w->style & WS_DISABLED) ? 0 : kEnabled);
+        u.f[update::Flags].n =
+            ((w->style & WS_VISIBLE) ? kVisible : 0) | ((w->style & WS_DISABLED) ? 0 : kEnabled);
         u.f[update::Left].n = static_cast<uint64_t>(int64_t{w->rect.left});
         u.f[update::Top].n = static_cast<uint64_t>(int64_t{w->rect.top});
         u.f[update::Right].n = static_cast<uint64_t>(int64_t{w->rect.right});
@@ -726,7 +743,8 @@ BOOL DesktopPostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     Client* c = Get();
     if (!c)
         return FALSE;
-    return c->Call(Op::Post, hwnd, msg, wParam, lParam, {}, nullptr, SafetyTimeoutMs(), nullptr) ? TRUE : FALSE;
+    return c->Call(Op::Post, hwnd, msg, wParam, lParam, {}, nullptr, SafetyTimeoutMs(), nullptr) ? TRUE
+                                                                                                 : FALSE;
 }
 
 BOOL DesktopShowWindow(HWND hwnd, int cmdShow)
@@ -734,7 +752,8 @@ BOOL DesktopShowWindow(HWND hwnd, int cmdShow)
     Client* c = Get();
     if (!c)
         return FALSE;
-    return c->Call(Op::Show, hwnd, 0, static_cast<WPARAM>(cmdShow), 0, {}, nullptr, SafetyTimeoutMs(), nullptr)
+    return c->Call(Op::Show, hwnd, 0, static_cast<WPARAM>(cmdShow), 0, {}, nullptr, SafetyTimeoutMs(),
+                   nullptr)
                ? TRUE
                : FALSE;
 }

@@ -28,6 +28,8 @@ PrivateDesktop::PrivateDesktop(bool virtualClock)
     folder_ = buf.data(); // mkdtemp makes it with mode 0700
     socket_ = folder_ + "/desktop";
     ::setenv("WIN_DESKTOP", socket_.c_str(), 1);
+    // Headless unless the caller asked otherwise (to watch the programs).
+    ::setenv("WIN_BACKEND", "headless", 0);
     if (virtualClock) {
         ::setenv("WIN_CLOCK", "virtual", 1);
         clock::SetVirtual(true);
@@ -71,8 +73,8 @@ PrivateDesktop::Program PrivateDesktop::Start(const std::string& program, const 
         env.insert(env.end(), own.c_str(), own.c_str() + own.size() + 1);
         env.push_back(0);
     }
-    if (!CreateProcess(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, env.empty() ? nullptr : env.data(),
-                       dir.empty() ? nullptr : dir.c_str(), &si, &pi))
+    if (!CreateProcess(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0,
+                       env.empty() ? nullptr : env.data(), dir.empty() ? nullptr : dir.c_str(), &si, &pi))
         return {};
     if (pi.hThread)
         CloseHandle(pi.hThread);

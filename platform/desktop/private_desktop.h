@@ -1,7 +1,6 @@
 // A desktop of its own for a test: a fresh socket folder, WIN_DESKTOP pointing at it
-// (and WIN_CLOCK=virtual) for this process and the programs it starts, programs
-// started with a current folder and show command, and whatever is still running
-// killed at the end.
+// (and WIN_CLOCK=virtual, WIN_BACKEND=headless unless set) for this process and the programs it starts,
+// programs started with a current folder and show command, and whatever is still running killed at the end.
 #pragma once
 
 #include <memory>

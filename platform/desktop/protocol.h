@@ -44,17 +44,39 @@ const std::vector<KindSpec>& Kinds();
 const KindSpec* SpecOf(uint16_t kind);
 
 // Field positions, per kind.
-namespace hello { enum : size_t { Pid, Role, Name }; }
-namespace welcome { enum : size_t { Pid }; }
-namespace update { enum : size_t { Hwnd, Owner, Thread, Flags, Left, Top, Right, Bottom, Class, Title }; }
-namespace gone { enum : size_t { Hwnd }; }
-namespace request { enum : size_t { Id, What, Hwnd, Flags, TimeoutMs, A, B }; }
-namespace answer { enum : size_t { Id, Value, Value2, Data }; }
-namespace call { enum : size_t { Id, Op, Hwnd, Pid, Msg, WParam, LParam, Data, SenderHwnd }; }
-namespace deliver { enum : size_t { Id, Op, Hwnd, Msg, WParam, LParam, Data, SenderPid, SenderHwnd }; }
-namespace reply { enum : size_t { Id, Result, Data }; }
-namespace result { enum : size_t { Id, Status, Value, Data }; }
-namespace notice { enum : size_t { What, A, B }; }
+namespace hello {
+enum : size_t { Pid, Role, Name };
+}
+namespace welcome {
+enum : size_t { Pid };
+}
+namespace update {
+enum : size_t { Hwnd, Owner, Thread, Flags, Left, Top, Right, Bottom, Class, Title };
+}
+namespace gone {
+enum : size_t { Hwnd };
+}
+namespace request {
+enum : size_t { Id, What, Hwnd, Flags, TimeoutMs, A, B };
+}
+namespace answer {
+enum : size_t { Id, Value, Value2, Data };
+}
+namespace call {
+enum : size_t { Id, Op, Hwnd, Pid, Msg, WParam, LParam, Data, SenderHwnd };
+}
+namespace deliver {
+enum : size_t { Id, Op, Hwnd, Msg, WParam, LParam, Data, SenderPid, SenderHwnd };
+}
+namespace reply {
+enum : size_t { Id, Result, Data };
+}
+namespace result {
+enum : size_t { Id, Status, Value, Data };
+}
+namespace notice {
+enum : size_t { What, A, B };
+}
 
 enum class Role : uint32_t { Program = 0, Automation = 1 };
 
@@ -79,18 +101,18 @@ inline constexpr uint32_t kGone = 4;
 
 // What a Call does in the target process.
 enum class Op : uint32_t {
-    Send = 1,         // SendMessage; Data carries WM_COPYDATA's bytes, LParam its dwData
-    Post = 2,         // PostMessage (the service answers once it is queued)
-    Show = 3,         // ShowWindow(hwnd, WParam)
-    Foreground = 4,   // SetForegroundWindow(hwnd)
-    Describe = 10,    // -> Data = the window and its children (EncodeTree)
-    Capture = 11,     // -> Data = PNG of the window
-    Mouse = 12,       // Msg = MouseAction, WParam = x, LParam = y (client coordinates)
-    Key = 13,         // Msg = KeyAction, WParam = virtual key
-    Type = 14,        // Data = text
-    Activate = 15,    // the window system activates the window
-    Clock = 16,       // WParam = milliseconds to advance the virtual clock (by pid)
-    Log = 17,         // -> Data = the log (EncodeLog); WParam 1 clears it (by pid)
+    Send = 1,       // SendMessage; Data carries WM_COPYDATA's bytes, LParam its dwData
+    Post = 2,       // PostMessage (the service answers once it is queued)
+    Show = 3,       // ShowWindow(hwnd, WParam)
+    Foreground = 4, // SetForegroundWindow(hwnd)
+    Describe = 10,  // -> Data = the window and its children (EncodeTree)
+    Capture = 11,   // -> Data = PNG of the window
+    Mouse = 12,     // Msg = MouseAction, WParam = x, LParam = y (client coordinates)
+    Key = 13,       // Msg = KeyAction, WParam = virtual key
+    Type = 14,      // Data = text
+    Activate = 15,  // the window system activates the window
+    Clock = 16,     // WParam = milliseconds to advance the virtual clock (by pid)
+    Log = 17,       // -> Data = the log (EncodeLog); WParam 1 clears it (by pid)
 };
 enum class MouseAction : uint32_t { Move = 0, Down = 1, Up = 2, Click = 3 };
 enum class KeyAction : uint32_t { Down = 0, Up = 1, Press = 2 };

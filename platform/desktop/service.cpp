@@ -131,7 +131,8 @@ bool ServiceCore::OnUpdate(Peer& p, const Frame& f)
     e.bottom = clip(f.I64(update::Bottom));
     e.cls = f.Str(update::Class);
     e.title = f.Str(update::Title);
-    auto it = std::find_if(windows_.begin(), windows_.end(), [&](const WindowEntry& w) { return w.hwnd == hwnd; });
+    auto it =
+        std::find_if(windows_.begin(), windows_.end(), [&](const WindowEntry& w) { return w.hwnd == hwnd; });
     if (it == windows_.end())
         windows_.push_front(std::move(e));
     else
@@ -212,7 +213,8 @@ void ServiceCore::OnRequest(PeerId from, Peer& p, const Frame& f)
         uint32_t oldThread = oldPid != p.pid ? ThreadOf(foreground_) : 0;
         foreground_ = hwnd;
         activePid_ = p.pid;
-        auto it = std::find_if(windows_.begin(), windows_.end(), [&](const WindowEntry& w) { return w.hwnd == hwnd; });
+        auto it = std::find_if(windows_.begin(), windows_.end(),
+                               [&](const WindowEntry& w) { return w.hwnd == hwnd; });
         if (it != windows_.end())
             windows_.splice(windows_.begin(), windows_, it);
         if (oldPid && oldPid != p.pid)
@@ -240,7 +242,11 @@ void ServiceCore::OnRequest(PeerId from, Peer& p, const Frame& f)
         return;
     }
     case Ask::Wait: {
-        Wait w{from, id, f.Str(request::A), f.Str(request::B), f.U32(request::Flags),
+        Wait w{from,
+               id,
+               f.Str(request::A),
+               f.Str(request::B),
+               f.U32(request::Flags),
                now_ + f.U32(request::TimeoutMs)};
         waits_.push_back(std::move(w));
         CheckWaits();

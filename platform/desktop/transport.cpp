@@ -22,6 +22,8 @@ extern char** environ;
 namespace win::desk {
 namespace {
 
+constexpr int kSpinUs = 100;
+
 std::string Folder(const std::string& path)
 {
     size_t slash = path.rfind('/');
@@ -121,7 +123,7 @@ bool PrepareFolder(const std::string& socketPath, std::string* error)
         *error = "cannot make " + dir + ": " + std::strerror(errno);
         return false;
     }
-    struct stat st{};
+    struct stat st {};
     if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
         *error = dir + " is not a folder";
         return false;
@@ -249,7 +251,8 @@ bool Connection::Read(Frame& out, int timeoutMs, bool* timedOut)
         }
         int wait = -1;
         if (timeoutMs >= 0) {
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
             if (left <= 0) {
                 if (timedOut)
                     *timedOut = true;
@@ -257,8 +260,18 @@ bool Connection::Read(Frame& out, int timeoutMs, bool* timedOut)
             }
             wait = static_cast<int>(left);
         }
+        // Frames come in bursts (a call, then its answer): look again for a moment
+        // before sleeping in poll.
         pollfd p{fd_, POLLIN, 0};
-        int rc = ::poll(&p, 1, wait);
+        int rc = 0;
+        for (auto until = Clock::now() + std::chrono::microseconds(kSpinUs);
+             rc == 0 && Clock::now() < until;) {
+            rc = ::poll(&p, 1, 0);
+            if (rc == 0)
+                std::this_thread::yield();
+        }
+        if (rc == 0)
+            rc = ::poll(&p, 1, wait);
         if (rc < 0 && errno == EINTR)
             continue;
         if (rc < 0)

@@ -28,6 +28,14 @@ constexpr int kLingerMs = 300;
 // A service nobody connects to ends after this long.
 constexpr int kIdleStartMs = 10000;
 
+constexpr uint64_t kSpinUs = 100;
+
+uint64_t NowUs()
+{
+    using namespace std::chrono;
+    return static_cast<uint64_t>(duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
 uint64_t NowMs()
 {
     using namespace std::chrono;
@@ -67,7 +75,13 @@ public:
                 int left = due > now ? static_cast<int>(std::min<uint64_t>(due - now, 60000)) : 0;
                 timeout = timeout < 0 ? left : std::min(timeout, left);
             }
-            int rc = ::poll(fds.data(), fds.size(), timeout);
+            // Calls come in pairs (a call and its answer a few microseconds later): look
+            // again for a moment before sleeping.
+            int rc = 0;
+            for (uint64_t until = NowUs() + kSpinUs; rc == 0 && NowUs() < until;)
+                rc = ::poll(fds.data(), fds.size(), 0);
+            if (rc == 0)
+                rc = ::poll(fds.data(), fds.size(), timeout);
             if (rc < 0 && errno != EINTR)
                 return 1;
             if (rc <= 0)

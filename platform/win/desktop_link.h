@@ -26,7 +26,8 @@ HWND DesktopForegroundWindow();
 
 // Calls on another process's window; 0 when it is gone. delivered tells a handled
 // call from one that failed or timed out.
-LRESULT DesktopSendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT timeoutMs, bool* delivered);
+LRESULT DesktopSendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT timeoutMs,
+                           bool* delivered);
 BOOL DesktopPostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 BOOL DesktopShowWindow(HWND hwnd, int cmdShow);
 BOOL DesktopSetForegroundWindow(HWND hwnd);

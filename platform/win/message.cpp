@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <map>
 #include <string>
+#include <thread>
 
 #include "platform/win/activation.h"
 #include "platform/win/clock.h"
@@ -144,6 +146,14 @@ void WaitForWork(Queue& q, uint64_t paintGen, uint64_t deadline = clock::kForeve
         }
     }
     std::unique_lock lk(q.mu);
+    // A message from another process often follows within microseconds (the next call
+    // of a conversation); a short spin before sleeping saves the cost of a wake-up.
+    for (auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(100);
+         !HasWork(q, paintGen) && std::chrono::steady_clock::now() < until;) {
+        lk.unlock();
+        std::this_thread::yield();
+        lk.lock();
+    }
     while (!HasWork(q, paintGen) && clock::NowMs() < deadline) {
         uint64_t due = std::min(detail::NextTimerDue(q), deadline);
         clock::WaitUntil(lk, q.cv, due, [&] {

@@ -23,23 +23,24 @@ struct KeyName {
     UINT vk;
 };
 const KeyName kKeys[] = {
-    {"ESC", VK_ESCAPE},   {"ESCAPE", VK_ESCAPE}, {"ENTER", VK_RETURN}, {"RETURN", VK_RETURN},
-    {"TAB", VK_TAB},      {"SPACE", VK_SPACE},   {"BACK", VK_BACK},    {"BACKSPACE", VK_BACK},
-    {"DELETE", VK_DELETE}, {"INSERT", VK_INSERT}, {"HOME", VK_HOME},   {"END", VK_END},
-    {"PGUP", VK_PRIOR},   {"PGDN", VK_NEXT},     {"LEFT", VK_LEFT},    {"RIGHT", VK_RIGHT},
-    {"UP", VK_UP},        {"DOWN", VK_DOWN},     {"SHIFT", VK_SHIFT},  {"CTRL", VK_CONTROL},
-    {"ALT", VK_MENU},     {"F1", VK_F1},         {"F2", VK_F2},        {"F3", VK_F3},
-    {"F4", VK_F4},        {"F5", VK_F5},         {"F6", VK_F6},        {"F7", VK_F7},
-    {"F8", VK_F8},        {"F9", VK_F9},         {"F10", VK_F10},      {"F11", VK_F11},
+    {"ESC", VK_ESCAPE},    {"ESCAPE", VK_ESCAPE}, {"ENTER", VK_RETURN}, {"RETURN", VK_RETURN},
+    {"TAB", VK_TAB},       {"SPACE", VK_SPACE},   {"BACK", VK_BACK},    {"BACKSPACE", VK_BACK},
+    {"DELETE", VK_DELETE}, {"INSERT", VK_INSERT}, {"HOME", VK_HOME},    {"END", VK_END},
+    {"PGUP", VK_PRIOR},    {"PGDN", VK_NEXT},     {"LEFT", VK_LEFT},    {"RIGHT", VK_RIGHT},
+    {"UP", VK_UP},         {"DOWN", VK_DOWN},     {"SHIFT", VK_SHIFT},  {"CTRL", VK_CONTROL},
+    {"ALT", VK_MENU},      {"F1", VK_F1},         {"F2", VK_F2},        {"F3", VK_F3},
+    {"F4", VK_F4},         {"F5", VK_F5},         {"F6", VK_F6},        {"F7", VK_F7},
+    {"F8", VK_F8},         {"F9", VK_F9},         {"F10", VK_F10},      {"F11", VK_F11},
     {"F12", VK_F12},
 };
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: deskctl [--desktop PATH] list | shot W out.png | click W x y | key W NAME |\n"
-                         "               type W text | activate W | clock PID +MS | log PID [--clear] |\n"
-                         "               wait NAME [MS] [--gone]\n"
-                         "W: a window handle, class or title\n");
+    std::fprintf(stderr,
+                 "usage: deskctl [--desktop PATH] list | shot W out.png | click W x y | key W NAME |\n"
+                 "               type W text | activate W | clock PID +MS | log PID [--clear] |\n"
+                 "               wait NAME [MS] [--gone]\n"
+                 "W: a window handle, class or title\n");
     return 2;
 }
 
@@ -83,8 +84,9 @@ void PrintRect(const RECT& r)
 int List(Automation& a)
 {
     for (const WindowInfo& w : a.List(true)) {
-        std::printf("0x%llx pid %u %s \"%s\" %s%s ", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(w.hwnd)),
-                    w.pid, w.cls.c_str(), w.title.c_str(), w.visible ? "visible" : "hidden",
+        std::printf("0x%llx pid %u %s \"%s\" %s%s ",
+                    static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(w.hwnd)), w.pid,
+                    w.cls.c_str(), w.title.c_str(), w.visible ? "visible" : "hidden",
                     w.enabled ? "" : " disabled");
         PrintRect(w.rect);
         std::printf("\n");
@@ -168,7 +170,8 @@ int Run(Automation& a, const std::vector<std::string>& args)
         if (!log)
             return done(false, "log");
         for (const LogEntry& e : *log)
-            std::printf("%llu %s %s\n", static_cast<unsigned long long>(e.timeMs), e.kind.c_str(), e.text.c_str());
+            std::printf("%llu %s %s\n", static_cast<unsigned long long>(e.timeMs), e.kind.c_str(),
+                        e.text.c_str());
         return 0;
     }
     if (cmd == "wait" && n >= 2 && n <= 4) {

@@ -27,7 +27,8 @@ LRESULT PeerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case kChain:
         return ChainStep(hwnd, wParam, lParam, &SendMessage);
     case kStartChain: {
-        LRESULT r = SendMessage(reinterpret_cast<HWND>(lParam), kChain, wParam, reinterpret_cast<LPARAM>(hwnd));
+        LRESULT r =
+            SendMessage(reinterpret_cast<HWND>(lParam), kChain, wParam, reinterpret_cast<LPARAM>(hwnd));
         PostMessage(reinterpret_cast<HWND>(lParam), kChainDone, static_cast<WPARAM>(r), 0);
         return 0;
     }
@@ -48,8 +49,8 @@ LRESULT PeerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case kAtom:
         return static_cast<LRESULT>(RegisterWindowMessage(kSingleMessage));
     case kShowSecond: {
-        HWND second = CreateWindow(kPeerClass, "Desk peer second", WS_OVERLAPPEDWINDOW, 40, 40, 200, 100, nullptr,
-                                   nullptr, nullptr, nullptr);
+        HWND second = CreateWindow(kPeerClass, "Desk peer second", WS_OVERLAPPEDWINDOW, 40, 40, 200, 100,
+                                   nullptr, nullptr, nullptr, nullptr);
         ShowWindow(second, SW_SHOW);
         return 0;
     }
@@ -62,13 +63,16 @@ LRESULT PeerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     case WM_COPYDATA: {
+        auto* cds = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+        // dwData 0: the benchmark's plain copy, without the sender check.
+        if (cds->dwData == 0)
+            return Checksum(cds->lpData, cds->cbData);
         HWND senderWindow = nullptr;
         DWORD senderPid = 0, ownerPid = 0;
         GetMessageSender(&senderWindow, &senderPid);
         GetWindowThreadProcessId(reinterpret_cast<HWND>(wParam), &ownerPid);
         if (!senderWindow || senderWindow != reinterpret_cast<HWND>(wParam) || senderPid != ownerPid)
             return -1;
-        auto* cds = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
         return Checksum(cds->lpData, cds->cbData) ^ static_cast<LRESULT>(cds->dwData);
     }
     case WM_DESTROY:

@@ -70,8 +70,8 @@ protected:
         wc.lpfnWndProc = TestProc;
         wc.lpszClassName = "DeskTestA";
         RegisterClass(&wc);
-        self = CreateWindow("DeskTestA", "Desk test", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr, nullptr,
-                            nullptr);
+        self = CreateWindow("DeskTestA", "Desk test", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
+                            nullptr, nullptr);
         ASSERT_NE(self, nullptr);
     }
     void TearDown() override
@@ -119,14 +119,16 @@ TEST_F(DesktopTest, CopyDataArrivesWholeWithItsTrueSender)
         for (size_t i = 0; i < size; ++i)
             bytes[i] = static_cast<uint8_t>(i * 31 + 7);
         COPYDATASTRUCT cds{2, static_cast<DWORD>(size), bytes.data()};
-        LRESULT r = SendMessage(peerWindow, WM_COPYDATA, reinterpret_cast<WPARAM>(self), reinterpret_cast<LPARAM>(&cds));
+        LRESULT r = SendMessage(peerWindow, WM_COPYDATA, reinterpret_cast<WPARAM>(self),
+                                reinterpret_cast<LPARAM>(&cds));
         EXPECT_EQ(r, Checksum(bytes.data(), size) ^ 2) << size << " bytes";
     }
     // A sender that names a window not its own is not believed.
     char one = 'x';
     COPYDATASTRUCT cds{1, 1, &one};
     HWND forged = MakeHandle<HWND>(HandleProcess(peerWindow), 0x100);
-    EXPECT_EQ(SendMessage(peerWindow, WM_COPYDATA, reinterpret_cast<WPARAM>(forged), reinterpret_cast<LPARAM>(&cds)),
+    EXPECT_EQ(SendMessage(peerWindow, WM_COPYDATA, reinterpret_cast<WPARAM>(forged),
+                          reinterpret_cast<LPARAM>(&cds)),
               -1);
 }
 

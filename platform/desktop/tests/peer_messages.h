@@ -27,7 +27,8 @@ inline win::LRESULT ChainStep(win::HWND self, win::WPARAM depth, win::LPARAM oth
 {
     if (depth == 0)
         return 1;
-    win::LRESULT r = send(reinterpret_cast<win::HWND>(other), kChain, depth - 1, reinterpret_cast<win::LPARAM>(self));
+    win::LRESULT r =
+        send(reinterpret_cast<win::HWND>(other), kChain, depth - 1, reinterpret_cast<win::LPARAM>(self));
     return r * 10 + static_cast<win::LRESULT>(depth);
 }
 

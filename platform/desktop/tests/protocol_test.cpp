@@ -55,9 +55,11 @@ TEST(DesktopProtocol, MalformedFramesAreRefused)
     longer.push_back(0);
     // The Reply's data length (after kind 2 + id 4 + result 8) claims more than is there.
     hugeString[14] = 0xff;
-    const Case cases[] = {
-        {"empty", {}}, {"unknown kind", unknown}, {"cut short", shortened}, {"trailing byte", longer},
-        {"string past the end", hugeString}};
+    const Case cases[] = {{"empty", {}},
+                          {"unknown kind", unknown},
+                          {"cut short", shortened},
+                          {"trailing byte", longer},
+                          {"string past the end", hugeString}};
     ASSERT_TRUE(Decode(good).has_value());
     for (const Case& c : cases)
         EXPECT_FALSE(Decode(c.body).has_value()) << c.what;

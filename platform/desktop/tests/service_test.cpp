@@ -74,7 +74,8 @@ TEST_F(Core, RefusesPeersThatLieOrBreakTheProtocol)
              h.f[hello::Pid].n = 999;
              return t.Feed(p, h);
          }},
-        {"a frame before hello", [](Core& t, ServiceCore::PeerId p) { return t.Feed(p, t.Request(Ask::List)); }},
+        {"a frame before hello",
+         [](Core& t, ServiceCore::PeerId p) { return t.Feed(p, t.Request(Ask::List)); }},
         {"garbage bytes",
          [](Core& t, ServiceCore::PeerId p) {
              const uint8_t junk[] = {3, 0, 0, 0, 0x55, 0x55, 0x55};
