@@ -59,7 +59,9 @@ function(casino_add_tool name)
 endfunction()
 
 # The environment every test runs in: no display, a private desktop and Windows folder.
-set(CASINO_TEST_ENV "WIN_BACKEND=headless;SDL_AUDIODRIVER=dummy")
+# WIN_DESKTOP=none: a unit test keeps its windows to itself; tests of several
+# processes make a private desktop of their own.
+set(CASINO_TEST_ENV "WIN_BACKEND=headless;SDL_AUDIODRIVER=dummy;WIN_DESKTOP=none")
 
 # casino_add_gtest(name SOURCES ... LINK ... [ENV ...])
 function(casino_add_gtest name)

@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 
+#include "platform/win/desktop_link.h"
 #include "platform/win/message.h"
 #include "platform/win/user_state.h"
 #include "platform/win/window.h"
@@ -74,7 +75,7 @@ void NoteInputMessage(const MSG& m)
 
 // Deactivation reaches the old window before the process hears it lost the focus;
 // activation is announced to the process before the new window hears of it.
-void ActivateTopLevel(HWND top, WORD how)
+void ActivateTopLevel(HWND top, WORD how, DWORD otherThread, bool fromDesktop)
 {
     State& s = S();
     HWND old = nullptr, oldFocus = nullptr;
@@ -108,9 +109,16 @@ void ActivateTopLevel(HWND top, WORD how)
     if (oldFocus && IsWindow(oldFocus))
         SendMessage(oldFocus, WM_KILLFOCUS, 0, 0);
     bool appIs = top != nullptr;
+    // The desktop moves the foreground to us and tells the process that loses it.
+    if (!fromDesktop) {
+        if (appIs)
+            otherThread = DesktopActivating(top);
+        else if (appWas)
+            DesktopDeactivated();
+    }
     if (appIs != appWas)
         for (HWND h : tops)
-            SendMessage(h, WM_ACTIVATEAPP, appIs ? TRUE : FALSE, 0);
+            SendMessage(h, WM_ACTIVATEAPP, appIs ? TRUE : FALSE, static_cast<LPARAM>(otherThread));
     if (top && IsWindow(top)) {
         SendMessage(top, WM_NCACTIVATE, TRUE, 0);
         SendMessage(top, WM_ACTIVATE, MAKEWPARAM(how, IsIconic(top) ? 1 : 0), reinterpret_cast<LPARAM>(old));
@@ -155,6 +163,8 @@ void ForgetActivationOf(HWND hwnd)
 
 BOOL SetForegroundWindow(HWND hwnd)
 {
+    if (detail::IsForeign(hwnd))
+        return detail::DesktopSetForegroundWindow(hwnd);
     HWND top;
     {
         std::lock_guard g(S().mu);
@@ -168,8 +178,12 @@ BOOL SetForegroundWindow(HWND hwnd)
 
 HWND GetForegroundWindow()
 {
-    std::lock_guard g(S().mu);
-    return S().appActive ? S().active : nullptr;
+    {
+        std::lock_guard g(S().mu);
+        if (S().appActive)
+            return S().active;
+    }
+    return detail::DesktopForegroundWindow();
 }
 
 HWND SetActiveWindow(HWND hwnd)

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <map>
 #include <string>
+#include <thread>
 
 #include "platform/win/activation.h"
 #include "platform/win/clock.h"
+#include "platform/win/desktop_link.h"
 #include "platform/win/paint.h"
 #include "platform/win/user_state.h"
 #include "platform/win/window.h"
@@ -143,6 +146,14 @@ void WaitForWork(Queue& q, uint64_t paintGen, uint64_t deadline = clock::kForeve
         }
     }
     std::unique_lock lk(q.mu);
+    // A message from another process often follows within microseconds (the next call
+    // of a conversation); a short spin before sleeping saves the cost of a wake-up.
+    for (auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(100);
+         !HasWork(q, paintGen) && std::chrono::steady_clock::now() < until;) {
+        lk.unlock();
+        std::this_thread::yield();
+        lk.lock();
+    }
     while (!HasWork(q, paintGen) && clock::NowMs() < deadline) {
         uint64_t due = std::min(detail::NextTimerDue(q), deadline);
         clock::WaitUntil(lk, q.cv, due, [&] {
@@ -273,6 +284,8 @@ BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             PostMessage(h, msg, wParam, lParam);
         return TRUE;
     }
+    if (detail::IsForeign(hwnd))
+        return detail::DesktopPostMessage(hwnd, msg, wParam, lParam);
     std::shared_ptr<Queue> q;
     {
         std::lock_guard g(s.mu);
@@ -321,6 +334,8 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             SendMessage(h, msg, wParam, lParam);
         return 0;
     }
+    if (detail::IsForeign(hwnd))
+        return detail::DesktopSendMessage(hwnd, msg, wParam, lParam, 0, nullptr);
     const auto& me = detail::CurrentQueue();
     WNDPROC proc = nullptr;
     std::shared_ptr<Queue> target;
@@ -375,12 +390,7 @@ BOOL ReplyMessage(LRESULT result)
     auto m = q->current;
     if (!m || m->done)
         return FALSE;
-    {
-        std::lock_guard g(m->sender->mu);
-        m->result = result;
-        m->done = true;
-    }
-    m->sender->cv.notify_all();
+    detail::CompleteSent(*m, result);
     return TRUE;
 }
 
@@ -397,10 +407,12 @@ DWORD GetMessagePos()
 
 namespace detail {
 
-// Registered message numbers, one per name without regard to case, from 0xC000 up.
-// Local to the process for now; a desktop-wide table replaces this one function.
+// Registered message numbers, one per name without regard to case, from 0xC000 up:
+// the desktop's table, shared by its processes; this process's own without a desktop.
 UINT AtomForName(const std::string& name)
 {
+    if (UINT atom = 0; DesktopAtom(name, &atom))
+        return atom;
     static std::mutex mu;
     static std::map<std::string, UINT> atoms;
     static UINT next = 0xC000;

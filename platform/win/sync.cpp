@@ -121,8 +121,10 @@ std::optional<std::string> NamesFolder()
         base = "/tmp/casino-suite-" + std::to_string(::getuid());
     if (!PrivateFolder(base))
         return std::nullopt;
+    // WIN_DESKTOP=none keeps windows to the process, not names: they stay the default's.
     const char* desk = std::getenv("WIN_DESKTOP");
-    std::string folder = base + "/names-" + Hex(Fnv1a(desk && *desk ? desk : "default"));
+    bool own = desk && *desk && std::string_view(desk) != "none";
+    std::string folder = base + "/names-" + Hex(Fnv1a(own ? desk : "default"));
     if (!PrivateFolder(folder))
         return std::nullopt;
     return folder;

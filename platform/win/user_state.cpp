@@ -8,6 +8,7 @@
 
 #include "platform/win/clock.h"
 #include "platform/win/dc_registry.h"
+#include "platform/win/desktop_link.h"
 #include "platform/win/thread.h"
 
 namespace win::detail {
@@ -62,17 +63,6 @@ struct QueueHolder {
 };
 thread_local QueueHolder tQueue;
 
-void CompleteSent(SentMessage& m, LRESULT result)
-{
-    std::shared_ptr<Queue> sender = m.sender;
-    {
-        std::lock_guard g(sender->mu);
-        m.result = result;
-        m.done = true;
-    }
-    sender->cv.notify_all();
-}
-
 // A thread that ends takes its windows with it; whoever waits on it gets 0.
 void RetireQueue(const std::shared_ptr<Queue>& q)
 {
@@ -101,8 +91,10 @@ void RetireQueue(const std::shared_ptr<Queue>& q)
                           [&](HWND c) { return !s.windows.count(reinterpret_cast<uintptr_t>(c)); });
         s.queues.erase(q->threadId);
     }
-    for (HWND h : gone)
+    for (HWND h : gone) {
         s.backend->WindowDestroyed(h);
+        DesktopWindowGone(h);
+    }
     std::deque<std::shared_ptr<SentMessage>> pending;
     {
         std::lock_guard g(q->mu);
@@ -114,6 +106,26 @@ void RetireQueue(const std::shared_ptr<Queue>& q)
 }
 
 } // namespace
+
+void CompleteSent(SentMessage& m, LRESULT result)
+{
+    if (m.reply) {
+        // Only the receiving thread completes a message from another process.
+        if (!m.done) {
+            m.done = true;
+            m.result = result;
+            m.reply(result);
+        }
+        return;
+    }
+    std::shared_ptr<Queue> sender = m.sender;
+    {
+        std::lock_guard g(sender->mu);
+        m.result = result;
+        m.done = true;
+    }
+    sender->cv.notify_all();
+}
 
 State& S()
 {
@@ -269,14 +281,21 @@ void ReceiveSentMessages(Queue& q)
             q.sent.pop_front();
         }
         WNDPROC proc = nullptr;
-        {
+        if (!m->task) {
             State& s = S();
             std::lock_guard g(s.mu);
             if (Window* w = Find(m->hwnd))
                 proc = w->proc;
         }
         LRESULT r = 0;
-        if (proc) {
+        if (m->task) {
+            auto outer = q.current;
+            q.current = m;
+            ++q.receiving;
+            r = m->task();
+            --q.receiving;
+            q.current = outer;
+        } else if (proc) {
             auto outer = q.current;
             q.current = m;
             ++q.receiving;

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -74,6 +75,10 @@ struct SentMessage {
     LRESULT result = 0;
     bool done = false;
     std::shared_ptr<Queue> sender;
+    // A message from another process: task runs in place of the window procedure on
+    // the receiving thread, and reply takes the result back instead of sender.
+    std::function<LRESULT()> task;
+    std::function<void(LRESULT)> reply;
 };
 
 struct Timer {
@@ -153,6 +158,8 @@ void WakeQueue(Queue& q);
 void PostToQueue(Queue& q, const MSG& msg);
 // Handles the messages other threads have sent to this thread.
 void ReceiveSentMessages(Queue& q);
+// Gives a sent message its result and wakes its sender (or replies to its process).
+void CompleteSent(SentMessage& m, LRESULT result);
 
 // Called on the window's thread when a window is going away.
 void ForgetTimersOf(Queue& q, HWND hwnd);
@@ -185,8 +192,9 @@ UINT CharForKey(UINT vk, bool shift, bool caps, bool ctrl); // 0: none
 bool KeyForChar(char ch, UINT* vk, bool* shift);
 
 // Activation steps (no lock held). how is WA_ACTIVE or WA_CLICKACTIVE; a null top
-// deactivates the process.
-void ActivateTopLevel(HWND top, WORD how);
+// deactivates the process. fromDesktop: the desktop moved activation to another
+// process's thread otherThread, so it is not told again.
+void ActivateTopLevel(HWND top, WORD how, DWORD otherThread = 0, bool fromDesktop = false);
 // The window is being hidden, minimized or destroyed: if it is active, activation
 // moves to its owner or the next visible window of the process.
 void PassActivationOn(HWND hwnd);

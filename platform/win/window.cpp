@@ -1,4 +1,5 @@
 #include "platform/win/window.h"
+#include "platform/win/desktop_link.h"
 
 #include <algorithm>
 #include <cctype>
@@ -54,8 +55,10 @@ void NotifyBackend(HWND hwnd)
         if (w && !w->parent)
             top = hwnd;
     }
-    if (top)
+    if (top) {
         s.backend->WindowChanged(top);
+        detail::DesktopWindowChanged(top);
+    }
 }
 
 // Keeps the surface the size of the client area; what was drawn stays at the top left.
@@ -497,6 +500,7 @@ void DestroyTree(HWND hwnd, bool ncPhase)
     detail::ForgetTimersOf(*q, hwnd);
     detail::ForgetDcsOf(hwnd);
     s.backend->WindowDestroyed(hwnd);
+    detail::DesktopWindowGone(hwnd);
 }
 
 } // namespace
@@ -528,8 +532,10 @@ BOOL DestroyWindow(HWND hwnd)
     }
     detail::PassActivationOn(hwnd);
     detail::ForgetActivationOf(hwnd);
-    if (top)
+    if (top) {
         s.backend->WindowChanged(hwnd);
+        detail::DesktopWindowChanged(hwnd);
+    }
     DestroyTree(hwnd, false);
     DestroyTree(hwnd, true);
     return TRUE;
@@ -787,6 +793,8 @@ BOOL SetWindowText(HWND hwnd, LPCSTR text)
 
 BOOL IsWindow(HWND hwnd)
 {
+    if (detail::IsForeign(hwnd))
+        return detail::DesktopWindowInfo(hwnd, nullptr, nullptr) ? TRUE : FALSE;
     std::lock_guard g(S().mu);
     return Find(hwnd) ? TRUE : FALSE;
 }
@@ -864,6 +872,14 @@ int GetDlgCtrlID(HWND hwnd)
 
 DWORD GetWindowThreadProcessId(HWND hwnd, DWORD* processId)
 {
+    if (detail::IsForeign(hwnd)) {
+        DWORD thread = 0, pid = 0;
+        if (!detail::DesktopWindowInfo(hwnd, &thread, &pid))
+            return 0;
+        if (processId)
+            *processId = pid;
+        return thread;
+    }
     std::lock_guard g(S().mu);
     Window* w = Find(hwnd);
     if (!w)
@@ -875,6 +891,8 @@ DWORD GetWindowThreadProcessId(HWND hwnd, DWORD* processId)
 
 BOOL ShowWindow(HWND hwnd, int cmdShow)
 {
+    if (detail::IsForeign(hwnd))
+        return detail::DesktopShowWindow(hwnd, cmdShow);
     if (!IsWindow(hwnd))
         return FALSE;
     if (cmdShow == SW_SHOWDEFAULT)

@@ -1,0 +1,802 @@
+// The desktop client inside every program: one connection to windesk, a reader thread
+// that turns what arrives into work for the window threads, and the window layer's
+// desktop calls (platform/win/desktop_link.h).
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "platform/backend/headless/headless.h"
+#include "platform/desktop/protocol.h"
+#include "platform/desktop/transport.h"
+#include "platform/gdi/screenshot.h"
+#include "platform/win/automation_log.h"
+#include "platform/win/clock.h"
+#include "platform/win/desktop.h"
+#include "platform/win/desktop_link.h"
+#include "platform/win/paint.h"
+#include "platform/win/process.h"
+#include "platform/win/user.h"
+#include "platform/win/user_state.h"
+
+namespace win {
+namespace {
+
+using namespace desk;
+using detail::S;
+using detail::SentMessage;
+
+using SteadyClock = std::chrono::steady_clock;
+
+// The safety time-out of a cross-process SendMessage: WIN_SEND_TIMEOUT_MS, 60 s.
+UINT SafetyTimeoutMs()
+{
+    static const UINT ms = [] {
+        const char* env = std::getenv("WIN_SEND_TIMEOUT_MS");
+        if (!env || !*env)
+            return 60000u;
+        char* end = nullptr;
+        unsigned long v = std::strtoul(env, &end, 10);
+        if (*end || v == 0 || v > 24ul * 3600 * 1000) {
+            std::fprintf(stderr, "win: WIN_SEND_TIMEOUT_MS=\"%s\" is not a number of ms; using 60000\n", env);
+            return 60000u;
+        }
+        return static_cast<UINT>(v);
+    }();
+    return ms;
+}
+
+// Requests to the service itself are answered at once; this only guards a service that
+// hangs.
+constexpr int kAnswerTimeoutMs = 10000;
+// How long a caller spins for its answer before it sleeps.
+constexpr int kSpinUs = 300;
+
+// Who sent the cross-process message this thread is handling (innermost first).
+struct Sender {
+    DWORD pid;
+    HWND window;
+};
+thread_local std::vector<Sender> tSenders;
+
+class Client {
+public:
+    explicit Client(std::unique_ptr<Connection> conn) : conn_(std::move(conn)) {}
+    ~Client()
+    {
+        conn_->Shutdown();
+        if (reader_.joinable())
+            reader_.join();
+    }
+
+    bool Start()
+    {
+        Frame h = Make(Kind::Hello);
+        h.f[hello::Pid].n = S().processPart;
+        h.f[hello::Role].n = static_cast<uint32_t>(Role::Program);
+        Frame w;
+        if (!conn_->Send(h) || !conn_->Read(w, kAnswerTimeoutMs) || w.kind != Kind::Welcome)
+            return false;
+        reader_ = std::thread([this] { ReadLoop(); });
+        return true;
+    }
+
+    bool Send(const Frame& f) { return !dead_ && conn_->Send(f); }
+
+    // A question for the service; nullopt when it is gone.
+    std::optional<Frame> Ask(Ask what, uint64_t hwnd = 0, const std::string& a = {},
+                             const std::string& b = {}, uint32_t flags = 0)
+    {
+        auto waiter = std::make_shared<Waiter>();
+        uint32_t id = NewId();
+        {
+            std::lock_guard g(mu_);
+            if (dead_)
+                return std::nullopt;
+            answers_[id] = waiter;
+        }
+        Frame r = Make(Kind::Request);
+        r.f[request::Id].n = id;
+        r.f[request::What].n = static_cast<uint32_t>(what);
+        r.f[request::Hwnd].n = hwnd;
+        r.f[request::Flags].n = flags;
+        r.f[request::A].s = a;
+        r.f[request::B].s = b;
+        if (!Send(r)) {
+            std::lock_guard g(mu_);
+            answers_.erase(id);
+            return std::nullopt;
+        }
+        std::unique_lock lk(mu_);
+        for (auto until = SteadyClock::now() + std::chrono::microseconds(kSpinUs);
+             !waiter->done && SteadyClock::now() < until;) {
+            lk.unlock();
+            std::this_thread::yield();
+            lk.lock();
+        }
+        waiter->cv.wait_for(lk, std::chrono::milliseconds(kAnswerTimeoutMs), [&] { return waiter->done; });
+        answers_.erase(id);
+        if (!waiter->done || !waiter->answer)
+            return std::nullopt;
+        return std::move(waiter->answer);
+    }
+
+    void Tell(desk::Ask what, uint64_t hwnd = 0)
+    {
+        Frame r = Make(Kind::Request);
+        r.f[request::What].n = static_cast<uint32_t>(what);
+        r.f[request::Hwnd].n = hwnd;
+        Send(r);
+    }
+
+    // A call into another process; the calling thread handles what is sent to it
+    // meanwhile. Returns the result, 0 when the target is gone or the time ran out.
+    LRESULT Call(Op op, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, std::string data, HWND senderHwnd,
+                 UINT timeoutMs, bool* delivered)
+    {
+        if (delivered)
+            *delivered = false;
+        const auto& me = detail::CurrentQueue();
+        auto sm = std::make_shared<SentMessage>();
+        sm->hwnd = hwnd;
+        sm->msg = msg;
+        sm->sender = me;
+        uint32_t id = NewId();
+        {
+            std::lock_guard g(mu_);
+            if (dead_)
+                return 0;
+            calls_[id] = sm;
+        }
+        Frame c = Make(Kind::Call);
+        c.f[call::Id].n = id;
+        c.f[call::Op].n = static_cast<uint32_t>(op);
+        c.f[call::Hwnd].n = reinterpret_cast<uintptr_t>(hwnd);
+        c.f[call::Msg].n = msg;
+        c.f[call::WParam].n = wParam;
+        c.f[call::LParam].n = static_cast<uint64_t>(lParam);
+        c.f[call::Data].s = std::move(data);
+        c.f[call::SenderHwnd].n = reinterpret_cast<uintptr_t>(senderHwnd);
+        bool sent = Send(c);
+        if (sent) {
+            detail::PresentBeforeBlocking();
+            auto deadline = SteadyClock::now() + std::chrono::milliseconds(timeoutMs);
+            std::unique_lock lk(me->mu);
+            // The answer usually comes within tens of microseconds: spin before sleeping.
+            for (auto until = SteadyClock::now() + std::chrono::microseconds(kSpinUs);
+                 !sm->done && me->sent.empty() && SteadyClock::now() < until;) {
+                lk.unlock();
+                std::this_thread::yield();
+                lk.lock();
+            }
+            while (!sm->done) {
+                if (!me->sent.empty()) {
+                    lk.unlock();
+                    detail::ReceiveSentMessages(*me);
+                    lk.lock();
+                    continue;
+                }
+                if (me->cv.wait_until(lk, deadline) == std::cv_status::timeout && !sm->done &&
+                    me->sent.empty())
+                    break;
+            }
+        }
+        {
+            std::lock_guard g(mu_);
+            calls_.erase(id);
+        }
+        std::lock_guard g(me->mu);
+        if (!sm->done)
+            return 0;
+        if (delivered)
+            *delivered = sm->wParam == 0; // wParam holds the status here
+        return sm->result;
+    }
+
+private:
+    struct Waiter {
+        std::condition_variable cv;
+        bool done = false;
+        std::optional<Frame> answer;
+    };
+
+    uint32_t NewId()
+    {
+        std::lock_guard g(mu_);
+        if (++nextId_ == 0)
+            nextId_ = 1;
+        return nextId_;
+    }
+
+    void ReadLoop()
+    {
+        Frame f;
+        while (conn_->Read(f, -1)) {
+            switch (f.kind) {
+            case Kind::Answer:
+                OnAnswer(f);
+                break;
+            case Kind::Result:
+                OnResult(f);
+                break;
+            case Kind::Deliver:
+                OnDeliver(f);
+                break;
+            case Kind::Notice:
+                OnNotice(f);
+                break;
+            default:
+                break; // nothing else is for a program; the service never sends it
+            }
+        }
+        // The service is gone (or sent something malformed): every wait ends with 0.
+        std::map<uint32_t, std::shared_ptr<SentMessage>> calls;
+        {
+            std::lock_guard g(mu_);
+            dead_ = true;
+            calls.swap(calls_);
+            for (auto& [id, w] : answers_) {
+                w->done = true;
+                w->cv.notify_all();
+            }
+        }
+        for (auto& [id, sm] : calls)
+            Complete(*sm, Status::Gone, 0);
+    }
+
+    void OnAnswer(const Frame& f)
+    {
+        std::lock_guard g(mu_);
+        auto it = answers_.find(f.U32(answer::Id));
+        if (it == answers_.end())
+            return;
+        it->second->answer = f;
+        it->second->done = true;
+        it->second->cv.notify_all();
+    }
+
+    static void Complete(SentMessage& sm, Status status, LRESULT value)
+    {
+        std::shared_ptr<detail::Queue> q = sm.sender;
+        {
+            std::lock_guard g(q->mu);
+            sm.wParam = static_cast<WPARAM>(status);
+            sm.result = status == Status::Ok ? value : 0;
+            sm.done = true;
+        }
+        q->cv.notify_all();
+    }
+
+    void OnResult(const Frame& f)
+    {
+        std::shared_ptr<SentMessage> sm;
+        {
+            std::lock_guard g(mu_);
+            auto it = calls_.find(f.U32(result::Id));
+            if (it == calls_.end())
+                return;
+            sm = it->second;
+        }
+        uint32_t status = f.U32(result::Status);
+        Complete(*sm, status == 0 ? Status::Ok : Status::Gone, static_cast<LRESULT>(f.I64(result::Value)));
+    }
+
+    void Reply(uint32_t id, LRESULT result, std::string data = {})
+    {
+        Frame r = Make(Kind::Reply);
+        r.f[reply::Id].n = id;
+        r.f[reply::Result].n = static_cast<uint64_t>(result);
+        r.f[reply::Data].s = std::move(data);
+        Send(r);
+    }
+
+    // Runs fn on the thread of the window as a message sent to it, so it keeps the
+    // order of sent messages and the waiting-sender rules; its result goes back as the
+    // reply. A window that is gone answers 0 at once.
+    void OnWindowThread(uint32_t id, HWND hwnd, std::function<LRESULT(std::string&)> fn)
+    {
+        std::shared_ptr<detail::Queue> q;
+        {
+            std::lock_guard g(S().mu);
+            if (detail::Window* w = detail::Find(hwnd))
+                q = w->queue;
+        }
+        auto data = std::make_shared<std::string>();
+        auto sm = std::make_shared<SentMessage>();
+        sm->hwnd = hwnd;
+        sm->task = [fn = std::move(fn), data] { return fn(*data); };
+        sm->reply = [this, id, data](LRESULT r) { Reply(id, r, std::move(*data)); };
+        if (q) {
+            std::lock_guard g(q->mu);
+            if (q->alive)
+                q->sent.push_back(sm);
+            else
+                q.reset();
+        }
+        if (!q) {
+            Reply(id, 0);
+            return;
+        }
+        detail::WakeQueue(*q);
+    }
+
+    void OnDeliver(const Frame& f)
+    {
+        uint32_t id = f.U32(deliver::Id);
+        auto hwnd = reinterpret_cast<HWND>(static_cast<uintptr_t>(f.U64(deliver::Hwnd)));
+        UINT msg = f.U32(deliver::Msg);
+        WPARAM wParam = static_cast<WPARAM>(f.U64(deliver::WParam));
+        LPARAM lParam = static_cast<LPARAM>(f.I64(deliver::LParam));
+        Sender from{f.U32(deliver::SenderPid),
+                    reinterpret_cast<HWND>(static_cast<uintptr_t>(f.U64(deliver::SenderHwnd)))};
+        switch (static_cast<Op>(f.U32(deliver::Op))) {
+        case Op::Send: {
+            auto bytes = std::make_shared<std::string>(f.Str(deliver::Data));
+            OnWindowThread(id, hwnd, [=](std::string&) -> LRESULT {
+                WNDPROC proc = nullptr;
+                {
+                    std::lock_guard g(S().mu);
+                    if (detail::Window* w = detail::Find(hwnd))
+                        proc = w->proc;
+                }
+                if (!proc)
+                    return 0;
+                tSenders.push_back(from);
+                LRESULT r;
+                if (msg == WM_COPYDATA) {
+                    // The receiver's own copy, valid for the length of the call.
+                    COPYDATASTRUCT cds{static_cast<ULONG_PTR>(lParam), static_cast<DWORD>(bytes->size()),
+                                       bytes->empty() ? nullptr : bytes->data()};
+                    r = proc(hwnd, msg, wParam, reinterpret_cast<LPARAM>(&cds));
+                } else {
+                    r = proc(hwnd, msg, wParam, lParam);
+                }
+                tSenders.pop_back();
+                return r;
+            });
+            return;
+        }
+        case Op::Post:
+            PostMessage(hwnd, msg, wParam, lParam);
+            return;
+        case Op::Show:
+            OnWindowThread(id, hwnd, [=](std::string&) -> LRESULT {
+                return ShowWindow(hwnd, static_cast<int>(wParam));
+            });
+            return;
+        case Op::Foreground:
+            OnWindowThread(id, hwnd, [=](std::string&) -> LRESULT { return SetForegroundWindow(hwnd); });
+            return;
+        case Op::Activate:
+            OnWindowThread(id, hwnd, [=](std::string&) -> LRESULT {
+                HWND top;
+                {
+                    std::lock_guard g(S().mu);
+                    top = detail::TopLevelOf(hwnd);
+                }
+                headless::Activate(top);
+                return 1;
+            });
+            return;
+        case Op::Describe:
+            OnWindowThread(id, hwnd, [=](std::string& out) -> LRESULT {
+                out = Describe(hwnd);
+                return 1;
+            });
+            return;
+        case Op::Capture:
+            OnWindowThread(id, hwnd, [=](std::string& out) -> LRESULT {
+                Surface sf;
+                if (!ComposeWindow(hwnd, sf))
+                    return 0;
+                std::vector<uint8_t> png = EncodePng(sf);
+                out.assign(png.begin(), png.end());
+                return png.empty() ? 0 : 1;
+            });
+            return;
+        case Op::Mouse:
+            OnWindowThread(id, hwnd, [=](std::string&) -> LRESULT {
+                int x = static_cast<int>(static_cast<int64_t>(wParam)), y = static_cast<int>(lParam);
+                switch (static_cast<MouseAction>(msg)) {
+                case MouseAction::Move:
+                    headless::MouseMoveClient(hwnd, x, y);
+                    break;
+                case MouseAction::Down:
+                    headless::MouseMoveClient(hwnd, x, y);
+                    headless::MouseDown();
+                    break;
+                case MouseAction::Up:
+                    headless::MouseMoveClient(hwnd, x, y);
+                    headless::MouseUp();
+                    break;
+                case MouseAction::Click:
+                    headless::Click(hwnd, x, y);
+                    break;
+                default:
+                    return 0;
+                }
+                return 1;
+            });
+            return;
+        case Op::Key:
+        case Op::Type: {
+            bool type = static_cast<Op>(f.U32(deliver::Op)) == Op::Type;
+            std::string text = f.Str(deliver::Data);
+            OnWindowThread(id, hwnd, [=](std::string&) -> LRESULT {
+                // Keys go where the keyboard is: the window is activated first, as a
+                // user would click it.
+                HWND top;
+                {
+                    std::lock_guard g(S().mu);
+                    top = detail::TopLevelOf(hwnd);
+                }
+                if (GetActiveWindow() != top)
+                    headless::Activate(top);
+                if (type) {
+                    headless::TypeText(text);
+                    return 1;
+                }
+                UINT vk = static_cast<UINT>(wParam);
+                switch (static_cast<KeyAction>(msg)) {
+                case KeyAction::Down:
+                    headless::KeyDown(vk);
+                    break;
+                case KeyAction::Up:
+                    headless::KeyUp(vk);
+                    break;
+                case KeyAction::Press:
+                    headless::KeyPress(vk);
+                    break;
+                default:
+                    return 0;
+                }
+                return 1;
+            });
+            return;
+        }
+        case Op::Clock:
+            if (!clock::IsVirtual()) {
+                Reply(id, 0);
+                return;
+            }
+            clock::Advance(wParam);
+            Reply(id, 1);
+            return;
+        case Op::Log: {
+            std::vector<LogEntry> log;
+            for (auto& e : detail::ReadAutomationLog(wParam != 0))
+                log.push_back(LogEntry{e.kind, e.text, e.timeMs});
+            Reply(id, static_cast<LRESULT>(log.size()), EncodeLog(log));
+            return;
+        }
+        }
+        Reply(id, 0);
+    }
+
+    // The window and its children, front to back, for automation.
+    static std::string Describe(HWND top)
+    {
+        std::vector<ControlEntry> out;
+        std::lock_guard g(S().mu);
+        detail::Window* t = detail::Find(top);
+        if (!t)
+            return EncodeTree(out);
+        POINT origin = detail::ClientOriginOnScreen(*t);
+        std::vector<HWND> order{top};
+        for (size_t i = 0; i < order.size(); ++i) {
+            detail::Window* w = detail::Find(order[i]);
+            if (!w)
+                continue;
+            ControlEntry e;
+            e.hwnd = reinterpret_cast<uintptr_t>(w->hwnd);
+            e.parent = reinterpret_cast<uintptr_t>(w->parent);
+            e.id = static_cast<uint32_t>(w->id);
+            e.flags = (detail::VisibleChain(*w) ? kVisible : 0) | (detail::EnabledChain(*w) ? kEnabled : 0);
+            if (i == 0) {
+                e.left = w->rect.left;
+                e.top = w->rect.top;
+                e.right = w->rect.right;
+                e.bottom = w->rect.bottom;
+            } else {
+                POINT o = detail::ClientOriginOnScreen(*w);
+                RECT m = detail::NonClientMargins(w->style, w->exStyle, false);
+                e.left = o.x - m.left - origin.x;
+                e.top = o.y - m.top - origin.y;
+                e.right = e.left + (w->rect.right - w->rect.left);
+                e.bottom = e.top + (w->rect.bottom - w->rect.top);
+            }
+            e.cls = w->cls->name;
+            e.text = w->text;
+            out.push_back(std::move(e));
+            for (auto it = w->children.rbegin(); it != w->children.rend(); ++it)
+                order.push_back(*it);
+        }
+        return EncodeTree(out);
+    }
+
+    void OnNotice(const Frame& f)
+    {
+        if (static_cast<Note>(f.U32(notice::What)) != Note::Deactivate)
+            return;
+        // Another process took activation: ours ends on the thread of our active window.
+        DWORD other = static_cast<DWORD>(f.U64(notice::A));
+        HWND active;
+        {
+            std::lock_guard g(S().mu);
+            active = S().appActive ? S().active : nullptr;
+            if (!active)
+                for (HWND h : S().topLevels) {
+                    active = h;
+                    break;
+                }
+        }
+        if (!active)
+            return;
+        auto sm = std::make_shared<SentMessage>();
+        std::shared_ptr<detail::Queue> q;
+        {
+            std::lock_guard g(S().mu);
+            if (detail::Window* w = detail::Find(active))
+                q = w->queue;
+        }
+        if (!q)
+            return;
+        sm->hwnd = active;
+        sm->task = [other] {
+            bool was;
+            {
+                std::lock_guard g(S().mu);
+                was = S().appActive;
+            }
+            if (was)
+                detail::ActivateTopLevel(nullptr, WA_ACTIVE, other, true);
+            return LRESULT{0};
+        };
+        sm->reply = [](LRESULT) {};
+        {
+            std::lock_guard g(q->mu);
+            if (!q->alive)
+                return;
+            q->sent.push_back(sm);
+        }
+        detail::WakeQueue(*q);
+    }
+
+    std::unique_ptr<Connection> conn_;
+    std::thread reader_;
+    std::mutex mu_;
+    bool dead_ = false;
+    uint32_t nextId_ = 0;
+    std::map<uint32_t, std::shared_ptr<Waiter>> answers_;
+    std::map<uint32_t, std::shared_ptr<SentMessage>> calls_;
+};
+
+void SendUpdate(Client& c, HWND top);
+
+// The process's client: connected on first need; null without a desktop.
+Client* Get(bool connect = true)
+{
+    static std::mutex mu;
+    static std::unique_ptr<Client> client;
+    static bool tried = false;
+    std::lock_guard g(mu);
+    if (client || tried || !connect)
+        return client.get();
+    tried = true;
+    S(); // the layer's state outlives the client
+    std::string path = DesktopPath();
+    if (path.empty())
+        return nullptr;
+    std::string error;
+    int fd = ConnectOrStart(path, &error);
+    if (fd < 0) {
+        std::fprintf(stderr, "win: no desktop (%s); windows stay within this process\n", error.c_str());
+        return nullptr;
+    }
+    auto c = std::make_unique<Client>(std::make_unique<Connection>(fd));
+    if (!c->Start()) {
+        std::fprintf(stderr, "win: the desktop at %s did not answer\n", path.c_str());
+        return nullptr;
+    }
+    client = std::move(c);
+    // Windows made before the desktop was needed join it now.
+    std::vector<HWND> tops;
+    {
+        std::lock_guard gs(S().mu);
+        tops = S().topLevels;
+    }
+    for (HWND h : tops)
+        SendUpdate(*client, h);
+    return client.get();
+}
+
+void SendUpdate(Client& c, HWND top)
+{
+    Frame u = Make(Kind::WindowUpdate);
+    {
+        std::lock_guard g(S().mu);
+        detail::Window* w = detail::Find(top);
+        if (!w || w->parent)
+            return;
+        u.f[update::Hwnd].n = reinterpret_cast<uintptr_t>(top);
+        u.f[update::Owner].n = reinterpret_cast<uintptr_t>(w->owner);
+        u.f[update::Thread].n = w->queue->threadId;
+        u.f[update::Flags].n =
+            ((w->style & WS_VISIBLE) ? kVisible : 0) | ((w->style & WS_DISABLED) ? 0 : kEnabled);
+        u.f[update::Left].n = static_cast<uint64_t>(int64_t{w->rect.left});
+        u.f[update::Top].n = static_cast<uint64_t>(int64_t{w->rect.top});
+        u.f[update::Right].n = static_cast<uint64_t>(int64_t{w->rect.right});
+        u.f[update::Bottom].n = static_cast<uint64_t>(int64_t{w->rect.bottom});
+        u.f[update::Class].s = w->cls->name;
+        u.f[update::Title].s = w->text;
+    }
+    c.Send(u);
+}
+
+HWND AsHwnd(uint64_t v)
+{
+    return reinterpret_cast<HWND>(static_cast<uintptr_t>(v));
+}
+
+} // namespace
+
+namespace detail {
+
+void DesktopWindowChanged(HWND top)
+{
+    if (Client* c = Get())
+        SendUpdate(*c, top);
+}
+
+void DesktopWindowGone(HWND hwnd)
+{
+    Client* c = Get(false);
+    if (!c)
+        return;
+    Frame g = Make(Kind::WindowGone);
+    g.f[gone::Hwnd].n = reinterpret_cast<uintptr_t>(hwnd);
+    c->Send(g);
+}
+
+bool DesktopAtom(const std::string& name, UINT* atom)
+{
+    Client* c = Get();
+    if (!c)
+        return false;
+    auto a = c->Ask(Ask::Atom, 0, name);
+    if (!a)
+        return false;
+    *atom = static_cast<UINT>(a->I64(answer::Value));
+    return true;
+}
+
+bool DesktopFindWindow(LPCSTR className, LPCSTR windowName, HWND* found)
+{
+    Client* c = Get();
+    if (!c)
+        return false;
+    uint32_t flags = (className ? kHasClass : 0) | (windowName ? kHasTitle : 0);
+    auto a = c->Ask(Ask::Find, 0, className ? className : "", windowName ? windowName : "", flags);
+    if (!a)
+        return false;
+    *found = AsHwnd(a->U64(answer::Value));
+    return true;
+}
+
+bool DesktopWindowInfo(HWND hwnd, DWORD* threadId, DWORD* processId)
+{
+    Client* c = Get();
+    if (!c)
+        return false;
+    auto a = c->Ask(Ask::Window, reinterpret_cast<uintptr_t>(hwnd));
+    if (!a || a->I64(answer::Value) == 0)
+        return false;
+    uint64_t v = a->U64(answer::Value2);
+    if (threadId)
+        *threadId = static_cast<DWORD>(v >> 32);
+    if (processId)
+        *processId = static_cast<DWORD>(v & 0xffffffffu);
+    return true;
+}
+
+HWND DesktopForegroundWindow()
+{
+    Client* c = Get(false);
+    if (!c)
+        return nullptr;
+    auto a = c->Ask(Ask::Foreground);
+    return a ? AsHwnd(a->U64(answer::Value)) : nullptr;
+}
+
+LRESULT DesktopSendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT timeoutMs, bool* delivered)
+{
+    if (delivered)
+        *delivered = false;
+    Client* c = Get();
+    if (!c)
+        return 0;
+    std::string data;
+    HWND sender = nullptr;
+    if (msg == WM_COPYDATA) {
+        // Nothing crosses by pointer: the bytes travel, and dwData takes lParam's place.
+        auto* cds = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+        if (cds && cds->lpData && cds->cbData) {
+            if (cds->cbData > kMaxBytes)
+                return 0;
+            data.assign(static_cast<const char*>(cds->lpData), cds->cbData);
+        }
+        lParam = cds ? static_cast<LPARAM>(cds->dwData) : 0;
+        sender = reinterpret_cast<HWND>(wParam);
+    }
+    UINT limit = SafetyTimeoutMs();
+    if (timeoutMs == 0 || timeoutMs > limit)
+        timeoutMs = limit;
+    return c->Call(Op::Send, hwnd, msg, wParam, lParam, std::move(data), sender, timeoutMs, delivered);
+}
+
+BOOL DesktopPostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    Client* c = Get();
+    if (!c)
+        return FALSE;
+    return c->Call(Op::Post, hwnd, msg, wParam, lParam, {}, nullptr, SafetyTimeoutMs(), nullptr) ? TRUE
+                                                                                                 : FALSE;
+}
+
+BOOL DesktopShowWindow(HWND hwnd, int cmdShow)
+{
+    Client* c = Get();
+    if (!c)
+        return FALSE;
+    return c->Call(Op::Show, hwnd, 0, static_cast<WPARAM>(cmdShow), 0, {}, nullptr, SafetyTimeoutMs(),
+                   nullptr)
+               ? TRUE
+               : FALSE;
+}
+
+BOOL DesktopSetForegroundWindow(HWND hwnd)
+{
+    Client* c = Get();
+    if (!c)
+        return FALSE;
+    return c->Call(Op::Foreground, hwnd, 0, 0, 0, {}, nullptr, SafetyTimeoutMs(), nullptr) ? TRUE : FALSE;
+}
+
+DWORD DesktopActivating(HWND top)
+{
+    Client* c = Get();
+    if (!c)
+        return 0;
+    auto a = c->Ask(Ask::Activating, reinterpret_cast<uintptr_t>(top));
+    return a ? static_cast<DWORD>(a->U64(answer::Value)) : 0;
+}
+
+void DesktopDeactivated()
+{
+    if (Client* c = Get(false))
+        c->Tell(Ask::Deactivated);
+}
+
+} // namespace detail
+
+BOOL GetMessageSender(HWND* window, DWORD* processId)
+{
+    if (!tSenders.empty()) {
+        if (window)
+            *window = tSenders.back().window;
+        if (processId)
+            *processId = tSenders.back().pid;
+        return TRUE;
+    }
+    if (window)
+        *window = nullptr;
+    if (processId)
+        *processId = detail::S().processPart;
+    return TRUE;
+}
+
+} // namespace win

@@ -1,0 +1,257 @@
+// Two processes on a private desktop: this test and the peer program.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "platform/desktop/private_desktop.h"
+#include "platform/desktop/tests/peer_messages.h"
+#include "platform/gdi/screenshot.h"
+#include "platform/win/desktop.h"
+#include "platform/win/process.h"
+#include "platform/win/user.h"
+
+using namespace win;
+using namespace desktest;
+using desk::PrivateDesktop;
+using Steady = std::chrono::steady_clock;
+
+namespace {
+
+int gAppState = -1; // the last WM_ACTIVATEAPP our window saw
+LPARAM gAppOther = 0;
+WPARAM gChainDone = 0;
+
+LRESULT TestProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case kChain:
+        return ChainStep(hwnd, wParam, lParam, &SendMessage);
+    case kChainDone:
+        gChainDone = wParam;
+        return 0;
+    case WM_ACTIVATEAPP:
+        gAppState = static_cast<int>(wParam);
+        gAppOther = lParam;
+        return 0;
+    default:
+        return DefWindowProc(hwnd, msg, wParam, lParam);
+    }
+}
+
+// Dispatches what arrives until pred holds or 10 real seconds pass.
+template <class Pred> bool PumpUntil(Pred pred)
+{
+    auto deadline = Steady::now() + std::chrono::seconds(10);
+    MSG m;
+    while (!pred()) {
+        if (Steady::now() > deadline)
+            return false;
+        if (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessage(&m);
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+class DesktopTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        desktop = std::make_unique<PrivateDesktop>();
+        peer = desktop->Start(DESK_PEER);
+        ASSERT_NE(peer.pid, 0u);
+        peerWindow = desktop->Auto().Wait(kPeerClass, 10000);
+        ASSERT_NE(peerWindow, nullptr);
+        WNDCLASS wc;
+        wc.lpfnWndProc = TestProc;
+        wc.lpszClassName = "DeskTestA";
+        RegisterClass(&wc);
+        self = CreateWindow("DeskTestA", "Desk test", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
+                            nullptr, nullptr);
+        ASSERT_NE(self, nullptr);
+    }
+    void TearDown() override
+    {
+        if (self)
+            DestroyWindow(self);
+    }
+
+    std::unique_ptr<PrivateDesktop> desktop;
+    PrivateDesktop::Program peer;
+    HWND peerWindow = nullptr;
+    HWND self = nullptr;
+};
+
+} // namespace
+
+TEST_F(DesktopTest, FindsThePeerAndSharesRegisteredMessages)
+{
+    EXPECT_EQ(FindWindow(kPeerClass, nullptr), peerWindow);
+    EXPECT_EQ(FindWindow("deskpeer", kPeerTitle), peerWindow);
+    EXPECT_EQ(FindWindow(nullptr, kPeerTitle), peerWindow);
+    EXPECT_EQ(FindWindow(kPeerClass, "no such title"), nullptr);
+    EXPECT_EQ(FindWindow("DeskTestA", nullptr), self);
+    EXPECT_TRUE(IsWindow(peerWindow));
+    EXPECT_FALSE(IsWindow(MakeHandle<HWND>(HandleProcess(peerWindow), 0x7fffffff)));
+    DWORD pid = 0;
+    EXPECT_NE(GetWindowThreadProcessId(peerWindow, &pid), 0u);
+    EXPECT_EQ(pid, peer.pid);
+
+    UINT single = RegisterWindowMessage(kSingleMessage);
+    EXPECT_GE(single, 0xC000u);
+    EXPECT_EQ(static_cast<UINT>(SendMessage(peerWindow, kAtom, 0, 0)), single);
+    // The alive check: wParam 5 answers -3, and negative results survive the trip.
+    EXPECT_EQ(SendMessage(peerWindow, single, 5, reinterpret_cast<LPARAM>(self)), -3);
+    EXPECT_EQ(SendMessage(peerWindow, kNegative, 0, 0), kNegativeResult);
+    DWORD_PTR r = 0;
+    EXPECT_TRUE(SendMessageTimeout(peerWindow, kNegative, 0, 0, SMTO_NORMAL, 5000, &r));
+    EXPECT_EQ(static_cast<LRESULT>(r), kNegativeResult);
+}
+
+TEST_F(DesktopTest, CopyDataArrivesWholeWithItsTrueSender)
+{
+    for (size_t size : {size_t{1}, size_t{49}, size_t{16409}}) {
+        std::vector<uint8_t> bytes(size);
+        for (size_t i = 0; i < size; ++i)
+            bytes[i] = static_cast<uint8_t>(i * 31 + 7);
+        COPYDATASTRUCT cds{2, static_cast<DWORD>(size), bytes.data()};
+        LRESULT r = SendMessage(peerWindow, WM_COPYDATA, reinterpret_cast<WPARAM>(self),
+                                reinterpret_cast<LPARAM>(&cds));
+        EXPECT_EQ(r, Checksum(bytes.data(), size) ^ 2) << size << " bytes";
+    }
+    // A sender that names a window not its own is not believed.
+    char one = 'x';
+    COPYDATASTRUCT cds{1, 1, &one};
+    HWND forged = MakeHandle<HWND>(HandleProcess(peerWindow), 0x100);
+    EXPECT_EQ(SendMessage(peerWindow, WM_COPYDATA, reinterpret_cast<WPARAM>(forged),
+                          reinterpret_cast<LPARAM>(&cds)),
+              -1);
+}
+
+TEST_F(DesktopTest, SendsNestThreeDeepInBothDirections)
+{
+    // Here -> peer (3) -> here (2) -> peer (1) -> here (0): each returns in order.
+    EXPECT_EQ(SendMessage(peerWindow, kChain, 3, reinterpret_cast<LPARAM>(self)), 1123);
+    // The peer starts it and posts the result back.
+    ASSERT_TRUE(PostMessage(peerWindow, kStartChain, 3, reinterpret_cast<LPARAM>(self)));
+    ASSERT_TRUE(PumpUntil([] { return gChainDone != 0; }));
+    EXPECT_EQ(gChainDone, 1123u);
+}
+
+TEST_F(DesktopTest, PostMessageWakesABlockedWaitMessage)
+{
+    ASSERT_EQ(SendMessage(peerWindow, kPostLater, 0, reinterpret_cast<LPARAM>(self)), 1);
+    MSG m;
+    auto deadline = Steady::now() + std::chrono::seconds(10);
+    bool got = false;
+    while (!got && Steady::now() < deadline) {
+        WaitMessage();
+        got = PeekMessage(&m, self, kPosted, kPosted, PM_REMOVE);
+    }
+    ASSERT_TRUE(got);
+    EXPECT_EQ(m.wParam, 77u);
+    EXPECT_FALSE(PostMessage(MakeHandle<HWND>(HandleProcess(peerWindow) + 1, 0x100), kPosted, 0, 0));
+}
+
+TEST_F(DesktopTest, ASendToAProcessKilledMidCallReturnsZeroPromptly)
+{
+    std::thread killer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        TerminateProcess(peer.process, 1);
+    });
+    auto start = Steady::now();
+    LRESULT r = SendMessage(peerWindow, kHang, 0, 0);
+    auto took = Steady::now() - start;
+    killer.join();
+    EXPECT_EQ(r, 0);
+    EXPECT_LT(took, std::chrono::seconds(5));
+    // And the registry forgets the dead process's windows.
+    EXPECT_NE(desktop->Auto().Wait(kPeerClass, 5000, true), nullptr);
+    EXPECT_FALSE(IsWindow(peerWindow));
+    EXPECT_EQ(SendMessage(peerWindow, kNegative, 0, 0), 0);
+}
+
+TEST_F(DesktopTest, ShowingAWindowMovesActivationBetweenProcesses)
+{
+    ShowWindow(self, SW_SHOW);
+    EXPECT_EQ(gAppState, 1);
+    EXPECT_EQ(GetForegroundWindow(), self);
+    ASSERT_TRUE(PostMessage(peerWindow, kShowSecond, 0, 0));
+    ASSERT_TRUE(PumpUntil([] { return gAppState == 0; }));
+    DWORD peerThread = GetWindowThreadProcessId(peerWindow, nullptr);
+    EXPECT_EQ(static_cast<DWORD>(gAppOther), peerThread);
+    // The peer's hidden top-level window heard it too.
+    EXPECT_EQ(SendMessage(peerWindow, kHiddenState, 0, 0), 1 + 2);
+    HWND fg = GetForegroundWindow();
+    EXPECT_EQ(HandleProcess(fg), peer.pid);
+
+    // SetForegroundWindow of our own window takes it back; of the peer's gives it away.
+    SetForegroundWindow(self);
+    EXPECT_EQ(gAppState, 1);
+    EXPECT_EQ(SendMessage(peerWindow, kHiddenState, 0, 0), 0 + 2);
+    EXPECT_TRUE(SetForegroundWindow(peerWindow));
+    ASSERT_TRUE(PumpUntil([] { return gAppState == 0; }));
+    EXPECT_EQ(GetForegroundWindow(), peerWindow);
+}
+
+TEST_F(DesktopTest, AutomationListsCapturesAndDrivesThePeer)
+{
+    desk::Automation& a = desktop->Auto();
+    auto list = a.List();
+    const desk::WindowInfo* main = nullptr;
+    bool sawHidden = false;
+    for (const auto& w : list) {
+        if (w.hwnd == peerWindow)
+            main = &w;
+        sawHidden = sawHidden || w.cls == "DeskPeerHidden";
+    }
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->title, kPeerTitle);
+    EXPECT_EQ(main->pid, peer.pid);
+    EXPECT_TRUE(main->visible);
+    EXPECT_EQ(main->rect.left, 20);
+    EXPECT_TRUE(sawHidden);
+    EXPECT_EQ(a.Resolve(kPeerTitle), peerWindow);
+
+    std::vector<uint8_t> png = a.Capture(peerWindow);
+    Surface shot;
+    ASSERT_TRUE(LoadPng(png, shot));
+    EXPECT_EQ(shot.Row(10)[10] & 0xffffff, 0x2040E0u);
+
+    EXPECT_TRUE(a.AdvanceClock(peer.pid, 300000));
+    auto log = a.Log(peer.pid, true);
+    ASSERT_TRUE(log);
+    ASSERT_EQ(log->size(), 1u);
+    EXPECT_EQ((*log)[0].text, "peer started");
+    EXPECT_TRUE(a.Log(peer.pid, false)->empty());
+
+    EXPECT_TRUE(a.Activate(peerWindow));
+    EXPECT_EQ(a.Foreground(), peerWindow);
+    EXPECT_FALSE(a.Click(MakeHandle<HWND>(peer.pid + 1, 0x100), 1, 1));
+}
+
+TEST_F(DesktopTest, ParallelDesktopsDoNotSeeEachOther)
+{
+    std::string other = desktop->Folder() + "/other";
+    std::filesystem::create_directory(other);
+    std::filesystem::permissions(other, std::filesystem::perms::owner_all);
+    std::string otherSocket = other + "/desktop";
+    auto second = desktop->Start(DESK_PEER, {}, {}, SW_SHOWNORMAL, otherSocket);
+    ASSERT_NE(second.pid, 0u);
+    std::string error;
+    auto otherAuto = desk::Automation::Connect(otherSocket, true, &error);
+    ASSERT_TRUE(otherAuto) << error;
+    HWND there = otherAuto->Wait(kPeerClass, 10000);
+    ASSERT_NE(there, nullptr);
+    EXPECT_EQ(HandleProcess(there), second.pid);
+    for (const auto& w : otherAuto->List(false))
+        EXPECT_EQ(w.pid, second.pid) << w.cls;
+    // Here, only this test and the first peer.
+    EXPECT_EQ(FindWindow(kPeerClass, nullptr), peerWindow);
+    for (const auto& w : desktop->Auto().List(false))
+        EXPECT_TRUE(w.pid == peer.pid || w.pid == GetCurrentProcessId()) << w.cls;
+}

@@ -1,0 +1,38 @@
+#include "platform/win/automation_log.h"
+
+#include <deque>
+#include <mutex>
+
+#include "platform/win/clock.h"
+
+namespace win::detail {
+namespace {
+
+// The oldest entries go once the log holds this many: a program nobody reads keeps
+// playing sounds for hours.
+constexpr size_t kMaxEntries = 10000;
+
+std::mutex gMu;
+std::deque<AutomationLogEntry> gLog;
+
+} // namespace
+
+void AppendAutomationLog(std::string_view kind, std::string_view text)
+{
+    AutomationLogEntry e{std::string(kind), std::string(text), clock::NowMs()};
+    std::lock_guard g(gMu);
+    gLog.push_back(std::move(e));
+    if (gLog.size() > kMaxEntries)
+        gLog.pop_front();
+}
+
+std::vector<AutomationLogEntry> ReadAutomationLog(bool clear)
+{
+    std::lock_guard g(gMu);
+    std::vector<AutomationLogEntry> out(gLog.begin(), gLog.end());
+    if (clear)
+        gLog.clear();
+    return out;
+}
+
+} // namespace win::detail
