@@ -9,8 +9,7 @@
 namespace lumbra::cash {
 namespace {
 
-template <std::size_t N>
-bool FindText(MessageChannel& channel, const char* tag, TextField<N>& field)
+template <std::size_t N> bool FindText(MessageChannel& channel, const char* tag, TextField<N>& field)
 {
     if (!channel.FindTag(tag))
         return false;
@@ -18,8 +17,7 @@ bool FindText(MessageChannel& channel, const char* tag, TextField<N>& field)
     return true;
 }
 
-template <std::size_t N>
-void EmptyUnlessAlnum(TextField<N>& field)
+template <std::size_t N> void EmptyUnlessAlnum(TextField<N>& field)
 {
     for (char c : field) {
         if (c == '\0')
@@ -59,7 +57,7 @@ int ParseUserInfo(UserInfo& info, MessageChannel& channel)
 
 int ParseAccountInfo(CashierClient& client, MessageChannel& channel)
 {
-    const char* const tags[7] = {"ACCOUNTSUM",           "securitylimit",        "currentsecuritylimit",
+    const char* const tags[7] = {"ACCOUNTSUM",          "securitylimit",        "currentsecuritylimit",
                                  "maxdepositper30days", "maxwithdrawper30days", "maxdeposit",
                                  "maxwithdraw"};
     double values[7] = {};

@@ -46,8 +46,9 @@ const char* const kWithdrawOrderIdBad = "WAITWITHDRAWANSWER: Couldn't get the OR
 const char* const kPleaseWait = "\n\n\n\n   PLEASE WAIT";
 const char* const kSendingDeposit = "\n\n\n\n   SENDING DEPOSIT REQUEST TO SERVER";
 const char* const kSendingWithdraw = "\n\n\n\n  SENDING WITHDRAW REQUEST TO SERVER";
-const char* const kTransactionText = "TransactionID# = %s.\nPlease refer to this number if you contact\nthe casino "
-                                     "about this transaction.";
+const char* const kTransactionText =
+    "TransactionID# = %s.\nPlease refer to this number if you contact\nthe casino "
+    "about this transaction.";
 constexpr int kTransactionX = 25;
 constexpr int kTransactionY = 155;
 // The ORDERID shown in the transaction text; the casino's ids are far shorter.
@@ -127,8 +128,8 @@ struct OrderTexts {
     const char* orderIdBad;
     const char* onlineTitle;
 };
-const OrderTexts kDepositTexts = {text::kDepositNoMessage, text::kDepositMessageEmpty, text::kDepositNoOrderId,
-                                  text::kDepositOrderIdBad, "TRANSFER INFORMATION"};
+const OrderTexts kDepositTexts = {text::kDepositNoMessage, text::kDepositMessageEmpty,
+                                  text::kDepositNoOrderId, text::kDepositOrderIdBad, "TRANSFER INFORMATION"};
 const OrderTexts kWithdrawTexts = {text::kWithdrawNoMessage, text::kWithdrawMessageEmpty,
                                    text::kWithdrawNoOrderId, text::kWithdrawOrderIdBad,
                                    "TRANSACTION INFORMATION"};
@@ -199,7 +200,8 @@ void MenuSetup(CashierClient& client)
     ClearKeyFlags(client);
     view.ClearButtonFlags();
     // Row 2 is enabled in both modes: OFFLINE its action is the refusal box.
-    for (int row : {kButtonViewLog, kButtonDeposit, kButtonWithdraw, kButtonConfirm, kButtonLeave, kButtonNoArea})
+    for (int row :
+         {kButtonViewLog, kButtonDeposit, kButtonWithdraw, kButtonConfirm, kButtonLeave, kButtonNoArea})
         view.EnableButton(row);
     view.DrawButtons();
     client.state = kMenu;
@@ -293,7 +295,8 @@ void WaitCardInfo(CashierClient& client, MessageChannel& channel)
 
 void WaitSecurityCode(CashierClient& client, MessageChannel& channel)
 {
-    if (!channel.Poll() || !Checked(client, channel, "REQUESTSECURITYCODE", text::kCodeCommand, text::kCodeOk))
+    if (!channel.Poll() ||
+        !Checked(client, channel, "REQUESTSECURITYCODE", text::kCodeCommand, text::kCodeOk))
         return;
     if (!channel.FindTag("MESSAGE"))
         return Fail(client, text::kCodeNoMessage);

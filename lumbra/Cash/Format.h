@@ -7,8 +7,7 @@
 
 namespace lumbra::cash {
 
-template <typename... Args>
-std::string Format(const char* format, Args... args)
+template <typename... Args> std::string Format(const char* format, Args... args)
 {
     int n = std::snprintf(nullptr, 0, format, args...);
     if (n <= 0)

@@ -20,8 +20,7 @@ OrderVerdict Refuse(std::string text, const char* title)
 }
 
 // A bank code of exactly 9 characters, all digits.
-template <std::size_t N>
-bool NineDigits(const TextField<N>& code)
+template <std::size_t N> bool NineDigits(const TextField<N>& code)
 {
     return TextLength(code) == 9 && IsAllDigits(code.data(), 9, 0);
 }
@@ -43,8 +42,8 @@ OrderVerdict CheckWire(const OrderForm& form)
         return Refuse("You must specify an account number", "Error");
     if (!IsAllDigits(form.accountno.data(), form.accountno.size(), 0))
         return Refuse("The account number is malformed please check so its entered correctly", "Error");
-    if (TextLength(form.bankname) == 0 || TextLength(form.bankaddress1) == 0 || TextLength(form.banktown) == 0 ||
-        TextLength(form.bankcountry) == 0)
+    if (TextLength(form.bankname) == 0 || TextLength(form.bankaddress1) == 0 ||
+        TextLength(form.banktown) == 0 || TextLength(form.bankcountry) == 0)
         return Refuse("You must specify the bank address", "Error");
     return {kOrderAccepted, {}, {}};
 }
@@ -57,7 +56,8 @@ OrderVerdict CheckCard(const OrderForm& form, double amount, double securitylimi
                                  securitylimit),
                           "Maximum amount");
         if (TextLength(form.securitycode) != 7)
-            return Refuse("Please check so the security code is entred correctly.", "Malformed security code");
+            return Refuse("Please check so the security code is entred correctly.",
+                          "Malformed security code");
     }
     if (!form.cardOnFile) {
         if (TextLength(form.expdate) != 4)
@@ -124,11 +124,13 @@ OrderVerdict ValidateOrder(const CashierState& cashier, const CashierClient& cli
                           "Maximum amount");
     } else {
         if (amount < limits[kMinWithdraw])
-            return Refuse(Format("The minimum you can withdraw using %s is $%.0f", title, limits[kMinWithdraw]),
-                          "Minimum amount");
+            return Refuse(
+                Format("The minimum you can withdraw using %s is $%.0f", title, limits[kMinWithdraw]),
+                "Minimum amount");
         if (limits[kMaxWithdraw] != 0.0 && amount > limits[kMaxWithdraw])
-            return Refuse(Format("The maximum you can withdraw using %s is $%.0f", title, limits[kMaxWithdraw]),
-                          "Maximum amount");
+            return Refuse(
+                Format("The maximum you can withdraw using %s is $%.0f", title, limits[kMaxWithdraw]),
+                "Maximum amount");
         if (amount > client.ACCOUNTSUM)
             return Refuse("You don't have enough money on your account to withdraw that much", "Error");
     }

@@ -10,13 +10,13 @@
 namespace lumbra::cash {
 
 // ValidateOrder's results.
-inline constexpr int kOrderAccepted = 1;  // the dialog ends with 1
-inline constexpr int kOrderDropped = 0;   // the dialog ends as if cancelled
-inline constexpr int kOrderRefused = -1;  // box shown (text, title); the dialog stays open
+inline constexpr int kOrderAccepted = 1; // the dialog ends with 1
+inline constexpr int kOrderDropped = 0;  // the dialog ends as if cancelled
+inline constexpr int kOrderRefused = -1; // box shown (text, title); the dialog stays open
 
 struct OrderVerdict {
     int result = kOrderDropped;
-    std::string text;  // the refusal box, for kOrderRefused
+    std::string text; // the refusal box, for kOrderRefused
     std::string title;
 };
 

@@ -5,7 +5,7 @@
 namespace lumbra::cash {
 
 const OrderLogColumnInfo kOrderLogColumnInfo[kOrderLogColumns] = {
-    {"Date", 110, "date"},     {"Id#", 55, "orderid"},    {"Type", 80, "type"},        {"State", 80, "state"},
+    {"Date", 110, "date"},    {"Id#", 55, "orderid"},    {"Type", 80, "type"},        {"State", 80, "state"},
     {"Amount", 55, "amount"}, {"Charge", 50, "service"}, {"Comment", 150, "comment"},
 };
 

@@ -34,12 +34,13 @@ const TypeText kTypes[kOrderTypeCount] = {
      "Check with your local Western Union office."},
     {"Bank Draft", "bankdraft", "Usually 5-10 days.", CASH_FIELD("withss") " USD"},
     {"Wire Transfer", "wiretransfer", "Usually 1 day, in some cases 2-3 days.",
-     CASH_FIELD("withss") " USD. Any additional fees check your local bank. There is usually a fee of $10 USD "
-                          "for receiving a wire transfer but local differences may occur."},
+     CASH_FIELD(
+         "withss") " USD. Any additional fees check your local bank. There is usually a fee of $10 USD "
+                   "for receiving a wire transfer but local differences may occur."},
 };
 
 // The limit tags of GETORDERTYPEINFO and the template fields, both in LimitIndex order.
-const char* const kLimitTags[6] = {"depositservice", "mindeposit",  "maxdeposit",
+const char* const kLimitTags[6] = {"depositservice",  "mindeposit",  "maxdeposit",
                                    "withdrawservice", "minwithdraw", "maxwithdraw"};
 const char* const kTemplateFields[6] = {CASH_FIELD("depss"),  CASH_FIELD("mindep"),  CASH_FIELD("maxdep"),
                                         CASH_FIELD("withss"), CASH_FIELD("minwith"), CASH_FIELD("maxwith")};
@@ -106,13 +107,13 @@ int FormatLimitText(TextField<kLimitTextSize>& text, const LimitsRow& row, int t
     bool withdraw = IsWithdrawType(type);
     double min = row[withdraw ? kMinWithdraw : kMinDeposit];
     double max = row[withdraw ? kMaxWithdraw : kMaxDeposit];
-    std::string out =
-        min != 0.0 ? Format("The minimum amount is $%.0f USD.", min) : std::string("No minimum amount is set.");
+    std::string out = min != 0.0 ? Format("The minimum amount is $%.0f USD.", min)
+                                 : std::string("No minimum amount is set.");
     if (max == 0.0)
         out += "No maximum amount is set.";
     else if (withdraw)
-        out += Format("The maximum amount is $%.0f USD per 30 days. This does not include the deposited amount.",
-                      max);
+        out += Format(
+            "The maximum amount is $%.0f USD per 30 days. This does not include the deposited amount.", max);
     else
         out += Format("The maximum amount is $%.0f USD per 30 days.", max);
     CopyText(text, out.c_str());

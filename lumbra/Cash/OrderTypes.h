@@ -21,7 +21,7 @@ inline constexpr int kFirstWithdrawType = 5; // 0-4 deposit, 5 and 6 withdrawal
 inline constexpr int kBankDraftWithdrawType = 5;
 inline constexpr int kWireWithdrawType = 6;
 
-inline constexpr std::size_t kLimitTextSize = 256;   // with its NUL
+inline constexpr std::size_t kLimitTextSize = 256;    // with its NUL
 inline constexpr std::size_t kLimitTextLongest = 247; // BuildLimitTexts stops at this length
 inline constexpr std::size_t kOrderTextMax = 1023;    // an expanded template, without its NUL
 inline constexpr std::size_t kOrderTemplateMax = 1000;

@@ -12,8 +12,7 @@ constexpr std::size_t kModeAt = kNameAt + kAccountNameSize;
 constexpr std::size_t kBalanceAt = kModeAt + kAccountModeSize;
 static_assert(kBalanceAt + 8 == kAccountRecordSize);
 
-template <std::size_t N>
-void CopyField(std::array<char, N>& field, const char* text)
+template <std::size_t N> void CopyField(std::array<char, N>& field, const char* text)
 {
     field.fill('\0');
     for (std::size_t i = 0; text && i + 1 < N && text[i] != '\0'; ++i)

@@ -28,8 +28,8 @@ void AnswerAccountInfo(MessageChannel& channel, double balance)
     char sum[400]; // "%f" of the largest double is 316 characters
     std::snprintf(sum, sizeof sum, "%f", balance);
     AddValue(channel, "ACCOUNTSUM", sum);
-    for (const char* tag : {"securitylimit", "currentsecuritylimit", "maxdepositper30days", "maxwithdrawper30days",
-                            "maxdeposit", "maxwithdraw"})
+    for (const char* tag : {"securitylimit", "currentsecuritylimit", "maxdepositper30days",
+                            "maxwithdrawper30days", "maxdeposit", "maxwithdraw"})
         AddValue(channel, tag, "0.0");
 }
 

@@ -69,7 +69,10 @@ public:
 
     // ONLINE answers by request command (upper case), used in order; the last one of a
     // command is used again once the others are spent.
-    void Script(const std::string& command, std::string answer) { script[command].push_back(std::move(answer)); }
+    void Script(const std::string& command, std::string answer)
+    {
+        script[command].push_back(std::move(answer));
+    }
 
     // One 20 ms tick of the window: client, then the far side, then the animation.
     int Tick()

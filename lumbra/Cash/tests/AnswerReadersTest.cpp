@@ -15,8 +15,9 @@ TEST(AnswerReadersTest, UserInfoNeedsAllNineInOrderAndEmptiesBlankLines)
 {
     UserInfo info;
     MessageChannel channel;
-    HoldAnswer(channel, "command=GETUSER&answer=ok&pin=12345678901234&name=Bob&address1=Main+St+1&address2=+-+"
-                        "&address3=Flat+2&zipcode=123&town=Town&state=..&country=Land");
+    HoldAnswer(channel,
+               "command=GETUSER&answer=ok&pin=12345678901234&name=Bob&address1=Main+St+1&address2=+-+"
+               "&address3=Flat+2&zipcode=123&town=Town&state=..&country=Land");
     ASSERT_EQ(ParseUserInfo(info, channel), 1);
     EXPECT_STREQ(info.pin.data(), "123456789"); // cut to its field
     EXPECT_STREQ(info.address1.data(), "Main St 1");
@@ -25,8 +26,9 @@ TEST(AnswerReadersTest, UserInfoNeedsAllNineInOrderAndEmptiesBlankLines)
     EXPECT_STREQ(info.state.data(), "");
 
     MessageChannel outOfOrder;
-    HoldAnswer(outOfOrder, "command=GETUSER&answer=ok&name=Bob&pin=1&address1=a&address2=b&address3=c&zipcode=1"
-                           "&town=t&state=s&country=c");
+    HoldAnswer(outOfOrder,
+               "command=GETUSER&answer=ok&name=Bob&pin=1&address1=a&address2=b&address3=c&zipcode=1"
+               "&town=t&state=s&country=c");
     EXPECT_EQ(ParseUserInfo(info, outOfOrder), 0);
 }
 
@@ -82,9 +84,10 @@ TEST(AnswerReadersTest, CardInfoStopsAtAnEmptyValue)
 TEST(OrderLogTest, RecordsStartAtOrderIdAndComeOutNewestFirst)
 {
     MessageChannel channel;
-    HoldAnswer(channel, "command=GETORDERLOG&answer=ok&amount=99&orderid=1&date=2001-01-01&type=deposit&state=done"
-                        "&amount=100&service=-5&comment=A&extra=z&orderid=2&date=2001-01-02&amount=-20&service=0"
-                        "&comment=B");
+    HoldAnswer(channel,
+               "command=GETORDERLOG&answer=ok&amount=99&orderid=1&date=2001-01-01&type=deposit&state=done"
+               "&amount=100&service=-5&comment=A&extra=z&orderid=2&date=2001-01-02&amount=-20&service=0"
+               "&comment=B");
     auto rows = ReadOrderLog(channel);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0][kLogOrderId], "2");

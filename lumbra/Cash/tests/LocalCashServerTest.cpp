@@ -51,9 +51,10 @@ protected:
 
 TEST_F(ServerFixture, AccountInfoAndCardInfo)
 {
-    EXPECT_EQ(Ask("command=GETACCOUNTINFO"),
-              "command=GETACCOUNTINFO&answer=ok&ACCOUNTSUM=4000.000000&securitylimit=0.0&currentsecuritylimit=0.0"
-              "&maxdepositper30days=0.0&maxwithdrawper30days=0.0&maxdeposit=0.0&maxwithdraw=0.0");
+    EXPECT_EQ(
+        Ask("command=GETACCOUNTINFO"),
+        "command=GETACCOUNTINFO&answer=ok&ACCOUNTSUM=4000.000000&securitylimit=0.0&currentsecuritylimit=0.0"
+        "&maxdepositper30days=0.0&maxwithdrawper30days=0.0&maxdeposit=0.0&maxwithdraw=0.0");
     EXPECT_EQ(Ask("command=getcreditcardinfo"),
               "command=GETCREDITCARDINFO&answer=ok&CARDTYPE=&NUMBER=&EXPDATE=&NAME=");
     EXPECT_EQ(server->state, kServerIdle);
@@ -61,12 +62,14 @@ TEST_F(ServerFixture, AccountInfoAndCardInfo)
 
 TEST_F(ServerFixture, MoneyAtTheEdges)
 {
-    const std::string depositDone = "command=DEPOSIT&answer=ok&MESSAGE=+++The+money+was+successfully+deposited\n"
-                                    "++++++to+your+local+play-for-fun+account&ORDERID=0";
-    const std::string depositRefused =
-        "command=DEPOSIT&answer=ok&MESSAGE=You+can't+deposit+that+much+to+your+play-for-fun+account&ORDERID=0";
-    const std::string withdrawDone = "command=WITHDRAW&answer=ok&MESSAGE=+++The+money+was+successfully+withdrawn\n"
-                                     "++++from+your+local+play-for-fun+account&ORDERID=42";
+    const std::string depositDone =
+        "command=DEPOSIT&answer=ok&MESSAGE=+++The+money+was+successfully+deposited\n"
+        "++++++to+your+local+play-for-fun+account&ORDERID=0";
+    const std::string depositRefused = "command=DEPOSIT&answer=ok&MESSAGE=You+can't+deposit+that+much+to+"
+                                       "your+play-for-fun+account&ORDERID=0";
+    const std::string withdrawDone =
+        "command=WITHDRAW&answer=ok&MESSAGE=+++The+money+was+successfully+withdrawn\n"
+        "++++from+your+local+play-for-fun+account&ORDERID=42";
     const std::string withdrawRefused =
         "command=WITHDRAW&answer=ok&MESSAGE=You+don't+have+enough+money+to+take+out+that+much&ORDERID=0";
     const struct {
@@ -111,7 +114,8 @@ TEST_F(ServerFixture, BadAmountsFailOnceAndTheServerGoesOn)
 
 TEST_F(ServerFixture, OtherCommandsAreUnexpectedThenEndModuleIsAnswered)
 {
-    const char* const unexpected = "&answer=fail&errormsg=Expected+DEPOSIT/WITHDRAW/ENDMODULE+command+at+this+point";
+    const char* const unexpected =
+        "&answer=fail&errormsg=Expected+DEPOSIT/WITHDRAW/ENDMODULE+command+at+this+point";
     const struct {
         const char* request;
         const char* command;

@@ -19,10 +19,7 @@ class OfflineFlow : public ::testing::Test {
 protected:
     CashierHarness h{true, 4000.0};
 
-    void ToMenu()
-    {
-        ASSERT_TRUE(h.RunToState(kMenu)) << h.client->state;
-    }
+    void ToMenu() { ASSERT_TRUE(h.RunToState(kMenu)) << h.client->state; }
     // A menu choice played to the result panel and back to the menu; the requests sent.
     std::vector<std::string> Play(int flag, int dialogResult, std::function<void(OrderForm&)> fill)
     {
@@ -53,7 +50,8 @@ TEST_F(OfflineFlow, DoneWhenSession)
     EXPECT_TRUE(h.requests.empty());
     EXPECT_EQ(h.view.enabledWhenDrawn, (std::set<int>{1, 2, 3, 4, 6, 7}));
     EXPECT_EQ(h.view.lastBalance, 4000.0);
-    EXPECT_STREQ(h.cashier.orderTypes[0].limitsText.data(), "No minimum amount is set.No maximum amount is set.");
+    EXPECT_STREQ(h.cashier.orderTypes[0].limitsText.data(),
+                 "No minimum amount is set.No maximum amount is set.");
     EXPECT_EQ(h.cashier.orderTypes[0].serviceText, "None");
 
     // Deposit of 100 by card.
@@ -141,7 +139,8 @@ TEST_F(OfflineFlow, DialogOutcomesThatSendNothing)
     EXPECT_EQ(Play(kFlagD, kDialogConfirmed, [](OrderForm& f) { f.type = 1; }).size(), 1u);
     EXPECT_EQ(Play(kFlagW, kDialogFailed, {}).size(), 1u);
     ASSERT_EQ(h.view.boxes.size(), 1u);
-    EXPECT_EQ(h.view.boxes[0], std::make_pair(std::string("Unable to show the withdraw dialog"), std::string("Cashier")));
+    EXPECT_EQ(h.view.boxes[0],
+              std::make_pair(std::string("Unable to show the withdraw dialog"), std::string("Cashier")));
     // The request box means nothing OFFLINE.
     EXPECT_EQ(Play(kFlagD, kDialogCancelled, [](OrderForm& f) { f.requestSecurityCode = 1; }).size(), 1u);
     for (const auto& r : h.requests)
@@ -168,7 +167,8 @@ TEST_F(OfflineFlow, AFailAnswerShowsTheInfoPanelAndTheServerStaysUsable)
     // Amount text the server cannot read (the dialog would have dropped it).
     Play(kFlagW, kDialogConfirmed, Amount("abc"));
     EXPECT_EQ(h.serverFailures, 1);
-    EXPECT_EQ(h.view.panels.back(), std::make_pair(std::string("INFO"), std::string("Can't get amount data")));
+    EXPECT_EQ(h.view.panels.back(),
+              std::make_pair(std::string("INFO"), std::string("Can't get amount data")));
     EXPECT_EQ(h.client->state, kMenu);
     h.client->exitRequest = 1;
     EXPECT_TRUE(h.RunUntil([&] { return h.lastClient == -1; }));

@@ -10,8 +10,9 @@ namespace {
 
 using testing::CashierHarness;
 
-const char* const kUser = "command=GETUSER&answer=ok&pin=1234&name=Bob&address1=Main+St&address2=-&address3=Flat+2"
-                          "&zipcode=123&town=Town&state=NY&country=Land";
+const char* const kUser =
+    "command=GETUSER&answer=ok&pin=1234&name=Bob&address1=Main+St&address2=-&address3=Flat+2"
+    "&zipcode=123&town=Town&state=NY&country=Land";
 const char* const kAccount = "command=GETACCOUNTINFO&answer=ok&ACCOUNTSUM=500.5&securitylimit=100"
                              "&currentsecuritylimit=50&maxdepositper30days=1000&maxwithdrawper30days=1000"
                              "&maxdeposit=2000&maxwithdraw=2000";
@@ -48,8 +49,9 @@ protected:
 TEST_F(OnlineFlow, StartReadsUserAccountTypesAndCard)
 {
     Start();
-    EXPECT_EQ(h.requests, (std::vector<std::string>{"command=GETUSER", "command=GETACCOUNTINFO",
-                                                    "command=GETORDERTYPEINFO", "command=GETCREDITCARDINFO"}));
+    EXPECT_EQ(h.requests,
+              (std::vector<std::string>{"command=GETUSER", "command=GETACCOUNTINFO",
+                                        "command=GETORDERTYPEINFO", "command=GETCREDITCARDINFO"}));
     EXPECT_STREQ(h.cashier.userInfo.address2.data(), "");
     EXPECT_STREQ(h.cashier.userInfo.state.data(), "NY");
     EXPECT_EQ(h.client->ACCOUNTSUM, 500.5);
@@ -83,13 +85,15 @@ TEST_F(OnlineFlow, CardDepositWithASecurityCodeRequest)
                         "command=DEPOSIT&type=creditcard&amount=150&securitycode=7654321&cardtype=VISA"
                         "&number=4111111111111111&expdate=0102&name=Bob+Player",
                         "command=GETACCOUNTINFO"}));
-    EXPECT_EQ(h.view.boxes.at(0), std::make_pair(std::string("Your code is on its way"), std::string("Message")));
+    EXPECT_EQ(h.view.boxes.at(0),
+              std::make_pair(std::string("Your code is on its way"), std::string("Message")));
     const std::vector<std::pair<std::string, std::string>> panels = {
         {"\n\n\n\n   PLEASE WAIT", "\n\n\n\n   SENDING DEPOSIT REQUEST TO SERVER"},
         {"TRANSFER INFORMATION", "Deposited"}};
     EXPECT_EQ(h.view.panels, panels);
-    EXPECT_EQ(h.view.drawnTexts.at(0), "TransactionID# = 123456.\nPlease refer to this number if you contact\n"
-                                       "the casino about this transaction.");
+    EXPECT_EQ(h.view.drawnTexts.at(0),
+              "TransactionID# = 123456.\nPlease refer to this number if you contact\n"
+              "the casino about this transaction.");
     EXPECT_EQ(h.view.enabledWhenDrawn, std::set<int>{kButtonContinue});
 }
 
@@ -120,7 +124,8 @@ TEST_F(OnlineFlow, WireWithdrawalSendsAllTagsAndWaitsForThePanel)
     ASSERT_TRUE(h.RunToState(kWaitWithdraw));
     EXPECT_GE(h.ticks - sentAt, 48); // the countdown of 50 ticks, started as the request was built
     ASSERT_TRUE(h.RunToState(kWaitContinue));
-    EXPECT_EQ(h.view.panels.back(), std::make_pair(std::string("TRANSACTION INFORMATION"), std::string("Sent")));
+    EXPECT_EQ(h.view.panels.back(),
+              std::make_pair(std::string("TRANSACTION INFORMATION"), std::string("Sent")));
     EXPECT_STREQ(h.cashier.orderForm.securitycode.data(), "");
 }
 
@@ -192,7 +197,8 @@ TEST_F(OnlineFlow, OrderAnswers)
         const char* panelText;
         const char* fatal;
     } cases[] = {
-        {"command=WITHDRAW&answer=ok&MESSAGE=As+withdraw&ORDERID=5", "TRANSFER INFORMATION", "As withdraw", ""},
+        {"command=WITHDRAW&answer=ok&MESSAGE=As+withdraw&ORDERID=5", "TRANSFER INFORMATION", "As withdraw",
+         ""},
         {"command=DEPOSIT&answer=fail&errormsg=Card+refused", "INFO", "Card refused", ""},
         {"command=DEPOSIT&answer=fail", "INFO", "Unknow error", ""},
         {"command=DEPOSIT&answer=ok&MESSAGE=x&ORDERID=abc", nullptr, "",
@@ -225,7 +231,8 @@ TEST_F(OnlineFlow, OrderAnswers)
         })) << c.answer;
         if (!c.panelTitle) {
             ASSERT_EQ(run.lastClient, -2) << c.answer;
-            EXPECT_EQ(run.view.boxes.back(), std::make_pair(std::string(c.fatal), std::string("FATAL ERROR")));
+            EXPECT_EQ(run.view.boxes.back(),
+                      std::make_pair(std::string(c.fatal), std::string("FATAL ERROR")));
             continue;
         }
         EXPECT_EQ(run.view.panels.back(), std::make_pair(std::string(c.panelTitle), std::string(c.panelText)))
@@ -247,11 +254,12 @@ TEST_F(OnlineFlow, StartAnswersThatEndTheCashier)
          "command=GETACCOUNTINFO&answer=ok&securitylimit=1&ACCOUNTSUM=1&currentsecuritylimit=1"
          "&maxdepositper30days=1&maxwithdrawper30days=1&maxdeposit=1&maxwithdraw=1",
          "CLIENT: WAITGETACCOUNTINFO: Unable to get the account info"},
-        {"GETACCOUNTINFO", "command=GETUSER&answer=ok", 
+        {"GETACCOUNTINFO", "command=GETUSER&answer=ok",
          "CLIENT: WAITGETACCOUNTINFO: Invalid answerstring: wanted WAITGETACCOUNTINFO"},
         {"GETUSER", "command=GETUSER&answer=fail&errormsg=No+such+user",
          "CLIENT: WAITGETUSERINFO: Answer != ok\nSERVER: No such user"},
-        {"GETUSER", "command=GETUSER&answer=ok&pin=1", "CLIENT: WAITGETUSERINFO: Unable to get the address info"},
+        {"GETUSER", "command=GETUSER&answer=ok&pin=1",
+         "CLIENT: WAITGETUSERINFO: Unable to get the address info"},
         {"GETORDERTYPEINFO", "command=GETORDERTYPEINFO&answer=ok&type=creditcard&mindeposit=x",
          "CLIENT: WAITGETLIMITS: Unable to get the order type info"},
         {"GETCREDITCARDINFO", "command=GETCREDITCARDINFO&answer=ok&CARDTYPE=VISA",

@@ -55,11 +55,13 @@ TEST(LimitTextsTest, OfflineTextsAndServiceCharges)
     OrderTypeTable table = DefaultOrderTypes();
     BuildLimitTexts(table, OrderLimits{});
     for (const auto& row : table)
-        EXPECT_STREQ(row.limitsText.data(), "No minimum amount is set.No maximum amount is set.") << row.title;
+        EXPECT_STREQ(row.limitsText.data(), "No minimum amount is set.No maximum amount is set.")
+            << row.title;
     EXPECT_EQ(table[0].serviceText, "None");
     EXPECT_EQ(table[2].serviceText, "None, except the local bank fee for wire transfer.");
     EXPECT_EQ(table[5].serviceText, "None USD");
-    EXPECT_EQ(table[3].serviceText, "WU charges $15 USD for transfers up to $3000 USD, and $25 USD between $3001-$5000.");
+    EXPECT_EQ(table[3].serviceText,
+              "WU charges $15 USD for transfers up to $3000 USD, and $25 USD between $3001-$5000.");
 }
 
 TEST(LimitTextsTest, OnlineSentencesJoinWithoutABlank)
@@ -71,8 +73,9 @@ TEST(LimitTextsTest, OnlineSentencesJoinWithoutABlank)
     BuildLimitTexts(table, limits);
     EXPECT_STREQ(table[0].limitsText.data(),
                  "The minimum amount is $20 USD.The maximum amount is $1000 USD per 30 days.");
-    EXPECT_STREQ(table[5].limitsText.data(), "The minimum amount is $50 USD.The maximum amount is $500 USD per 30 "
-                                             "days. This does not include the deposited amount.");
+    EXPECT_STREQ(table[5].limitsText.data(),
+                 "The minimum amount is $50 USD.The maximum amount is $500 USD per 30 "
+                 "days. This does not include the deposited amount.");
     EXPECT_EQ(table[0].serviceText, "$2"); // "%.0f" rounds half to even
     EXPECT_EQ(table[5].serviceText, "$10 USD");
 }
@@ -96,7 +99,8 @@ TEST(ExpandOrderTextTest, FieldsAreTheSingleByteMark)
 {
     LimitsRow row{0, 20, 1000, 0, 50, 0};
     const std::string mark(1, kFieldMark);
-    EXPECT_EQ(ExpandOrderText(mark + "mindep" + mark + "-" + mark + "maxdep" + mark + "/" + mark + "maxwith" + mark, row),
+    EXPECT_EQ(ExpandOrderText(
+                  mark + "mindep" + mark + "-" + mark + "maxdep" + mark + "/" + mark + "maxwith" + mark, row),
               "$20-$1000/None");
     // An unknown field and a lone mark are kept as they are; the UTF-8 form is no mark.
     EXPECT_EQ(ExpandOrderText(mark + "other" + mark + " " + mark, row), mark + "other" + mark + " " + mark);
