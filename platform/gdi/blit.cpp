@@ -57,7 +57,7 @@ void FillBrush(const Canvas& c, RECT r, const BrushPaint& b, uint32_t code)
             }
         }
     }
-    Touched(c);
+    Touched(c, r);
 }
 
 namespace {
@@ -136,7 +136,7 @@ void Transfer(const Canvas& d, RECT dst, const Source& src, int sx, int sy, int 
             }
         }
     }
-    Touched(d);
+    Touched(d, r);
 }
 
 // A canvas as a source for the destination canvas.

@@ -102,10 +102,10 @@ bool GetCanvas(HDC hdc, DcState& dc, Canvas& c)
     return true;
 }
 
-void Touched(const Canvas& c)
+void Touched(const Canvas& c, const RECT& r)
 {
     if (c.surface) {
-        c.surface->dirty = true;
+        c.surface->MarkDirty(r);
         NoteWindowDrawing();
     }
 }

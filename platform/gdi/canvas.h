@@ -31,8 +31,9 @@ struct Canvas {
 
 // The DC's target; false for a DC without pixels. The lock must be held.
 bool GetCanvas(HDC hdc, DcState& dc, Canvas& out);
-// Marks a window target dirty and lets presentation catch up.
-void Touched(const Canvas& c);
+// Marks what was drawn (r, in target pixels) on a window target dirty and lets
+// presentation catch up.
+void Touched(const Canvas& c, const RECT& r);
 
 // Colours.
 uint32_t Nearest(const ColorTable& table, int count, uint32_t px);

@@ -239,7 +239,7 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom)
                 FillBrush(t.c, RECT{x, y, x + 1, y + 1}, brush);
         }
     }
-    Touched(t.c);
+    Touched(t.c, r);
     return TRUE;
 }
 
@@ -274,7 +274,9 @@ BOOL LineTo(HDC hdc, int x, int y)
     b.x += t.c.origin.x;
     b.y += t.c.origin.y;
     Line(t.c, a, b, pen);
-    Touched(t.c);
+    // A wide pen's squares reach its width beyond the end points.
+    Touched(t.c, RECT{std::min(a.x, b.x) - pen.width, std::min(a.y, b.y) - pen.width,
+                      std::max(a.x, b.x) + pen.width + 1, std::max(a.y, b.y) + pen.width + 1});
     return TRUE;
 }
 
@@ -291,7 +293,7 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF colour)
         return CLR_INVALID;
     uint32_t v = StoreValue(t.c, *t.dc, colour);
     Put(t.c, p.x, p.y, v);
-    Touched(t.c);
+    Touched(t.c, RECT{p.x, p.y, p.x + 1, p.y + 1});
     return ToColorRef(ColorOf(t.c, v));
 }
 

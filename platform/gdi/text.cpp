@@ -83,8 +83,14 @@ void DrawRun(const Canvas& c, const DcState& dc, const RealFont& f, int x, int b
     }
     int pen = x;
     int thick = std::max(1, f.em / 14);
+    // What the run covers: its cell, and glyphs that reach out of it (italics, accents).
+    RECT box{x, baseline - f.ascent, x + width, baseline + f.descent + 1 + 2 * thick};
     for (int i = 0; i < n; ++i) {
         const Glyph& g = f.GlyphOf(static_cast<unsigned char>(text[i]));
+        box.left = std::min<LONG>(box.left, pen + g.left);
+        box.right = std::max<LONG>(box.right, pen + std::max(g.left + g.width, g.advance));
+        box.top = std::min<LONG>(box.top, baseline - g.top);
+        box.bottom = std::max<LONG>(box.bottom, baseline - g.top + g.height);
         for (int gy = 0; gy < g.height; ++gy) {
             int y = baseline - g.top + gy;
             for (int gx = 0; gx < g.width; ++gx)
@@ -103,7 +109,7 @@ void DrawRun(const Canvas& c, const DcState& dc, const RealFont& f, int x, int b
         if (f.strikeOut)
             HLine(c, x, x + width, baseline - f.ascent / 3 + t, stored);
     }
-    Touched(c);
+    Touched(c, box);
 }
 
 struct Line {

@@ -81,6 +81,32 @@ void ClearTree(Window& w)
             ClearTree(*c);
 }
 
+// Gathers a tree's dirty parts into `out` (a picture of outW x outH), the window's
+// surface at (ox, oy); clears every surface of the tree, as ClearTree does.
+void TakeTree(Window& w, DirtyArea& out, int ox, int oy, int outW, int outH)
+{
+    if (w.surface.dirty.Whole()) {
+        out.Add(RECT{ox, oy, ox + w.surface.width, oy + w.surface.height}, outW, outH);
+    } else {
+        for (RECT r : w.surface.dirty.Rects()) {
+            OffsetRect(&r, ox, oy);
+            out.Add(r, outW, outH);
+        }
+    }
+    w.surface.dirty = false;
+    for (HWND h : w.children) {
+        Window* c = Find(h);
+        if (!c)
+            continue;
+        if (!(c->style & WS_VISIBLE)) {
+            ClearTree(*c);
+            continue;
+        }
+        RECT m = detail::NonClientMargins(c->style, c->exStyle, false);
+        TakeTree(*c, out, ox + c->rect.left + m.left, oy + c->rect.top + m.top, outW, outH);
+    }
+}
+
 // Paints a window now if it has an update pending, then (on request) its children.
 void PaintNow(HWND hwnd, bool children)
 {
@@ -315,8 +341,14 @@ int ReleaseDC(HWND, HDC hdc)
         return 0;
     if (t.hwnd) {
         std::lock_guard g(S().mu);
-        if (Window* w = Find(t.hwnd))
-            w->surface.dirty = true;
+        // Drawing through the drawing library has marked what it drew; otherwise what
+        // the DC could reach is shown again.
+        if (Window* w = Find(t.hwnd); w && !w->surface.dirty) {
+            if (t.clip.left < t.clip.right && t.clip.top < t.clip.bottom)
+                w->surface.MarkDirty(t.clip);
+            else
+                w->surface.dirty = true;
+        }
     }
     return 1;
 }
@@ -389,6 +421,24 @@ void ClearWindowTreeDirty(HWND hwnd)
     std::lock_guard g(S().mu);
     if (Window* w = Find(hwnd))
         ClearTree(*w);
+}
+
+DirtyArea TakeWindowTreeDirty(HWND hwnd)
+{
+    DirtyArea out;
+    std::lock_guard g(S().mu);
+    Window* w = Find(hwnd);
+    if (!w)
+        return out;
+    const int outW = w->surface.width, outH = w->surface.height;
+    TakeTree(*w, out, 0, 0, outW, outH);
+    // A picture that changed all over is sent whole, not as its bounding box.
+    if (out.Rects().size() == 1) {
+        const RECT& r = out.Rects().front();
+        if (r.left == 0 && r.top == 0 && r.right == outW && r.bottom == outH)
+            out = true;
+    }
+    return out;
 }
 
 } // namespace win

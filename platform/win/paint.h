@@ -46,5 +46,9 @@ bool ComposeWindow(HWND hwnd, Surface& out);
 // True when the window's surface or one of its visible children's is dirty.
 bool IsWindowTreeDirty(HWND hwnd);
 void ClearWindowTreeDirty(HWND hwnd);
+// What of the composed picture changed since the tree was last cleared, in the window's
+// client pixels (children's parts moved to where they sit), and clears the tree. Whole()
+// when a surface did not say where it changed.
+DirtyArea TakeWindowTreeDirty(HWND hwnd);
 
 } // namespace win

@@ -11,11 +11,14 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "platform/backend/sdl/display_watch.h"
 #include "platform/win/activation.h"
 #include "platform/win/backend.h"
 #include "platform/win/clock.h"
 #include "platform/win/input.h"
+#include "platform/win/message.h"
 #include "platform/win/paint.h"
 #include "platform/win/user_state.h"
 #include "platform/win/window.h"
@@ -102,12 +105,40 @@ constexpr CursorMap kCursors[] = {
     {32649, SDL_SYSTEM_CURSOR_HAND},    {32650, SDL_SYSTEM_CURSOR_WAITARROW},
 };
 
+// A real window shows the layer's composed picture through a streaming texture that
+// keeps the last frame; drawing uploads only the rectangles it changed.
 struct RealWindow {
     SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    int textureW = 0, textureH = 0;
     POINT placedAt{INT32_MIN, INT32_MIN};
     bool shown = false;
+    // Shown again even when nothing was drawn (exposed, shown, resized).
     bool forcePresent = true;
+    std::vector<RECT> lastUploads;
 };
+
+void DestroyRealWindow(RealWindow& rw)
+{
+    if (rw.texture)
+        SDL_DestroyTexture(rw.texture);
+    if (rw.renderer)
+        SDL_DestroyRenderer(rw.renderer);
+    SDL_DestroyWindow(rw.window);
+    rw = RealWindow{};
+}
+
+SDL_Renderer* MakeRenderer(SDL_Window* window)
+{
+    // No vsync: a present must never hold the program up for a frame.
+    if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, 0))
+        return r;
+    if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE))
+        return r;
+    std::fprintf(stderr, "win: SDL_CreateRenderer failed: %s\n", SDL_GetError());
+    return nullptr;
+}
 
 class SdlBackend;
 SdlBackend* gBackend = nullptr; // the one backend, for the read-back call
@@ -117,11 +148,14 @@ public:
     SdlBackend() : owner_(std::this_thread::get_id()) { wakeEvent_ = SDL_RegisterEvents(1); }
     ~SdlBackend() override
     {
+        gBackend = nullptr;
+        // A lost display must not be spoken to again: its event waits never return.
+        if (sdl::DisplayGone())
+            return;
         for (auto& [h, rw] : windows_)
-            SDL_DestroyWindow(rw.window);
+            DestroyRealWindow(rw);
         for (auto& [id, c] : cursors_)
             SDL_FreeCursor(c);
-        gBackend = nullptr;
         SDL_Quit();
     }
 
@@ -150,19 +184,25 @@ public:
         warp_ = true;
     }
 
-    bool DrivesThisThread() const override { return std::this_thread::get_id() == owner_; }
+    // Once the display is gone the layer waits on its own queues, as without a backend.
+    bool DrivesThisThread() const override
+    {
+        return std::this_thread::get_id() == owner_ && !sdl::DisplayGone();
+    }
 
     void Pump() override
     {
-        if (!DrivesThisThread())
+        if (Lost() || !DrivesThisThread())
             return;
         SyncWindows();
         SDL_Event ev;
         bool any = false;
-        while (SDL_PollEvent(&ev)) {
+        while (!Lost() && SDL_PollEvent(&ev)) {
             Handle(ev);
             any = true;
         }
+        if (Lost())
+            return;
         if (any)
             FinishBatch();
         uint64_t now = clock::NowMs();
@@ -172,13 +212,15 @@ public:
 
     void Wait(uint64_t timeoutMs) override
     {
-        if (!DrivesThisThread())
+        if (Lost() || !DrivesThisThread())
             return;
         Present();
         SDL_Event ev;
         waiting_ = true;
         int got = SDL_WaitEventTimeout(&ev, static_cast<int>(timeoutMs > 100 ? 100 : timeoutMs));
         waiting_ = false;
+        if (Lost())
+            return;
         if (got) {
             Handle(ev);
             FinishBatch();
@@ -188,7 +230,7 @@ public:
 
     void Wake() override
     {
-        if (!waiting_)
+        if (!waiting_ || sdl::DisplayGone())
             return;
         SDL_Event ev{};
         ev.type = wakeEvent_;
@@ -197,52 +239,99 @@ public:
 
     void Present() override
     {
-        if (!DrivesThisThread())
+        if (Lost() || !DrivesThisThread())
             return;
         lastPresent_ = clock::NowMs();
         for (auto& [hwnd, rw] : windows_) {
-            if (!rw.shown)
-                continue;
-            if (!rw.forcePresent && !IsWindowTreeDirty(hwnd))
-                continue;
-            if (!ComposeWindow(hwnd, frame_))
-                continue;
-            ClearWindowTreeDirty(hwnd);
-            rw.forcePresent = false;
-            SDL_Surface* dst = SDL_GetWindowSurface(rw.window);
-            if (!dst || frame_.width == 0 || frame_.height == 0)
-                continue;
-            SDL_Surface* src =
-                SDL_CreateRGBSurfaceWithFormatFrom(frame_.pixels.data(), frame_.width, frame_.height, 32,
-                                                   frame_.width * 4, SDL_PIXELFORMAT_RGB888);
-            if (!src)
-                continue;
-            SDL_BlitSurface(src, nullptr, dst, nullptr);
-            SDL_FreeSurface(src);
-            SDL_UpdateWindowSurface(rw.window);
+            if (Lost())
+                return;
+            if (rw.shown && rw.renderer)
+                PresentWindow(hwnd, rw);
         }
     }
 
     std::optional<uint32_t> PixelAt(HWND top, int x, int y)
     {
         auto it = windows_.find(top);
-        if (it == windows_.end())
+        if (it == windows_.end() || !it->second.texture || sdl::DisplayGone())
             return std::nullopt;
-        SDL_Surface* s = SDL_GetWindowSurface(it->second.window);
-        if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h)
+        RealWindow& rw = it->second;
+        if (x < 0 || y < 0 || x >= rw.textureW || y >= rw.textureH)
             return std::nullopt;
-        SDL_LockSurface(s);
-        uint32_t raw = 0;
-        const uint8_t* p =
-            static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
-        std::memcpy(&raw, p, s->format->BytesPerPixel < 4 ? s->format->BytesPerPixel : 4);
-        SDL_UnlockSurface(s);
-        uint8_t r, g, b;
-        SDL_GetRGB(raw, s->format, &r, &g, &b);
-        return (uint32_t{r} << 16) | (uint32_t{g} << 8) | b;
+        // What the window shows is the texture drawn anew; read it from the renderer's
+        // picture before anything else lands there.
+        SDL_Rect all{0, 0, rw.textureW, rw.textureH};
+        SDL_RenderCopy(rw.renderer, rw.texture, nullptr, &all);
+        SDL_Rect one{x, y, 1, 1};
+        uint32_t px = 0;
+        if (SDL_RenderReadPixels(rw.renderer, &one, SDL_PIXELFORMAT_RGB888, &px, 4) != 0)
+            return std::nullopt;
+        return px & 0xFFFFFFu;
+    }
+
+    std::vector<RECT> UploadsOf(HWND top)
+    {
+        auto it = windows_.find(top);
+        return it == windows_.end() ? std::vector<RECT>{} : it->second.lastUploads;
     }
 
 private:
+    // True once the display is gone; the first time, on the backend's thread, the
+    // program is asked to end through its message loop.
+    bool Lost()
+    {
+        if (!sdl::DisplayGone())
+            return false;
+        if (std::this_thread::get_id() == owner_ && sdl::TakeDisplayLoss()) {
+            std::fprintf(stderr, "win: the display went away; the program ends\n");
+            PostQuitMessage(0);
+        }
+        return true;
+    }
+
+    void PresentWindow(HWND hwnd, RealWindow& rw)
+    {
+        bool again = rw.forcePresent;
+        if (!again && !IsWindowTreeDirty(hwnd))
+            return;
+        // Taken before composing: drawing in between is marked for the next present.
+        DirtyArea changed = TakeWindowTreeDirty(hwnd);
+        if (!ComposeWindow(hwnd, frame_))
+            return;
+        rw.forcePresent = false;
+        const int w = frame_.width, h = frame_.height;
+        if (w == 0 || h == 0)
+            return;
+        bool whole = changed.Whole();
+        if (!rw.texture || rw.textureW != w || rw.textureH != h) {
+            if (rw.texture)
+                SDL_DestroyTexture(rw.texture);
+            rw.texture =
+                SDL_CreateTexture(rw.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
+            rw.textureW = rw.texture ? w : 0;
+            rw.textureH = rw.texture ? h : 0;
+            if (!rw.texture) {
+                std::fprintf(stderr, "win: SDL_CreateTexture failed: %s\n", SDL_GetError());
+                return;
+            }
+            whole = true;
+        }
+        std::vector<RECT> uploads = whole ? std::vector<RECT>{RECT{0, 0, w, h}} : changed.Rects();
+        if (uploads.empty() && !again)
+            return;
+        for (const RECT& r : uploads) {
+            SDL_Rect area{r.left, r.top, r.right - r.left, r.bottom - r.top};
+            SDL_UpdateTexture(rw.texture, &area, frame_.Row(r.top) + r.left, w * 4);
+        }
+        if (!uploads.empty())
+            rw.lastUploads = std::move(uploads);
+        SDL_SetRenderDrawColor(rw.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(rw.renderer);
+        SDL_Rect all{0, 0, w, h};
+        SDL_RenderCopy(rw.renderer, rw.texture, nullptr, &all);
+        SDL_RenderPresent(rw.renderer);
+    }
+
     // Real windows follow the layer's windows; only the backend's thread touches SDL.
     void SyncWindows()
     {
@@ -313,7 +402,8 @@ private:
         auto it = windows_.find(hwnd);
         if (!f.exists || !f.mine) {
             if (it != windows_.end()) {
-                SDL_DestroyWindow(it->second.window);
+                byId_.erase(SDL_GetWindowID(it->second.window));
+                DestroyRealWindow(it->second);
                 windows_.erase(it);
             }
             return;
@@ -329,7 +419,12 @@ private:
                 std::fprintf(stderr, "win: SDL_CreateWindow failed: %s\n", SDL_GetError());
                 return;
             }
-            it = windows_.emplace(hwnd, RealWindow{win, f.origin, false, true}).first;
+            sdl::WatchDisplay(win);
+            RealWindow rw;
+            rw.window = win;
+            rw.renderer = MakeRenderer(win);
+            rw.placedAt = f.origin;
+            it = windows_.emplace(hwnd, std::move(rw)).first;
             byId_[SDL_GetWindowID(win)] = hwnd;
         }
         RealWindow& rw = it->second;
@@ -388,6 +483,11 @@ private:
                                                                           : input::Button::Left;
                 input::MouseButton(b, ev.type == SDL_MOUSEBUTTONDOWN);
             }
+            break;
+        case SDL_QUIT:
+            // Asked to end from outside (a signal); a window's close button comes as
+            // WM_CLOSE instead, since the last window closing does not mean quit here.
+            PostQuitMessage(0);
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
@@ -466,10 +566,12 @@ namespace detail {
 
 std::unique_ptr<Backend> CreateSdlBackend()
 {
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "win: SDL could not start: %s\n", SDL_GetError());
         return nullptr;
     }
+    sdl::WatchDisplays();
     auto b = std::make_unique<SdlBackend>();
     gBackend = b.get();
     return b;
@@ -482,6 +584,11 @@ namespace sdl {
 std::optional<uint32_t> PresentedPixel(HWND top, int x, int y)
 {
     return gBackend ? gBackend->PixelAt(top, x, y) : std::nullopt;
+}
+
+std::vector<RECT> LastUploads(HWND top)
+{
+    return gBackend ? gBackend->UploadsOf(top) : std::vector<RECT>{};
 }
 
 } // namespace sdl

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "platform/win/user_types.h"
 
@@ -12,5 +13,7 @@ namespace win::sdl {
 // The colour (0x00RRGGBB) last presented at a client point of a top-level window,
 // read back from the real window; nullopt when the window has no real window.
 std::optional<uint32_t> PresentedPixel(HWND top, int x, int y);
+// The rectangles (client pixels) the window's last present sent to its texture.
+std::vector<RECT> LastUploads(HWND top);
 
 } // namespace win::sdl
