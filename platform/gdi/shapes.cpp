@@ -93,35 +93,6 @@ void Line(const Canvas& c, POINT a, POINT b, const PenPaint& pen)
     }
 }
 
-// The system colours: a fixed grey scheme.
-constexpr std::array<COLORREF, 25> kSysColors = {
-    RGB(192, 192, 192), // scroll bar
-    RGB(0, 128, 128),   // desktop
-    RGB(0, 0, 128),     // active caption
-    RGB(128, 128, 128), // inactive caption
-    RGB(192, 192, 192), // menu
-    RGB(255, 255, 255), // window
-    RGB(0, 0, 0),       // window frame
-    RGB(0, 0, 0),       // menu text
-    RGB(0, 0, 0),       // window text
-    RGB(255, 255, 255), // caption text
-    RGB(192, 192, 192), // active border
-    RGB(192, 192, 192), // inactive border
-    RGB(128, 128, 128), // application workspace
-    RGB(0, 0, 128),     // highlight
-    RGB(255, 255, 255), // highlight text
-    RGB(192, 192, 192), // button face
-    RGB(128, 128, 128), // button shadow
-    RGB(128, 128, 128), // grey text
-    RGB(0, 0, 0),       // button text
-    RGB(192, 192, 192), // inactive caption text
-    RGB(255, 255, 255), // button highlight
-    RGB(0, 0, 0),       // 3-D dark shadow
-    RGB(223, 223, 223), // 3-D light
-    RGB(0, 0, 0),       // tooltip text
-    RGB(255, 255, 225), // tooltip background
-};
-
 } // namespace
 } // namespace win::gdi
 
@@ -312,23 +283,15 @@ COLORREF GetPixel(HDC hdc, int x, int y)
     return ToColorRef(ColorOf(t.c, v));
 }
 
-DWORD GetSysColor(int index)
-{
-    if (index < 0 || index >= static_cast<int>(kSysColors.size()))
-        return 0;
-    return kSysColors[static_cast<size_t>(index)];
-}
-
 HBRUSH GetSysColorBrush(int index)
 {
     std::lock_guard<std::recursive_mutex> g(Lock());
-    static std::array<HBRUSH, kSysColors.size()> brushes{};
-    if (index < 0 || index >= static_cast<int>(kSysColors.size()))
+    static std::array<HBRUSH, kSysColorCount> brushes{};
+    if (index < 0 || index >= kSysColorCount)
         return nullptr;
     HBRUSH& b = brushes[static_cast<size_t>(index)];
     if (!b || !Find<BrushObj>(b))
-        b = reinterpret_cast<HBRUSH>(
-            AddObject(BrushObj{BS_SOLID, kSysColors[static_cast<size_t>(index)], 0}));
+        b = reinterpret_cast<HBRUSH>(AddObject(BrushObj{BS_SOLID, GetSysColor(index), 0}));
     return b;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/win/process.h"
+#include "platform/win/sys_colors.h"
 #include "platform/win/types.h"
 #include "platform/win/user_types.h"
 
@@ -264,25 +265,7 @@ inline constexpr int SM_CYFIXEDFRAME = SM_CYDLGFRAME;
 inline constexpr int SM_CXSIZEFRAME = SM_CXFRAME;
 inline constexpr int SM_CYSIZEFRAME = SM_CYFRAME;
 
-// System colours (a class brush may be one of these plus 1).
-inline constexpr int COLOR_SCROLLBAR = 0;
-inline constexpr int COLOR_BACKGROUND = 1;
-inline constexpr int COLOR_ACTIVECAPTION = 2;
-inline constexpr int COLOR_INACTIVECAPTION = 3;
-inline constexpr int COLOR_MENU = 4;
-inline constexpr int COLOR_WINDOW = 5;
-inline constexpr int COLOR_WINDOWFRAME = 6;
-inline constexpr int COLOR_MENUTEXT = 7;
-inline constexpr int COLOR_WINDOWTEXT = 8;
-inline constexpr int COLOR_CAPTIONTEXT = 9;
-inline constexpr int COLOR_HIGHLIGHT = 13;
-inline constexpr int COLOR_HIGHLIGHTTEXT = 14;
-inline constexpr int COLOR_BTNFACE = 15;
-inline constexpr int COLOR_BTNSHADOW = 16;
-inline constexpr int COLOR_GRAYTEXT = 17;
-inline constexpr int COLOR_BTNTEXT = 18;
-inline constexpr int COLOR_BTNHIGHLIGHT = 20;
-inline constexpr int COLOR_3DFACE = COLOR_BTNFACE;
+// System colours: platform/win/sys_colors.h (a class brush may be one of them plus 1).
 
 // Stock cursors and icons (LoadCursor / LoadIcon with no instance).
 inline const LPCSTR IDC_ARROW = MAKEINTRESOURCE(32512);

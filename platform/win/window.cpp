@@ -1154,35 +1154,37 @@ int GetSystemMetrics(int index)
 
 DWORD GetSysColor(int index)
 {
-    // The classic grey scheme.
-    switch (index) {
-    case COLOR_SCROLLBAR:
-        return RGB(192, 192, 192);
-    case COLOR_BACKGROUND:
-        return RGB(0, 128, 128);
-    case COLOR_ACTIVECAPTION:
-    case COLOR_HIGHLIGHT:
-        return RGB(0, 0, 128);
-    case COLOR_INACTIVECAPTION:
-    case COLOR_BTNSHADOW:
-    case COLOR_GRAYTEXT:
-        return RGB(128, 128, 128);
-    case COLOR_MENU:
-    case COLOR_BTNFACE:
-        return RGB(192, 192, 192);
-    case COLOR_WINDOW:
-    case COLOR_CAPTIONTEXT:
-    case COLOR_HIGHLIGHTTEXT:
-    case COLOR_BTNHIGHLIGHT:
-        return RGB(255, 255, 255);
-    case COLOR_WINDOWFRAME:
-    case COLOR_MENUTEXT:
-    case COLOR_WINDOWTEXT:
-    case COLOR_BTNTEXT:
-        return RGB(0, 0, 0);
-    default:
-        return RGB(192, 192, 192);
-    }
+    // The classic grey scheme, by COLOR_ index.
+    static constexpr COLORREF kSysColors[kSysColorCount] = {
+        RGB(192, 192, 192), // scroll bar
+        RGB(0, 128, 128),   // desktop
+        RGB(0, 0, 128),     // active caption
+        RGB(128, 128, 128), // inactive caption
+        RGB(192, 192, 192), // menu
+        RGB(255, 255, 255), // window
+        RGB(0, 0, 0),       // window frame
+        RGB(0, 0, 0),       // menu text
+        RGB(0, 0, 0),       // window text
+        RGB(255, 255, 255), // caption text
+        RGB(192, 192, 192), // active border
+        RGB(192, 192, 192), // inactive border
+        RGB(128, 128, 128), // application workspace
+        RGB(0, 0, 128),     // highlight
+        RGB(255, 255, 255), // highlight text
+        RGB(192, 192, 192), // button face
+        RGB(128, 128, 128), // button shadow
+        RGB(128, 128, 128), // grey text
+        RGB(0, 0, 0),       // button text
+        RGB(192, 192, 192), // inactive caption text
+        RGB(255, 255, 255), // button highlight
+        RGB(0, 0, 0),       // 3-D dark shadow
+        RGB(223, 223, 223), // 3-D light
+        RGB(0, 0, 0),       // tooltip text
+        RGB(255, 255, 225), // tooltip background
+    };
+    if (index < 0 || index >= kSysColorCount)
+        return 0;
+    return kSysColors[index];
 }
 
 BOOL EnableWindow(HWND hwnd, BOOL enable)

@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/backend/sdl/display_watch.h"
@@ -116,7 +117,7 @@ struct RealWindow {
     bool shown = false;
     // Shown again even when nothing was drawn (exposed, shown, resized).
     bool forcePresent = true;
-    std::vector<RECT> lastUploads;
+    std::vector<RECT> uploads; // since TakeUploads last looked
 };
 
 void DestroyRealWindow(RealWindow& rw)
@@ -269,10 +270,10 @@ public:
         return px & 0xFFFFFFu;
     }
 
-    std::vector<RECT> UploadsOf(HWND top)
+    std::vector<RECT> TakeUploads(HWND top)
     {
         auto it = windows_.find(top);
-        return it == windows_.end() ? std::vector<RECT>{} : it->second.lastUploads;
+        return it == windows_.end() ? std::vector<RECT>{} : std::exchange(it->second.uploads, {});
     }
 
 private:
@@ -323,8 +324,9 @@ private:
             SDL_Rect area{r.left, r.top, r.right - r.left, r.bottom - r.top};
             SDL_UpdateTexture(rw.texture, &area, frame_.Row(r.top) + r.left, w * 4);
         }
-        if (!uploads.empty())
-            rw.lastUploads = std::move(uploads);
+        // Kept for the tests' look at what went; bounded for a program nobody asks.
+        if (rw.uploads.size() < 256)
+            rw.uploads.insert(rw.uploads.end(), uploads.begin(), uploads.end());
         SDL_SetRenderDrawColor(rw.renderer, 0, 0, 0, 255);
         SDL_RenderClear(rw.renderer);
         SDL_Rect all{0, 0, w, h};
@@ -586,9 +588,9 @@ std::optional<uint32_t> PresentedPixel(HWND top, int x, int y)
     return gBackend ? gBackend->PixelAt(top, x, y) : std::nullopt;
 }
 
-std::vector<RECT> LastUploads(HWND top)
+std::vector<RECT> TakeUploads(HWND top)
 {
-    return gBackend ? gBackend->UploadsOf(top) : std::vector<RECT>{};
+    return gBackend ? gBackend->TakeUploads(top) : std::vector<RECT>{};
 }
 
 } // namespace sdl

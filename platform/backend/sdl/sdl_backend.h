@@ -13,7 +13,8 @@ namespace win::sdl {
 // The colour (0x00RRGGBB) last presented at a client point of a top-level window,
 // read back from the real window; nullopt when the window has no real window.
 std::optional<uint32_t> PresentedPixel(HWND top, int x, int y);
-// The rectangles (client pixels) the window's last present sent to its texture.
-std::vector<RECT> LastUploads(HWND top);
+// The rectangles (client pixels) sent to the window's texture since the last call, in
+// the order they went.
+std::vector<RECT> TakeUploads(HWND top);
 
 } // namespace win::sdl
