@@ -29,7 +29,8 @@ void ArmLastResort()
     std::thread([] {
         std::this_thread::sleep_for(kStuckLimit);
         if (!gTaken.load()) {
-            static const char text[] = "win: the display went away; ending the program\n";
+            static const char text[] =
+                "win: the program did not come back from the lost display; ending it\n";
             ssize_t n = ::write(2, text, sizeof text - 1);
             (void)n;
             ::_exit(1);
@@ -40,7 +41,7 @@ void ArmLastResort()
 int OnIoError(Display*)
 {
     if (!gGone.exchange(true)) {
-        std::fprintf(stderr, "win: the connection to the display was lost\n");
+        std::fprintf(stderr, "win: the display went away; the program ends\n");
         ArmLastResort();
     }
     return 0;

@@ -283,10 +283,8 @@ private:
     {
         if (!sdl::DisplayGone())
             return false;
-        if (std::this_thread::get_id() == owner_ && sdl::TakeDisplayLoss()) {
-            std::fprintf(stderr, "win: the display went away; the program ends\n");
+        if (std::this_thread::get_id() == owner_ && sdl::TakeDisplayLoss())
             PostQuitMessage(0);
-        }
         return true;
     }
 
