@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 
+#include "corvel/vetrel/FlcPainter.h"
 #include "platform/win/path.h"
 
 namespace {
@@ -57,6 +58,8 @@ void Put32(CFlcPlayer::BitmapInfo& b, size_t at, uint32_t v)
 }
 
 } // namespace
+
+CFlcPlayer::CFlcPlayer() : painter_(&PaintFlcFrame) {}
 
 const char* CFlcPlayer::ErrorText(int code)
 {

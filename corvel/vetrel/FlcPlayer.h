@@ -34,7 +34,8 @@ public:
     };
     static const char* ErrorText(int code);
 
-    CFlcPlayer() = default;
+    // Paints into the DC it is given (PaintFlcFrame) until SetPainter says otherwise.
+    CFlcPlayer();
     CFlcPlayer(const CFlcPlayer&) = delete;
     CFlcPlayer& operator=(const CFlcPlayer&) = delete;
 
