@@ -1,6 +1,7 @@
 #include "platform/win/files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -156,6 +157,32 @@ int _unlink(const char* path)
 int _chdir(const char* path)
 {
     return SetCurrentDirectory(path) ? 0 : -1;
+}
+
+int _locking(std::FILE* stream, int mode, long nbytes)
+{
+    if (!stream || nbytes < 0 || mode < _LK_UNLCK || mode > _LK_NBLCK) {
+        errno = EINVAL;
+        return -1;
+    }
+    std::fflush(stream);
+    int fd = ::fileno(stream);
+    struct flock fl{};
+    fl.l_type = mode == _LK_UNLCK ? F_UNLCK : F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    long at = std::ftell(stream);
+    fl.l_start = at < 0 ? 0 : at;
+    fl.l_len = nbytes;
+    // Open-file-description locks: held by the stream, not by the process.
+    int cmd = mode == _LK_LOCK ? F_OFD_SETLKW : F_OFD_SETLK;
+    while (::fcntl(fd, cmd, &fl) != 0) {
+        if (errno == EINTR)
+            continue;
+        if (errno == EAGAIN)
+            errno = EACCES;
+        return -1;
+    }
+    return 0;
 }
 
 int _chmod(const char* path, int mode)

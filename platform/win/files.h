@@ -6,6 +6,8 @@
 // ("C:\home\me\dist\lumbra"), which MapPath turns back into the same host folder.
 #pragma once
 
+#include <cstdio>
+
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
@@ -30,6 +32,16 @@ inline constexpr int _S_IREAD = 0x0100;
 inline constexpr int _S_IWRITE = 0x0080;
 // Clears (no _S_IWRITE) or sets the read-only state: the owner's write permission.
 int _chmod(const char* path, int mode);
+
+// Byte-range locks of the C run time over an open stream: nbytes from the stream's
+// current position (0: to the end of the file and beyond). _LK_LOCK waits until the
+// range is free; _LK_NBLCK fails at once with errno EACCES. The lock belongs to the
+// stream, so two streams on one file exclude each other in one process as across
+// processes; closing the stream releases it.
+inline constexpr int _LK_UNLCK = 0;
+inline constexpr int _LK_LOCK = 1;
+inline constexpr int _LK_NBLCK = 2;
+int _locking(std::FILE* stream, int mode, long nbytes);
 
 // The C library may spell these field names as macros over its own stat record; this
 // record has plain fields of those names.
