@@ -106,10 +106,11 @@ int MessageProcessor::Init(int readEndpoint, std::string_view defaultAddress, in
     SelectKey(userName, 3);
 
     // A bad port or address from the command line connects nowhere.
-    std::optional<uint16_t> port =
-        portText.empty() ? (defaultPort >= 1 && defaultPort <= 65535 ? std::optional<uint16_t>(defaultPort)
-                                                                     : std::nullopt)
-                         : ParsePort(portText);
+    int port = 0;
+    if (portText.empty())
+        port = defaultPort >= 1 && defaultPort <= 65535 ? defaultPort : 0;
+    else if (std::optional<uint16_t> p = ParsePort(portText))
+        port = *p;
     std::optional<uint32_t> address = ParseDottedIPv4(addressText.empty() ? defaultAddress : addressText);
 
     win::WSADATA data;
@@ -125,7 +126,7 @@ int MessageProcessor::Init(int readEndpoint, std::string_view defaultAddress, in
             win::WSASetBlockingHook(PumpOneMessage);
         hookInstalled = true;
     }
-    if (!port || !address)
+    if (port == 0 || !address)
         return connected;
     socket = win::socket(win::AF_INET, win::SOCK_STREAM, 0);
     if (socket == win::INVALID_SOCKET) {
@@ -137,7 +138,7 @@ int MessageProcessor::Init(int readEndpoint, std::string_view defaultAddress, in
     }
     win::sockaddr_in a{};
     a.sin_family = win::AF_INET;
-    a.sin_port = win::htons(*port);
+    a.sin_port = win::htons(static_cast<win::u_short>(port));
     a.sin_addr.s_addr = win::htonl(*address);
     tBlocked = this;
     int rc = win::connect(socket, reinterpret_cast<win::sockaddr*>(&a), sizeof a);
