@@ -1,0 +1,504 @@
+#include "peers/corvel-server/Server.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+
+#include "corvel/casino/wire/EcashTexts.h"
+#include "corvel/casino/wire/Frame.h"
+#include "corvel/casino/wire/LocalServer.h"
+#include "corvel/casino/wire/Random.h"
+#include "corvel/casino/wire/TextSlices.h"
+#include "corvel/casino/wire/UserInfoRecord.h"
+#include "corvel/casino/wire/corvel_key_scheme.h"
+#include "peers/corvel-server/Classifier.h"
+
+namespace corvel::peer {
+
+namespace {
+
+uint64_t NowMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+SessionCipher KeyFrom(std::string_view material, std::string_view userId)
+{
+    SessionCipher c;
+    if (auto k = key_scheme::DeriveKey(material, userId))
+        c.SetKey(k->text, k->rounds);
+    return c;
+}
+
+SessionCipher UserKey(const User& u)
+{
+    SessionCipher c;
+    c.SetKey(key_scheme::UserKeyBytes(u.keyText), key_scheme::kUserKeyRounds);
+    return c;
+}
+
+// The user id at the start of "ALPHA id version" (after the word) or "id version".
+std::string LeadingId(std::string_view text)
+{
+    text = TrimLeft(text);
+    return std::string(text.substr(0, text.find(' ')));
+}
+
+std::string Today()
+{
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%02d%02d%02d", tm.tm_year % 100, tm.tm_mon + 1, tm.tm_mday);
+    return buf;
+}
+
+} // namespace
+
+struct Server::Connection {
+    int fd = -1;
+    Role role = Role::Casino;
+    SessionCipher cipher;
+    FrameDecoder in;
+    std::string out;       // bytes due to go out
+    uint64_t sendAt = 0;   // not before this time
+    std::vector<std::pair<uint64_t, std::string>> later; // delayed frames
+    bool closeAfterSend = false;
+    bool dead = false;
+    enum State { First, Password, Session, EcashPassword, EcashSession, GamingHello, GamingSession } state = First;
+    std::string userId;
+    // Ecash: the last transaction's outcome for HOW.
+    bool pending = false;
+    std::string refusal;
+    bool known = true;
+};
+
+Server::Server(ServerOptions o, Store& s) : options(std::move(o)), store(s)
+{
+    corvel::srand(options.seed);
+    std::string login = options.loginMaterial.empty() ? std::string(key_scheme::kDefaultLoginMaterial)
+                                                      : options.loginMaterial;
+    loginKey = KeyFrom(login, key_scheme::kLoginUserId);
+    std::string nu = options.newUserKey.empty() ? std::string(key_scheme::kDefaultNewUserKey) : options.newUserKey;
+    newUserKey.SetKey(nu, key_scheme::kUserKeyRounds);
+    options.newUserKey = nu;
+}
+
+Server::~Server()
+{
+    for (auto& c : connections)
+        ::close(c->fd);
+    for (int fd : listenFds)
+        if (fd >= 0)
+            ::close(fd);
+}
+
+bool Server::Listen(std::string& error)
+{
+    for (int r = 0; r < 4; ++r) {
+        int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        int one = 1;
+        ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(static_cast<uint16_t>(options.ports[r]));
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, 16) != 0) {
+            error = std::string("cannot listen for ") + RoleName(static_cast<Role>(r));
+            if (fd >= 0)
+                ::close(fd);
+            return false;
+        }
+        socklen_t len = sizeof a;
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+        ::fcntl(fd, F_SETFL, O_NONBLOCK);
+        listenFds[r] = fd;
+        listenPorts[r] = ntohs(a.sin_port);
+    }
+    return true;
+}
+
+void Server::Accept(Role role)
+{
+    int fd = ::accept(listenFds[static_cast<int>(role)], nullptr, nullptr);
+    if (fd < 0)
+        return;
+    ::fcntl(fd, F_SETFL, O_NONBLOCK);
+    auto c = std::make_unique<Connection>();
+    c->fd = fd;
+    // The ecash listener speaks as the casino port does: CONNECT comes first.
+    c->role = role == Role::Ecash ? Role::Casino : role;
+    c->cipher = loginKey;
+    c->state = role == Role::Gaming ? Connection::GamingHello : Connection::First;
+    Connection& ref = *c;
+    connections.push_back(std::move(c));
+    if (role == Role::Dispatcher)
+        Reply(ref, "OK,127.0.0.1," + std::to_string(Port(Role::Casino)), "", true);
+}
+
+// Applies the script to an answer (or to no answer), pads, enciphers and queues it.
+void Server::Reply(Connection& c, std::string clear, std::string_view command, bool answerDue)
+{
+    uint64_t delay = 0;
+    bool close = false;
+    for (Rule& r : options.rules) {
+        if (!RuleMatches(r, c.role, command))
+            continue;
+        switch (r.action) {
+        case Rule::Answer:
+            clear = r.text;
+            answerDue = true;
+            break;
+        case Rule::Delay:
+            delay += static_cast<uint64_t>(r.number);
+            break;
+        case Rule::Close:
+            close = true;
+            break;
+        case Rule::Message:
+            clear += "MESSAGE " + r.text;
+            break;
+        case Rule::Wait:
+        case Rule::Offer:
+            break; // taken where the answer is made
+        }
+    }
+    if (!answerDue && !close)
+        return;
+    clear.append(static_cast<size_t>(corvel::rand() / 2340), ' ');
+    c.cipher.Encipher(clear);
+    std::string frame = EncodeFrame(clear).value_or(std::string());
+    if (close) {
+        // Half an answer, then the line goes dead.
+        frame.resize(frame.size() / 2 < 2 ? std::min<size_t>(frame.size(), 2) : frame.size() / 2);
+        c.later.push_back({NowMs() + delay, frame});
+        c.later.push_back({NowMs() + delay, std::string("\0close", 6)});
+        return;
+    }
+    c.later.push_back({NowMs() + delay, frame});
+}
+
+void Server::OnText(Connection& c, std::string body)
+{
+    if (c.role == Role::Dispatcher)
+        return;
+    if (c.role == Role::Casino && c.state == Connection::First) {
+        FirstFrame f = ClassifyFirstFrame(body, loginKey, newUserKey);
+        switch (f.kind) {
+        case FirstFrame::Unknown:
+            c.dead = true;
+            return;
+        case FirstFrame::Alpha: {
+            c.userId = LeadingId(Tail(f.clear, 6));
+            auto u = store.UserById(c.userId);
+            c.cipher = u ? UserKey(*u) : SessionCipher();
+            c.state = Connection::Password;
+            Reply(c, "", f.clear, false);
+            return;
+        }
+        case FirstFrame::Gamma:
+            store.AddReport(LeadingId(Tail(f.clear, 6)), std::string(TrimRight(Tail(f.clear, 6))));
+            Reply(c, "", f.clear, false);
+            return;
+        case FirstFrame::Connect: {
+            c.userId = LeadingId(Tail(f.clear, 8));
+            auto u = store.UserById(c.userId);
+            c.cipher = u ? UserKey(*u) : SessionCipher();
+            c.role = Role::Ecash;
+            c.state = Connection::EcashPassword;
+            Reply(c, "", f.clear, false);
+            return;
+        }
+        case FirstFrame::Registration: {
+            UserInfoRecord rec = UserInfoRecord::FromAnswer(f.clear);
+            User u;
+            u.name = rec.Get(UserInfoRecord::UserName);
+            u.password = rec.Get(UserInfoRecord::Password);
+            u.keyText = options.newUserKey.substr(0, key_scheme::kNewUserKeyMax);
+            u.info = rec.Bytes();
+            u.state = std::string(EcashAccountState::kSize, '\0');
+            std::optional<std::string> id;
+            if (!u.name.empty() && !store.UserByName(u.name))
+                id = store.AddUser(u);
+            // The answer goes under the key the record came in; the road then starts
+            // again under the "login" key.
+            c.cipher = newUserKey;
+            Reply(c, id ? "OK," + *id : "ABORT Name taken", "REGISTER", true);
+            c.cipher = loginKey;
+            return;
+        }
+        }
+    }
+    std::string clear = body;
+    c.cipher.Decipher(clear);
+    std::string command(TrimRight(clear));
+    switch (c.role) {
+    case Role::Casino:
+        Casino(c, command);
+        break;
+    case Role::Gaming:
+        Gaming(c, command);
+        break;
+    case Role::Ecash:
+        Ecash(c, command);
+        break;
+    case Role::Dispatcher:
+        break;
+    }
+}
+
+void Server::Casino(Connection& c, const std::string& text)
+{
+    if (text.rfind("End Game.", 0) == 0)
+        return Reply(c, "", text, false);
+    if (c.state == Connection::Password) {
+        auto u = store.UserById(c.userId);
+        if (!u)
+            return Reply(c, "ABORT Unknown user", text, true);
+        if (u->password != text)
+            return Reply(c, "Invalid password", text, true);
+        u->sessionMaterial = key_scheme::MakeMaterial();
+        store.SetField(u->id, "session_material", u->sessionMaterial);
+        c.state = Connection::Session;
+        return Reply(c, "OK,127.0.0.1," + std::to_string(Port(Role::Gaming)) + "," + u->sessionMaterial, text, true);
+    }
+    if (c.state != Connection::Session)
+        return Reply(c, "", text, false);
+    if (text.rfind("GETTERMS", 0) == 0) {
+        std::string terms;
+        if (!options.termsFile.empty()) {
+            std::ifstream f(options.termsFile, std::ios::binary);
+            std::ostringstream s;
+            s << f.rdbuf();
+            terms = s.str();
+        }
+        int64_t theirs = LeadingNumber(TrimLeft(Tail(text, 8)));
+        return Reply(c, theirs == static_cast<int64_t>(terms.size()) ? "" : terms, text, true);
+    }
+    if (text.rfind("CHECKMAIL", 0) == 0)
+        return Reply(c, store.TakeMail(c.userId), text, true);
+    if (text.rfind("GAMMA ", 0) == 0) {
+        store.AddReport(c.userId, text.substr(6));
+        return Reply(c, "", text, false);
+    }
+    Reply(c, "", text, false);
+}
+
+void Server::Gaming(Connection& c, const std::string& text)
+{
+    if (text.rfind("End Game.", 0) == 0)
+        return Reply(c, "", text, false);
+    if (c.state == Connection::GamingHello) {
+        c.userId = LeadingId(text);
+        auto u = store.UserById(c.userId);
+        if (!u)
+            return Reply(c, "ABORT Unknown user", text, true);
+        Reply(c, "OK," + std::to_string(options.gamePort) + "," + options.kinds, text, true);
+        c.cipher = KeyFrom(u->sessionMaterial, u->id);
+        c.state = Connection::GamingSession;
+        return;
+    }
+    if (text.rfind("GO", 0) == 0) {
+        std::string answer = "OK";
+        for (const Rule& r : options.rules)
+            if (r.action == Rule::Offer && RuleMatches(r, c.role, text))
+                answer = r.text;
+        return Reply(c, answer, text, true);
+    }
+    Reply(c, "", text, false);
+}
+
+std::string Server::HowAnswer(Connection& c)
+{
+    for (Rule& r : options.rules) {
+        if (r.action == Rule::Wait && RuleMatches(r, c.role, "HOW") && r.used < r.number) {
+            ++r.used;
+            return "WAIT " + r.text;
+        }
+    }
+    SqlAccount account(store, c.userId);
+    char buf[160];
+    if (!c.known)
+        std::snprintf(buf, sizeof buf, "OK,%ld,Transaction not implemented yet!", long{account.GetBalance()});
+    else if (!c.refusal.empty())
+        std::snprintf(buf, sizeof buf, "NO,%ld,%d,%s", long{account.GetBalance()}, corvel::rand(), c.refusal.c_str());
+    else
+        std::snprintf(buf, sizeof buf, "OK,%ld,%d,%s ", long{account.GetBalance()}, corvel::rand(),
+                      "Approved (by your PC)");
+    return buf;
+}
+
+void Server::Ecash(Connection& c, const std::string& text)
+{
+    if (text.rfind("End Game.", 0) == 0)
+        return Reply(c, "", text, false);
+    auto u = store.UserById(c.userId);
+    if (c.state == Connection::EcashPassword) {
+        if (!u || u->password != text)
+            return Reply(c, "ABORT Invalid password", text, true);
+        u->ecashMaterial = key_scheme::MakeMaterial();
+        store.SetField(u->id, "ecash_material", u->ecashMaterial);
+        Reply(c, "OK," + u->ecashMaterial, text, true);
+        c.cipher = KeyFrom(u->ecashMaterial, u->id);
+        c.state = Connection::EcashSession;
+        return;
+    }
+    if (!u)
+        return Reply(c, "", text, false);
+    SqlAccount account(store, u->id);
+    char buf[128];
+    if (text.rfind("RETRIEVE", 0) == 0)
+        return Reply(c, u->info.substr(0, UserInfoRecord::kSize), text, true);
+    if (text.rfind("UPDATE ", 0) == 0) {
+        std::string record = UserInfoRecord::FromAnswer(std::string_view(text).substr(7)).Bytes();
+        store.SetField(u->id, "info", record);
+        return Reply(c, "OK", text, true);
+    }
+    if (text.rfind("ACCNT", 0) == 0) {
+        std::snprintf(buf, sizeof buf, "%ld", long{account.GetBalance()});
+        return Reply(c, buf, text, true);
+    }
+    if (text.rfind("HOW", 0) == 0)
+        return Reply(c, HowAnswer(c), text, true);
+    if (text.rfind("MONE", 0) != 0)
+        return Reply(c, "", text, false);
+    int code = static_cast<int>(LeadingNumber(Tail(text, 4).substr(0, 3)));
+    if (code == 195) {
+        std::string state = u->state;
+        state.resize(EcashAccountState::kSize, '\0');
+        return Reply(c, state, text, true);
+    }
+    if (code == 196) {
+        PaymentTexts p = PaymentTexts::BuiltIn();
+        std::string all;
+        for (int i = 0; i < PaymentTexts::kCount; ++i)
+            all += p.Text(i) + kRequestTerminator;
+        return Reply(c, all, text, true);
+    }
+    if (code == 199)
+        return Reply(c, "", text, false);
+    if (code == 118) {
+        int64_t in = 0, out = 0;
+        for (const Booking& b : store.Bookings(u->id))
+            (b.kind == 'D' ? in : out) += b.cents;
+        std::snprintf(buf, sizeof buf, "MONE414%10ld%10ld%10ld%10ld", long{account.GetBalance()}, static_cast<long>(in),
+                      static_cast<long>(out), 0L);
+        return Reply(c, buf, text, true);
+    }
+    if (code == 117 || code == 119) {
+        std::vector<Booking> rows = store.Bookings(u->id);
+        if (rows.size() > 999)
+            rows.erase(rows.begin(), rows.end() - 999);
+        int64_t opening = account.GetBalance();
+        for (const Booking& b : rows)
+            opening -= b.kind == 'D' ? b.cents : -b.cents;
+        std::snprintf(buf, sizeof buf, "MONE413%03d%10ld", static_cast<int>(rows.size()), static_cast<long>(opening));
+        std::string answer = buf;
+        for (const Booking& b : rows) {
+            char row[64];
+            std::snprintf(row, sizeof row, "%-6.6s%-12.12s%10ld%c", b.day.c_str(), ("MONE" + std::to_string(b.code)).c_str(),
+                          static_cast<long>(b.cents), b.kind);
+            answer += row;
+        }
+        if (rows.empty())
+            answer += "No transactions yet";
+        return Reply(c, answer, text, true);
+    }
+    // Transactions: booked now, their outcome told by the next HOW.
+    EcashBookingResult b = EcashBooking(code, text);
+    c.known = b.action != EcashBookingResult::Unknown;
+    c.refusal.clear();
+    if (!b.valid) {
+        c.refusal = "Invalid amount";
+    } else if (b.action == EcashBookingResult::Deposit || b.action == EcashBookingResult::Withdraw) {
+        bool deposit = b.action == EcashBookingResult::Deposit;
+        if (!(deposit ? account.Deposit(b.cents) : account.Withdraw(b.cents)))
+            c.refusal = deposit ? "Invalid amount" : "Insufficient funds";
+        else
+            store.AddBooking(u->id, {Today(), code, b.cents, deposit ? 'D' : 'W'});
+    }
+    Reply(c, "", text, false);
+}
+
+void Server::Run(volatile int* stop)
+{
+    while (!*stop) {
+        std::vector<pollfd> fds;
+        for (int fd : listenFds)
+            fds.push_back({fd, POLLIN, 0});
+        uint64_t now = NowMs();
+        int timeout = 100;
+        for (auto& c : connections) {
+            // Move due frames to the outgoing bytes, in order.
+            while (!c->later.empty() && c->later.front().first <= now) {
+                std::string f = std::move(c->later.front().second);
+                c->later.erase(c->later.begin());
+                if (f == std::string("\0close", 6)) {
+                    c->closeAfterSend = true;
+                    break;
+                }
+                c->out += f;
+            }
+            if (!c->later.empty())
+                timeout = std::min<int>(timeout, static_cast<int>(c->later.front().first - now));
+            short ev = POLLIN;
+            if (!c->out.empty())
+                ev |= POLLOUT;
+            fds.push_back({c->fd, ev, 0});
+        }
+        int n = ::poll(fds.data(), fds.size(), std::max(timeout, 1));
+        if (n < 0)
+            continue;
+        for (int r = 0; r < 4; ++r)
+            if (fds[r].revents & POLLIN)
+                Accept(static_cast<Role>(r));
+        size_t count = fds.size() - 4;
+        for (size_t i = 0; i < count && i < connections.size(); ++i) {
+            Connection& c = *connections[i];
+            short rev = fds[i + 4].revents;
+            if (rev & POLLOUT) {
+                ssize_t w = ::send(c.fd, c.out.data(), c.out.size(), MSG_NOSIGNAL);
+                if (w > 0)
+                    c.out.erase(0, static_cast<size_t>(w));
+                else if (w < 0 && errno != EAGAIN)
+                    c.dead = true;
+            }
+            if (rev & (POLLIN | POLLHUP | POLLERR)) {
+                char buf[4096];
+                ssize_t got = ::recv(c.fd, buf, sizeof buf, 0);
+                if (got <= 0 && !(got < 0 && errno == EAGAIN)) {
+                    c.dead = true;
+                } else if (got > 0) {
+                    c.in.Feed(std::string_view(buf, static_cast<size_t>(got)));
+                    while (!c.dead) {
+                        std::optional<std::string> body = c.in.Next();
+                        if (!body)
+                            break;
+                        OnText(c, std::move(*body));
+                    }
+                }
+            }
+            if (c.closeAfterSend && c.out.empty())
+                c.dead = true;
+        }
+        for (size_t i = connections.size(); i-- > 0;) {
+            if (connections[i]->dead) {
+                ::close(connections[i]->fd);
+                connections.erase(connections.begin() + static_cast<long>(i));
+            }
+        }
+    }
+}
+
+} // namespace corvel::peer

@@ -1,0 +1,229 @@
+#include "peers/corvel-server/Store.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+#include <limits>
+
+namespace corvel::peer {
+namespace {
+
+struct Stmt {
+    sqlite3_stmt* s = nullptr;
+    Stmt(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &s, nullptr); }
+    ~Stmt() { sqlite3_finalize(s); }
+    Stmt& Text(int i, const std::string& v)
+    {
+        sqlite3_bind_blob(s, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Stmt& Int(int i, int64_t v)
+    {
+        sqlite3_bind_int64(s, i, v);
+        return *this;
+    }
+    int Step() { return s ? sqlite3_step(s) : SQLITE_ERROR; }
+    std::string Col(int i)
+    {
+        const void* p = sqlite3_column_blob(s, i);
+        int n = sqlite3_column_bytes(s, i);
+        return p ? std::string(static_cast<const char*>(p), n) : std::string();
+    }
+    int64_t ColInt(int i) { return sqlite3_column_int64(s, i); }
+};
+
+constexpr const char* kSchema = R"(
+CREATE TABLE IF NOT EXISTS users (
+  id TEXT PRIMARY KEY, name TEXT UNIQUE NOT NULL, password TEXT NOT NULL, key_text TEXT NOT NULL,
+  info BLOB NOT NULL, cents INTEGER NOT NULL, session_material TEXT NOT NULL, ecash_material TEXT NOT NULL,
+  state BLOB NOT NULL);
+CREATE TABLE IF NOT EXISTS bookings (
+  n INTEGER PRIMARY KEY, user_id TEXT NOT NULL, day TEXT NOT NULL, code INTEGER NOT NULL,
+  cents INTEGER NOT NULL, kind TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS mail (
+  n INTEGER PRIMARY KEY, user_id TEXT NOT NULL, body BLOB NOT NULL, delivered INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE IF NOT EXISTS reports (n INTEGER PRIMARY KEY, user_id TEXT NOT NULL, body BLOB NOT NULL);
+)";
+
+constexpr const char* kUserColumns =
+    "SELECT id, name, password, key_text, info, cents, session_material, ecash_material, state FROM users ";
+
+std::optional<User> ReadUser(Stmt& st)
+{
+    if (st.Step() != SQLITE_ROW)
+        return std::nullopt;
+    User u;
+    u.id = st.Col(0);
+    u.name = st.Col(1);
+    u.password = st.Col(2);
+    u.keyText = st.Col(3);
+    u.info = st.Col(4);
+    u.cents = st.ColInt(5);
+    u.sessionMaterial = st.Col(6);
+    u.ecashMaterial = st.Col(7);
+    u.state = st.Col(8);
+    return u;
+}
+
+} // namespace
+
+std::unique_ptr<Store> Store::Open(const std::string& path, std::string& error)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) {
+        error = db ? sqlite3_errmsg(db) : "cannot open";
+        sqlite3_close(db);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(db, 5000);
+    std::unique_ptr<Store> s(new Store(db));
+    if (!s->Exec(kSchema)) {
+        error = sqlite3_errmsg(db);
+        return nullptr;
+    }
+    return s;
+}
+
+Store::~Store()
+{
+    sqlite3_close(db);
+}
+
+bool Store::Exec(const char* sql)
+{
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+std::optional<User> Store::UserById(const std::string& id)
+{
+    Stmt st(db, (std::string(kUserColumns) + "WHERE id = ?").c_str());
+    st.Text(1, id);
+    return ReadUser(st);
+}
+
+std::optional<User> Store::UserByName(const std::string& name)
+{
+    Stmt st(db, (std::string(kUserColumns) + "WHERE name = ?").c_str());
+    st.Text(1, name);
+    return ReadUser(st);
+}
+
+std::optional<std::string> Store::AddUser(const User& u)
+{
+    std::string id = u.id;
+    if (id.empty()) {
+        Stmt next(db, "SELECT COALESCE(MAX(CAST(id AS INTEGER)), 10000000) + 1 FROM users");
+        if (next.Step() != SQLITE_ROW)
+            return std::nullopt;
+        id = std::to_string(next.ColInt(0));
+    }
+    Stmt st(db, "INSERT INTO users (id, name, password, key_text, info, cents, session_material, ecash_material, "
+                "state) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    st.Text(1, id).Text(2, u.name).Text(3, u.password).Text(4, u.keyText).Text(5, u.info).Int(6, u.cents);
+    st.Text(7, u.sessionMaterial).Text(8, u.ecashMaterial).Text(9, u.state);
+    if (st.Step() != SQLITE_DONE)
+        return std::nullopt;
+    return id;
+}
+
+bool Store::SetField(const std::string& id, const char* column, const std::string& value)
+{
+    // column is one of the fixed names below, never outside text.
+    static constexpr const char* kColumns[] = {"password", "key_text", "info", "session_material",
+                                               "ecash_material", "state"};
+    bool known = false;
+    for (const char* c : kColumns)
+        known = known || std::strcmp(c, column) == 0;
+    if (!known)
+        return false;
+    Stmt st(db, (std::string("UPDATE users SET ") + column + " = ? WHERE id = ?").c_str());
+    st.Text(1, value).Text(2, id);
+    return st.Step() == SQLITE_DONE && sqlite3_changes(db) == 1;
+}
+
+bool Store::SetCents(const std::string& id, int64_t cents)
+{
+    Stmt st(db, "UPDATE users SET cents = ? WHERE id = ?");
+    st.Int(1, cents).Text(2, id);
+    return st.Step() == SQLITE_DONE && sqlite3_changes(db) == 1;
+}
+
+bool Store::AddBooking(const std::string& id, const Booking& b)
+{
+    Stmt st(db, "INSERT INTO bookings (user_id, day, code, cents, kind) VALUES (?, ?, ?, ?, ?)");
+    st.Text(1, id).Text(2, b.day).Int(3, b.code).Int(4, b.cents).Text(5, std::string(1, b.kind));
+    return st.Step() == SQLITE_DONE;
+}
+
+std::vector<Booking> Store::Bookings(const std::string& id)
+{
+    std::vector<Booking> out;
+    Stmt st(db, "SELECT day, code, cents, kind FROM bookings WHERE user_id = ? ORDER BY n");
+    st.Text(1, id);
+    while (st.Step() == SQLITE_ROW) {
+        std::string kind = st.Col(3);
+        out.push_back({st.Col(0), static_cast<int>(st.ColInt(1)), st.ColInt(2), kind.empty() ? 'D' : kind[0]});
+    }
+    return out;
+}
+
+std::string Store::TakeMail(const std::string& id)
+{
+    std::string all;
+    {
+        Stmt st(db, "SELECT body FROM mail WHERE user_id = ? AND delivered = 0 ORDER BY n");
+        st.Text(1, id);
+        while (st.Step() == SQLITE_ROW)
+            all += st.Col(0);
+    }
+    Stmt done(db, "UPDATE mail SET delivered = 1 WHERE user_id = ?");
+    done.Text(1, id);
+    done.Step();
+    return all;
+}
+
+bool Store::AddMail(const std::string& id, const std::string& body)
+{
+    Stmt st(db, "INSERT INTO mail (user_id, body) VALUES (?, ?)");
+    st.Text(1, id).Text(2, body);
+    return st.Step() == SQLITE_DONE;
+}
+
+bool Store::AddReport(const std::string& id, const std::string& body)
+{
+    Stmt st(db, "INSERT INTO reports (user_id, body) VALUES (?, ?)");
+    st.Text(1, id).Text(2, body);
+    return st.Step() == SQLITE_DONE;
+}
+
+int Store::ReportCount()
+{
+    Stmt st(db, "SELECT COUNT(*) FROM reports");
+    return st.Step() == SQLITE_ROW ? static_cast<int>(st.ColInt(0)) : 0;
+}
+
+int32_t SqlAccount::GetBalance()
+{
+    auto u = store.UserById(userId);
+    if (!u || u->cents < 0 || u->cents > std::numeric_limits<int32_t>::max())
+        return 0;
+    return static_cast<int32_t>(u->cents);
+}
+
+int SqlAccount::Withdraw(int32_t cents)
+{
+    int64_t b = GetBalance();
+    if (cents < 0 || b < cents)
+        return 0;
+    return store.SetCents(userId, b - cents) ? 1 : 0;
+}
+
+int SqlAccount::Deposit(int32_t cents)
+{
+    int64_t b = int64_t{GetBalance()} + cents;
+    if (cents < 0 || b > std::numeric_limits<int32_t>::max())
+        return 0;
+    return store.SetCents(userId, b) ? 1 : 0;
+}
+
+} // namespace corvel::peer
