@@ -4,7 +4,8 @@
 
 namespace corvel::peer {
 
-FirstFrame ClassifyFirstFrame(std::string_view body, const SessionCipher& loginKey, const SessionCipher& newUserKey)
+FirstFrame ClassifyFirstFrame(std::string_view body, const SessionCipher& loginKey,
+                              const SessionCipher& newUserKey)
 {
     SessionCipher login = loginKey;
     std::string clear(body);

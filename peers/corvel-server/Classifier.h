@@ -16,6 +16,7 @@ struct FirstFrame {
     std::string clear; // the deciphered text
 };
 
-FirstFrame ClassifyFirstFrame(std::string_view body, const SessionCipher& loginKey, const SessionCipher& newUserKey);
+FirstFrame ClassifyFirstFrame(std::string_view body, const SessionCipher& loginKey,
+                              const SessionCipher& newUserKey);
 
 } // namespace corvel::peer

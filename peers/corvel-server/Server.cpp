@@ -71,12 +71,20 @@ struct Server::Connection {
     Role role = Role::Casino;
     SessionCipher cipher;
     FrameDecoder in;
-    std::string out;       // bytes due to go out
-    uint64_t sendAt = 0;   // not before this time
+    std::string out;                                     // bytes due to go out
+    uint64_t sendAt = 0;                                 // not before this time
     std::vector<std::pair<uint64_t, std::string>> later; // delayed frames
     bool closeAfterSend = false;
     bool dead = false;
-    enum State { First, Password, Session, EcashPassword, EcashSession, GamingHello, GamingSession } state = First;
+    enum State {
+        First,
+        Password,
+        Session,
+        EcashPassword,
+        EcashSession,
+        GamingHello,
+        GamingSession
+    } state = First;
     std::string userId;
     // Ecash: the last transaction's outcome for HOW.
     bool pending = false;
@@ -90,7 +98,8 @@ Server::Server(ServerOptions o, Store& s) : options(std::move(o)), store(s)
     std::string login = options.loginMaterial.empty() ? std::string(key_scheme::kDefaultLoginMaterial)
                                                       : options.loginMaterial;
     loginKey = KeyFrom(login, key_scheme::kLoginUserId);
-    std::string nu = options.newUserKey.empty() ? std::string(key_scheme::kDefaultNewUserKey) : options.newUserKey;
+    std::string nu =
+        options.newUserKey.empty() ? std::string(key_scheme::kDefaultNewUserKey) : options.newUserKey;
     newUserKey.SetKey(nu, key_scheme::kUserKeyRounds);
     options.newUserKey = nu;
 }
@@ -271,7 +280,8 @@ void Server::Casino(Connection& c, const std::string& text)
         u->sessionMaterial = key_scheme::MakeMaterial();
         store.SetField(u->id, "session_material", u->sessionMaterial);
         c.state = Connection::Session;
-        return Reply(c, "OK,127.0.0.1," + std::to_string(Port(Role::Gaming)) + "," + u->sessionMaterial, text, true);
+        return Reply(c, "OK,127.0.0.1," + std::to_string(Port(Role::Gaming)) + "," + u->sessionMaterial, text,
+                     true);
     }
     if (c.state != Connection::Session)
         return Reply(c, "", text, false);
@@ -332,7 +342,8 @@ std::string Server::HowAnswer(Connection& c)
     if (!c.known)
         std::snprintf(buf, sizeof buf, "OK,%ld,Transaction not implemented yet!", long{account.GetBalance()});
     else if (!c.refusal.empty())
-        std::snprintf(buf, sizeof buf, "NO,%ld,%d,%s", long{account.GetBalance()}, corvel::rand(), c.refusal.c_str());
+        std::snprintf(buf, sizeof buf, "NO,%ld,%d,%s", long{account.GetBalance()}, corvel::rand(),
+                      c.refusal.c_str());
     else
         std::snprintf(buf, sizeof buf, "OK,%ld,%d,%s ", long{account.GetBalance()}, corvel::rand(),
                       "Approved (by your PC)");
@@ -392,8 +403,8 @@ void Server::Ecash(Connection& c, const std::string& text)
         int64_t in = 0, out = 0;
         for (const Booking& b : store.Bookings(u->id))
             (b.kind == 'D' ? in : out) += b.cents;
-        std::snprintf(buf, sizeof buf, "MONE414%10ld%10ld%10ld%10ld", long{account.GetBalance()}, static_cast<long>(in),
-                      static_cast<long>(out), 0L);
+        std::snprintf(buf, sizeof buf, "MONE414%10ld%10ld%10ld%10ld", long{account.GetBalance()},
+                      static_cast<long>(in), static_cast<long>(out), 0L);
         return Reply(c, buf, text, true);
     }
     if (code == 117 || code == 119) {
@@ -403,12 +414,13 @@ void Server::Ecash(Connection& c, const std::string& text)
         int64_t opening = account.GetBalance();
         for (const Booking& b : rows)
             opening -= b.kind == 'D' ? b.cents : -b.cents;
-        std::snprintf(buf, sizeof buf, "MONE413%03d%10ld", static_cast<int>(rows.size()), static_cast<long>(opening));
+        std::snprintf(buf, sizeof buf, "MONE413%03d%10ld", static_cast<int>(rows.size()),
+                      static_cast<long>(opening));
         std::string answer = buf;
         for (const Booking& b : rows) {
             char row[64];
-            std::snprintf(row, sizeof row, "%-6.6s%-12.12s%10ld%c", b.day.c_str(), ("MONE" + std::to_string(b.code)).c_str(),
-                          static_cast<long>(b.cents), b.kind);
+            std::snprintf(row, sizeof row, "%-6.6s%-12.12s%10ld%c", b.day.c_str(),
+                          ("MONE" + std::to_string(b.code)).c_str(), static_cast<long>(b.cents), b.kind);
             answer += row;
         }
         if (rows.empty())

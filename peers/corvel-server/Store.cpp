@@ -117,8 +117,9 @@ std::optional<std::string> Store::AddUser(const User& u)
             return std::nullopt;
         id = std::to_string(next.ColInt(0));
     }
-    Stmt st(db, "INSERT INTO users (id, name, password, key_text, info, cents, session_material, ecash_material, "
-                "state) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    Stmt st(db,
+            "INSERT INTO users (id, name, password, key_text, info, cents, session_material, ecash_material, "
+            "state) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
     st.Text(1, id).Text(2, u.name).Text(3, u.password).Text(4, u.keyText).Text(5, u.info).Int(6, u.cents);
     st.Text(7, u.sessionMaterial).Text(8, u.ecashMaterial).Text(9, u.state);
     if (st.Step() != SQLITE_DONE)
@@ -129,8 +130,8 @@ std::optional<std::string> Store::AddUser(const User& u)
 bool Store::SetField(const std::string& id, const char* column, const std::string& value)
 {
     // column is one of the fixed names below, never outside text.
-    static constexpr const char* kColumns[] = {"password", "key_text", "info", "session_material",
-                                               "ecash_material", "state"};
+    static constexpr const char* kColumns[] = {"password",         "key_text",       "info",
+                                               "session_material", "ecash_material", "state"};
     bool known = false;
     for (const char* c : kColumns)
         known = known || std::strcmp(c, column) == 0;
@@ -162,7 +163,8 @@ std::vector<Booking> Store::Bookings(const std::string& id)
     st.Text(1, id);
     while (st.Step() == SQLITE_ROW) {
         std::string kind = st.Col(3);
-        out.push_back({st.Col(0), static_cast<int>(st.ColInt(1)), st.ColInt(2), kind.empty() ? 'D' : kind[0]});
+        out.push_back(
+            {st.Col(0), static_cast<int>(st.ColInt(1)), st.ColInt(2), kind.empty() ? 'D' : kind[0]});
     }
     return out;
 }

@@ -167,7 +167,7 @@ int _locking(std::FILE* stream, int mode, long nbytes)
     }
     std::fflush(stream);
     int fd = ::fileno(stream);
-    struct flock fl{};
+    struct flock fl {};
     fl.l_type = mode == _LK_UNLCK ? F_UNLCK : F_WRLCK;
     fl.l_whence = SEEK_SET;
     long at = std::ftell(stream);

@@ -45,21 +45,17 @@ void SetProcessorMessageBox(ProcessorMessageBox box)
     MessageBoxFn() = std::move(box);
 }
 
-MessageProcessor::MessageProcessor() : commandLine(win::detail::CommandLineTail(win::GetCommandLine()))
-{
-}
+MessageProcessor::MessageProcessor() : commandLine(win::detail::CommandLineTail(win::GetCommandLine())) {}
 
-MessageProcessor::MessageProcessor(std::string line) : commandLine(std::move(line))
-{
-}
+MessageProcessor::MessageProcessor(std::string line) : commandLine(std::move(line)) {}
 
 MessageProcessor::~MessageProcessor()
 {
     Close();
 }
 
-int MessageProcessor::Open(int readEndpoint, std::string_view defaultAddress, int defaultPort, win::HWND parent,
-                           int x, int y)
+int MessageProcessor::Open(int readEndpoint, std::string_view defaultAddress, int defaultPort,
+                           win::HWND parent, int x, int y)
 {
     Init(readEndpoint, defaultAddress, defaultPort);
     if (parent) {
@@ -131,7 +127,8 @@ int MessageProcessor::Init(int readEndpoint, std::string_view defaultAddress, in
     socket = win::socket(win::AF_INET, win::SOCK_STREAM, 0);
     if (socket == win::INVALID_SOCKET) {
         char text[64];
-        std::snprintf(text, sizeof text, "Communication Error 1004-%u", static_cast<unsigned>(win::WSAGetLastError()));
+        std::snprintf(text, sizeof text, "Communication Error 1004-%u",
+                      static_cast<unsigned>(win::WSAGetLastError()));
         if (MessageBoxFn())
             MessageBoxFn()(text, "Cannot create a socket");
         return connected;

@@ -36,7 +36,8 @@ public:
     MessageProcessor(const MessageProcessor&) = delete;
     MessageProcessor& operator=(const MessageProcessor&) = delete;
 
-    int Open(int readEndpoint, std::string_view defaultAddress, int defaultPort, win::HWND parent, int x, int y);
+    int Open(int readEndpoint, std::string_view defaultAddress, int defaultPort, win::HWND parent, int x,
+             int y);
     int Connect(std::string_view defaultAddress, int defaultPort);
     int Init(int readEndpoint, std::string_view defaultAddress, int defaultPort);
     void ParseCommandLine(int readEndpoint);

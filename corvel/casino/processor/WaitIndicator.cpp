@@ -42,9 +42,9 @@ RecordingWaitWindow::RecordingWaitWindow(win::HWND parent, int x, int y)
 {
     if (!RegisterOnce())
         return;
-    hwnd = win::CreateWindowEx(0, kClass, "", win::WS_CHILD | win::WS_VISIBLE, x, y, kWaitWndWidth, kWaitWndHeight,
-                               parent, reinterpret_cast<win::HMENU>(static_cast<intptr_t>(kWaitWndId)), nullptr,
-                               nullptr);
+    hwnd = win::CreateWindowEx(
+        0, kClass, "", win::WS_CHILD | win::WS_VISIBLE, x, y, kWaitWndWidth, kWaitWndHeight, parent,
+        reinterpret_cast<win::HMENU>(static_cast<intptr_t>(kWaitWndId)), nullptr, nullptr);
 }
 
 RecordingWaitWindow::~RecordingWaitWindow()

@@ -93,10 +93,21 @@ std::string EcashAccountState::Message(std::string_view answer)
 
 const std::array<std::string_view, PaymentTexts::kCount>& PaymentTexts::LeadingWords()
 {
-    static const std::array<std::string_view, kCount> words = {
-        "Pay to: ", "Code city: ", "Send money to: ", "c/o ", "", "", "Transit# ", "Bank #", "Account ",
-        "Please send cheque payable to ", "Please send money order to ", "Four-digit Receive Code: ", "City: ",
-        "Company Name: ", "State: "};
+    static const std::array<std::string_view, kCount> words = {"Pay to: ",
+                                                               "Code city: ",
+                                                               "Send money to: ",
+                                                               "c/o ",
+                                                               "",
+                                                               "",
+                                                               "Transit# ",
+                                                               "Bank #",
+                                                               "Account ",
+                                                               "Please send cheque payable to ",
+                                                               "Please send money order to ",
+                                                               "Four-digit Receive Code: ",
+                                                               "City: ",
+                                                               "Company Name: ",
+                                                               "State: "};
     return words;
 }
 

@@ -16,7 +16,8 @@ bool Begins(std::string_view command, std::string_view word)
 
 } // namespace
 
-CLocalCasinoServer::CLocalCasinoServer(LocalCasinoSettings s) : CLocalServer(nullptr, 0, 0), settings(std::move(s))
+CLocalCasinoServer::CLocalCasinoServer(LocalCasinoSettings s)
+    : CLocalServer(nullptr, 0, 0), settings(std::move(s))
 {
 }
 
@@ -61,9 +62,11 @@ EcashBookingResult EcashBooking(int code, std::string_view text)
         size_t width;
     };
     static constexpr Rule kRules[] = {
-        {101, R::Deposit, Comma, 2, 11},  {102, R::Withdraw, Separator, 1, 11}, {103, R::Deposit, Code, 0, 11},
-        {115, R::Deposit, Code, 0, 11},   {104, R::Deposit, Separator, 1, 11},  {106, R::Deposit, Separator, 1, 11},
-        {105, R::Withdraw, Separator, 6, 11}, {107, R::Deposit, Separator, 2, 9}, {111, R::Deposit, Code, 0, 9},
+        {101, R::Deposit, Comma, 2, 11},      {102, R::Withdraw, Separator, 1, 11},
+        {103, R::Deposit, Code, 0, 11},       {115, R::Deposit, Code, 0, 11},
+        {104, R::Deposit, Separator, 1, 11},  {106, R::Deposit, Separator, 1, 11},
+        {105, R::Withdraw, Separator, 6, 11}, {107, R::Deposit, Separator, 2, 9},
+        {111, R::Deposit, Code, 0, 9},
     };
     switch (code) {
     case 110:
@@ -111,9 +114,7 @@ EcashBookingResult EcashBooking(int code, std::string_view text)
     return {rule->action, static_cast<int32_t>(cents), true};
 }
 
-CLocalEcashServer::CLocalEcashServer(CAccount* acc) : CLocalServer(acc, 0, 0)
-{
-}
+CLocalEcashServer::CLocalEcashServer(CAccount* acc) : CLocalServer(acc, 0, 0) {}
 
 std::optional<std::string> CLocalEcashServer::Answer(std::string_view command)
 {

@@ -12,7 +12,8 @@ namespace corvel {
 
 class CLocalServer {
 public:
-    CLocalServer(CAccount* account, int minimum, int maximum) : account(account), minimum(minimum), maximum(maximum)
+    CLocalServer(CAccount* account, int minimum, int maximum)
+        : account(account), minimum(minimum), maximum(maximum)
     {
     }
     virtual ~CLocalServer() = default;

@@ -15,13 +15,13 @@ inline constexpr std::string_view kDefaultSource = "UNKNOWN";
 // " 2.20" + " 32-bit " + the profile's SOURCE value.
 std::string VersionText(std::string_view source = kDefaultSource);
 
-std::string AlphaText(std::string_view userId, std::string_view version);         // 2
-std::string PasswordText(std::string_view password);                              // 3
-std::string RegistrationText(std::string_view record);                            // 4: the 258 bytes
-std::string GetTermsText(int64_t termsFileSize);                                  // 5
-std::string CheckMailText();                                                      // 6
-std::string EndGameText();                                                        // 7
-std::string GamingHelloText(std::string_view userId, std::string_view version);   // 8
+std::string AlphaText(std::string_view userId, std::string_view version);       // 2
+std::string PasswordText(std::string_view password);                            // 3
+std::string RegistrationText(std::string_view record);                          // 4: the 258 bytes
+std::string GetTermsText(int64_t termsFileSize);                                // 5
+std::string CheckMailText();                                                    // 6
+std::string EndGameText();                                                      // 7
+std::string GamingHelloText(std::string_view userId, std::string_view version); // 8
 // 9: from the program file's local modification date and size; "GO k 0 0" without it.
 std::string GoText(int kind, const std::string& programFile);
 std::string GoText(int kind, int year, int month, int day, int64_t size);

@@ -66,9 +66,9 @@ UserInfoRecord UserInfoRecord::FromAnswer(std::string_view answer)
 
 UserInfo UserInfoRecord::ToInfo() const
 {
-    return {Get(FirstName), Get(LastName), Get(BirthDate), Get(Street),   Get(City),      Get(State),
-            Get(Zip),       Get(Country),  Get(UserName),  Get(Password), Get(Email),     Get(HomePhone),
-            Get(DaytimePhone)};
+    return {Get(FirstName), Get(LastName),  Get(BirthDate),   Get(Street),   Get(City),
+            Get(State),     Get(Zip),       Get(Country),     Get(UserName), Get(Password),
+            Get(Email),     Get(HomePhone), Get(DaytimePhone)};
 }
 
 namespace {
@@ -161,8 +161,8 @@ bool StateEnabled(std::string_view country)
     return country == "Canada" || country == "United States";
 }
 
-std::optional<CheckFailure> CheckRegistrationForm(const UserInfo& f, bool countryListed, bool countryConfirmed,
-                                                  int currentYear)
+std::optional<CheckFailure> CheckRegistrationForm(const UserInfo& f, bool countryListed,
+                                                  bool countryConfirmed, int currentYear)
 {
     if (!countryListed && !countryConfirmed)
         return CheckFailure{182, "", control::kCountry};
@@ -238,8 +238,9 @@ std::string_view RegistrationString(int id)
         {153, "Please specify your postal or ZIP code"},
         {154, "Please specify your City"},
         {155, "Please specify your mailing address"},
-        {182, "The country you've specified is not on our list.\r\nAre you sure your country is spelled so? Press "
-              "'Yes' to continue and 'No' to correct"},
+        {182,
+         "The country you've specified is not on our list.\r\nAre you sure your country is spelled so? Press "
+         "'Yes' to continue and 'No' to correct"},
         {183, "Please specify your family Name "},
         {184, "Please specify your first (given) Name "},
         {185, "Incorrect date format. Please enter your birthdate as mm/dd/yy i.e. 11/01/63"},

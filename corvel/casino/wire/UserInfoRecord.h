@@ -72,8 +72,8 @@ struct CheckFailure {
 
 // The registration form's OK. countryListed: the typed country is an entry of the list;
 // countryConfirmed: the player answered Yes to the question about it.
-std::optional<CheckFailure> CheckRegistrationForm(const UserInfo& form, bool countryListed, bool countryConfirmed,
-                                                  int currentYear);
+std::optional<CheckFailure> CheckRegistrationForm(const UserInfo& form, bool countryListed,
+                                                  bool countryConfirmed, int currentYear);
 bool BirthDateValid(std::string_view text, int currentYear);
 bool ZipRequired(std::string_view country);
 bool StateEnabled(std::string_view country);

@@ -40,9 +40,10 @@ struct EndToEnd : ::testing::Test {
 
     void SetUp() override
     {
-        ASSERT_EQ(corveltest::RunToEnd({CORVEL_SERVER, "add-user", "--db", db, "--name", "bob", "--password", "pw1",
-                                        "--id", "1001", "--balance", "10000", "--mail", "Welcome back, bob"}),
-                  0);
+        ASSERT_EQ(
+            corveltest::RunToEnd({CORVEL_SERVER, "add-user", "--db", db, "--name", "bob", "--password", "pw1",
+                                  "--id", "1001", "--balance", "10000", "--mail", "Welcome back, bob"}),
+            0);
         key_scheme::WriteInstalledRecordFile(records);
         CRecordFile(records).Create("bob", "1001", "", key_scheme::kDefaultNewUserKey, "");
         std::ofstream(dir.File("terms.txt")) << "The terms of play.";
@@ -52,8 +53,8 @@ struct EndToEnd : ::testing::Test {
                                              "gaming GO\\x203 offer ABORT Update<URL dl/new><Comment now>\n"
                                              "casino HANGUP close\n";
         server = std::make_unique<corveltest::ServerProcess>(std::vector<std::string>{
-            CORVEL_SERVER, "--db", db, "--dispatcher", "0", "--casino", "0", "--gaming", "0", "--kinds", "1,0,3",
-            "--terms", dir.File("terms.txt"), "--script", dir.File("script"), "--seed", "7"});
+            CORVEL_SERVER, "--db", db, "--dispatcher", "0", "--casino", "0", "--gaming", "0", "--kinds",
+            "1,0,3", "--terms", dir.File("terms.txt"), "--script", dir.File("script"), "--seed", "7"});
         ASSERT_EQ(server->ports.size(), 4u);
     }
 
@@ -95,7 +96,8 @@ TEST_F(EndToEnd, TheWholeRoad)
         u.userName = "bob";
         u.password = "x";
         reg->cipher->SetKey(key_scheme::kDefaultNewUserKey, key_scheme::kUserKeyRounds);
-        RegistrationResult r = RegistrationAnswer(Ask(*reg, RegistrationText(UserInfoRecord::Build(u).Bytes())));
+        RegistrationResult r =
+            RegistrationAnswer(Ask(*reg, RegistrationText(UserInfoRecord::Build(u).Bytes())));
         EXPECT_EQ(r.kind, AnswerKind::Abort);
         EXPECT_EQ(r.message, "Name taken");
     }
@@ -106,7 +108,8 @@ TEST_F(EndToEnd, TheWholeRoad)
         u.userName = "ann";
         u.password = "pw2";
         reg->cipher->SetKey(key_scheme::kDefaultNewUserKey, key_scheme::kUserKeyRounds);
-        RegistrationResult r = RegistrationAnswer(Ask(*reg, RegistrationText(UserInfoRecord::Build(u).Bytes())));
+        RegistrationResult r =
+            RegistrationAnswer(Ask(*reg, RegistrationText(UserInfoRecord::Build(u).Bytes())));
         ASSERT_EQ(r.kind, AnswerKind::Ok);
         EXPECT_FALSE(r.userId.empty());
         EXPECT_EQ(r.userId.find(' '), std::string::npos);
@@ -232,12 +235,13 @@ TEST(ServerCommandLine, HelpAndBadScripts)
 {
     std::string out;
     EXPECT_EQ(corveltest::RunToEnd({CORVEL_SERVER, "--help"}, &out), 0);
-    for (const char* word : {"dispatcher", "casino", "gaming", "ecash", "--db", "--script", "add-user", "--seed"})
+    for (const char* word :
+         {"dispatcher", "casino", "gaming", "ecash", "--db", "--script", "add-user", "--seed"})
         EXPECT_NE(out.find(word), std::string::npos) << word;
     corveltest::TempDir dir;
     std::ofstream(dir.File("bad")) << "casino ALPHA answer ok\n\ncasino ALPHA explode\n";
-    EXPECT_EQ(corveltest::RunToEnd({CORVEL_SERVER, "--db", dir.File("d.db"), "--dispatcher", "0", "--casino", "0",
-                                    "--gaming", "0", "--script", dir.File("bad")},
+    EXPECT_EQ(corveltest::RunToEnd({CORVEL_SERVER, "--db", dir.File("d.db"), "--dispatcher", "0", "--casino",
+                                    "0", "--gaming", "0", "--script", dir.File("bad")},
                                    &out),
               2);
     EXPECT_NE(out.find("line 3"), std::string::npos) << out;

@@ -35,7 +35,7 @@ TEST(Script, Rules)
     const struct {
         const char* text;
         int line;
-    } bad[] = {{"nobody X answer y", 1},     {"casino\n", 1},          {"casino X dance", 1},
+    } bad[] = {{"nobody X answer y", 1},     {"casino\n", 1},           {"casino X dance", 1},
                {"\ncasino X delay soon", 2}, {"casino X wait -1 t", 1}, {"casino X answer \\q", 1},
                {"casino X answer \\x4", 1},  {"casino X close now", 1}, {"casino \\xZZ answer y", 1}};
     for (const auto& b : bad) {
@@ -60,7 +60,8 @@ TEST(Classifier, FirstFrames)
     EXPECT_EQ(ClassifyFirstFrame(under(login, "CONNECT 1"), login, fresh).kind, FirstFrame::Connect);
     std::string rec = UserInfoRecord::Build({}).Bytes();
     EXPECT_EQ(ClassifyFirstFrame(under(fresh, rec + "    "), login, fresh).kind, FirstFrame::Registration);
-    EXPECT_EQ(ClassifyFirstFrame(under(fresh, rec + std::string(15, ' ')), login, fresh).kind, FirstFrame::Unknown);
+    EXPECT_EQ(ClassifyFirstFrame(under(fresh, rec + std::string(15, ' ')), login, fresh).kind,
+              FirstFrame::Unknown);
     EXPECT_EQ(ClassifyFirstFrame(under(fresh, rec.substr(1)), login, fresh).kind, FirstFrame::Unknown);
     EXPECT_EQ(ClassifyFirstFrame("ALPHA 1", login, fresh).kind, FirstFrame::Unknown); // clear text
     EXPECT_EQ(ClassifyFirstFrame("", login, fresh).kind, FirstFrame::Unknown);

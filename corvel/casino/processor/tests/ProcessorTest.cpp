@@ -120,8 +120,8 @@ win::HWND MakeWindow()
         return win::RegisterClass(&wc) != 0;
     }();
     (void)registered;
-    return win::CreateWindowEx(0, "CorvelProcessorTest", "test", win::WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
-                               nullptr, nullptr, nullptr);
+    return win::CreateWindowEx(0, "CorvelProcessorTest", "test", win::WS_OVERLAPPEDWINDOW, 0, 0, 200, 100,
+                               nullptr, nullptr, nullptr, nullptr);
 }
 
 struct ProcessorTest : ::testing::Test {
@@ -267,8 +267,9 @@ TEST_F(ProcessorTest, BadEndpointsConnectNowhere)
 {
     Listener l;
     const std::string port = std::to_string(l.port);
-    for (const std::string& line : std::vector<std::string>{"/PORT:0 /IPADR:127.0.0.1", "/PORT:65536 /IPADR:127.0.0.1", "/PORT:x /IPADR:127.0.0.1",
-                             "/PORT:" + port + " /IPADR:localhost", "/PORT:" + port + " /IPADR:127.0.0"}) {
+    for (const std::string& line : std::vector<std::string>{
+             "/PORT:0 /IPADR:127.0.0.1", "/PORT:65536 /IPADR:127.0.0.1", "/PORT:x /IPADR:127.0.0.1",
+             "/PORT:" + port + " /IPADR:localhost", "/PORT:" + port + " /IPADR:127.0.0"}) {
         MessageProcessor p(line);
         EXPECT_EQ(p.Connect("127.0.0.1", l.port), 0) << line;
         std::string t;

@@ -143,14 +143,10 @@ TEST(KeyScheme, MaterialRules)
         int rounds;
     };
     const Case cases[] = {
-        {"5abc", "42", true, "abc42", 5},
-        {std::string("3xy\0zz", 6), "", true, "xy", 3},
-        {"9abc   ", "7", true, "abc7", 9},
-        {"0abc", "1", false, "", 0},
-        {"abc", "1", false, "", 0},
-        {"", "1", false, "", 0},
-        {"4", "", false, "", 0},
-        {"4", "12", true, "12", 4},
+        {"5abc", "42", true, "abc42", 5},  {std::string("3xy\0zz", 6), "", true, "xy", 3},
+        {"9abc   ", "7", true, "abc7", 9}, {"0abc", "1", false, "", 0},
+        {"abc", "1", false, "", 0},        {"", "1", false, "", 0},
+        {"4", "", false, "", 0},           {"4", "12", true, "12", 4},
     };
     for (const Case& c : cases) {
         auto k = key_scheme::DeriveKey(c.material, c.id);

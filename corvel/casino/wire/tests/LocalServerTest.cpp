@@ -123,7 +123,9 @@ TEST_F(LocalEcash, RefusalsAreReportedByTheNextHow)
 
 TEST(EcashBooking, IsSharedWithTheServer)
 {
-    EcashBookingResult b = EcashBooking(103, "MONE1032500\x1c" "1\x1c" "B\x19");
+    EcashBookingResult b = EcashBooking(103, "MONE1032500\x1c"
+                                             "1\x1c"
+                                             "B\x19");
     EXPECT_EQ(b.action, EcashBookingResult::Deposit);
     EXPECT_EQ(b.cents, 2500);
     EXPECT_EQ(EcashBooking(123, "MONE123").action, EcashBookingResult::Unknown);

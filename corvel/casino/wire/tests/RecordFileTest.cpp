@@ -124,7 +124,7 @@ TEST_F(RecordFileTest, RenameAndUpdate)
 TEST_F(RecordFileTest, AFieldWithoutItsZeroByteIsReadToItsWidth)
 {
     std::string rec(245, '\0');
-    rec.replace(0, 11, "abcdefghijk");   // no zero byte in the key
+    rec.replace(0, 11, "abcdefghijk");    // no zero byte in the key
     rec.replace(11, 13, "1234567890123"); // nor in the user id
     for (char& c : rec)
         c = static_cast<char>(~c);

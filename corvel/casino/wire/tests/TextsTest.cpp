@@ -28,12 +28,13 @@ TEST(CommandLine, Switches)
         int sock;
     };
     const Case cases[] = {
-        {"/NAME:bob /STLNE /PATH:C:\\My Games\\VIRU.LMG", "bob", "", "", "", "C:\\My Games\\VIRU.LMG", true, false, 0},
+        {"/NAME:bob /STLNE /PATH:C:\\My Games\\VIRU.LMG", "bob", "", "", "", "C:\\My Games\\VIRU.LMG", true,
+         false, 0},
         {"vetrel.exe /NAME:bob /PORT:12345  /IPADR:10.0.0.7 /PASS:pw /PATH:C:\\C\\VIRU.BMG", "bob", "12345",
          "10.0.0.7", "pw", "C:\\C\\VIRU.BMG", false, false, 0},
         // Keys count at a token's start only, and never inside PATH:'s value.
-        {"/NAME:bob /PASS:xSTLNExCODE: /PATH:C:\\STLNE CODE: PASS:zz", "bob", "", "", "xSTLNExCODE:",
-         "C:\\STLNE CODE: PASS:zz", false, false, 0},
+        {"/NAME:bob /PASS:xSTLNExCODE: /PATH:C:\\STLNE CODE: PASS:zz", "bob", "", "",
+         "xSTLNExCODE:", "C:\\STLNE CODE: PASS:zz", false, false, 0},
         {"NAME:al CODE: SOCK:17", "al", "", "", "", "", false, true, 17},
         {"/SOCK:abc /NAME:", "", "", "", "", "", false, false, 0},
         {"/NAME:first /NAME:second", "first", "", "", "", "", false, false, 0},
@@ -162,8 +163,16 @@ TEST(EcashTexts, Amounts)
         const char* text;
         int64_t cents;
     };
-    const Case cases[] = {{"12.345", 1235}, {"0.004", 0}, {"20", 2000}, {"1.2.3", 120}, {"0.285", 29},
-                          {"", 0},          {".5", 50},   {"7.", 700},  {"abc", 0},    {"0.995", 100},
+    const Case cases[] = {{"12.345", 1235},
+                          {"0.004", 0},
+                          {"20", 2000},
+                          {"1.2.3", 120},
+                          {"0.285", 29},
+                          {"", 0},
+                          {".5", 50},
+                          {"7.", 700},
+                          {"abc", 0},
+                          {"0.995", 100},
                           {"99999999999999999999999", INT64_MAX}};
     for (const Case& c : cases)
         EXPECT_EQ(AmountToCents(c.text), c.cents) << c.text;
@@ -172,7 +181,8 @@ TEST(EcashTexts, Amounts)
 TEST(EcashTexts, Requests)
 {
     EXPECT_EQ(EcashRequest(195), "MONE195");
-    EXPECT_EQ(EcashRequest(111, {"2500", "1234"}), "MONE1112500\x1c" "1234\x19");
+    EXPECT_EQ(EcashRequest(111, {"2500", "1234"}), "MONE1112500\x1c"
+                                                   "1234\x19");
     EXPECT_EQ(EcashRequest(110, {"4111111111111111,0729,", "Bob"}).substr(0, 29),
               "MONE1104111111111111111,0729,");
 }
@@ -233,7 +243,9 @@ TEST(EcashTexts, AccountStateAndPaymentTexts)
     PaymentTexts p = PaymentTexts::BuiltIn();
     EXPECT_EQ(p.Text(0).substr(0, 8), "Pay to: ");
     std::string keep = p.Text(3);
-    EXPECT_EQ(p.Load("one\x19two\x19three\x19" "four"), 3);
+    EXPECT_EQ(p.Load("one\x19two\x19three\x19"
+                     "four"),
+              3);
     EXPECT_EQ(p.Text(2), "three");
     EXPECT_EQ(p.Text(3), keep);
 }
@@ -283,7 +295,8 @@ TEST(UserInfoRecord, RegistrationChecks)
     };
     const Case cases[] = {
         {"all good", [](UserInfo&) {}, std::nullopt},
-        {"zip and city", [](UserInfo& u) { u.zip = u.city = ""; }, CheckFailure{154, " 4011-M0254", control::kCity}},
+        {"zip and city", [](UserInfo& u) { u.zip = u.city = ""; },
+         CheckFailure{154, " 4011-M0254", control::kCity}},
         {"first name wins",
          [](UserInfo& u) {
              u.zip = u.city = "";
@@ -296,17 +309,26 @@ TEST(UserInfoRecord, RegistrationChecks)
              u.country = "France";
          },
          std::nullopt},
-        {"month", [](UserInfo& u) { u.birthDate = "13/01/63"; }, CheckFailure{185, " 4011-M0267", control::kBirthDate}},
-        {"month zero", [](UserInfo& u) { u.birthDate = "00/10/50"; }, CheckFailure{185, " 4011-M0267", control::kBirthDate}},
+        {"month", [](UserInfo& u) { u.birthDate = "13/01/63"; },
+         CheckFailure{185, " 4011-M0267", control::kBirthDate}},
+        {"month zero", [](UserInfo& u) { u.birthDate = "00/10/50"; },
+         CheckFailure{185, " 4011-M0267", control::kBirthDate}},
         {"after 1989", [](UserInfo& u) { u.birthDate = "02/28/1995"; }, std::nullopt},
-        {"future", [](UserInfo& u) { u.birthDate = "02/28/2031"; }, CheckFailure{185, " 4011-M0267", control::kBirthDate}},
-        {"too old", [](UserInfo& u) { u.birthDate = "02/28/1870"; }, CheckFailure{185, " 4011-M0267", control::kBirthDate}},
+        {"future", [](UserInfo& u) { u.birthDate = "02/28/2031"; },
+         CheckFailure{185, " 4011-M0267", control::kBirthDate}},
+        {"too old", [](UserInfo& u) { u.birthDate = "02/28/1870"; },
+         CheckFailure{185, " 4011-M0267", control::kBirthDate}},
         {"two digits", [](UserInfo& u) { u.birthDate = "02/28/05"; }, std::nullopt},
-        {"digit in name", [](UserInfo& u) { u.firstName = "Ann2"; }, CheckFailure{186, " 4011-M0279", control::kFirstName}},
-        {"hyphen in city", [](UserInfo& u) { u.city = "Wilkes-Barre"; }, CheckFailure{186, " 4011-M0279", control::kCity}},
-        {"email", [](UserInfo& u) { u.email = "ann.example.com"; }, CheckFailure{187, " 4026-M0286", control::kNone}},
-        {"phones", [](UserInfo& u) { u.homePhone = "555-1234"; }, CheckFailure{188, " 4025-M0292", control::kNone}},
-        {"daytime phone", [](UserInfo& u) {
+        {"digit in name", [](UserInfo& u) { u.firstName = "Ann2"; },
+         CheckFailure{186, " 4011-M0279", control::kFirstName}},
+        {"hyphen in city", [](UserInfo& u) { u.city = "Wilkes-Barre"; },
+         CheckFailure{186, " 4011-M0279", control::kCity}},
+        {"email", [](UserInfo& u) { u.email = "ann.example.com"; },
+         CheckFailure{187, " 4026-M0286", control::kNone}},
+        {"phones", [](UserInfo& u) { u.homePhone = "555-1234"; },
+         CheckFailure{188, " 4025-M0292", control::kNone}},
+        {"daytime phone",
+         [](UserInfo& u) {
              u.homePhone = "";
              u.daytimePhone = "(416) 555 1234";
          },
@@ -317,7 +339,8 @@ TEST(UserInfoRecord, RegistrationChecks)
         c.change(u);
         EXPECT_EQ(CheckRegistrationForm(u, true, false, 2026), c.expected) << c.what;
     }
-    EXPECT_EQ(CheckRegistrationForm(Good(), false, false, 2026), (F{CheckFailure{182, "", control::kCountry}}));
+    EXPECT_EQ(CheckRegistrationForm(Good(), false, false, 2026),
+              (F{CheckFailure{182, "", control::kCountry}}));
     EXPECT_EQ(CheckRegistrationForm(Good(), false, true, 2026), std::nullopt);
     EXPECT_FALSE(BirthDateValid("02/30", 2026));
     EXPECT_TRUE(StateEnabled("Canada"));
@@ -328,10 +351,14 @@ TEST(UserInfoRecord, RegistrationChecks)
 TEST(UserInfoRecord, NamePasswordChecksAndFilters)
 {
     using F = std::optional<CheckFailure>;
-    EXPECT_EQ(CheckUserNamePassword("", "", "", false), (F{CheckFailure{189, " 4011-M0291", control::kNone}}));
-    EXPECT_EQ(CheckUserNamePassword("bob", "", "", false), (F{CheckFailure{190, " 4011-M0296", control::kNone}}));
-    EXPECT_EQ(CheckUserNamePassword("bob", "Pw", "pw", false), (F{CheckFailure{191, " 4011-M0300", control::kNone}}));
-    EXPECT_EQ(CheckUserNamePassword("bob", "pw", "pw", true), (F{CheckFailure{192, " 4011-M0306", control::kNone}}));
+    EXPECT_EQ(CheckUserNamePassword("", "", "", false),
+              (F{CheckFailure{189, " 4011-M0291", control::kNone}}));
+    EXPECT_EQ(CheckUserNamePassword("bob", "", "", false),
+              (F{CheckFailure{190, " 4011-M0296", control::kNone}}));
+    EXPECT_EQ(CheckUserNamePassword("bob", "Pw", "pw", false),
+              (F{CheckFailure{191, " 4011-M0300", control::kNone}}));
+    EXPECT_EQ(CheckUserNamePassword("bob", "pw", "pw", true),
+              (F{CheckFailure{192, " 4011-M0306", control::kNone}}));
     EXPECT_EQ(CheckUserNamePassword("bob", "pw", "pw", false), std::nullopt);
 
     auto n = FilterUserName("bo b");
