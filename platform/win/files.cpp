@@ -168,7 +168,10 @@ int _locking(std::FILE* stream, int mode, long nbytes)
     std::fflush(stream);
     int fd = ::fileno(stream);
     struct flock fl {};
-    fl.l_type = mode == _LK_UNLCK ? F_UNLCK : F_WRLCK;
+    // A stream opened for reading only takes a shared lock (the system refuses it an
+    // exclusive one).
+    bool readOnly = (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY;
+    fl.l_type = mode == _LK_UNLCK ? F_UNLCK : readOnly ? F_RDLCK : F_WRLCK;
     fl.l_whence = SEEK_SET;
     long at = std::ftell(stream);
     fl.l_start = at < 0 ? 0 : at;

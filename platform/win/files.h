@@ -37,7 +37,7 @@ int _chmod(const char* path, int mode);
 // current position (0: to the end of the file and beyond). _LK_LOCK waits until the
 // range is free; _LK_NBLCK fails at once with errno EACCES. The lock belongs to the
 // stream, so two streams on one file exclude each other in one process as across
-// processes; closing the stream releases it.
+// processes; closing the stream releases it. A read-only stream's lock is shared.
 inline constexpr int _LK_UNLCK = 0;
 inline constexpr int _LK_LOCK = 1;
 inline constexpr int _LK_NBLCK = 2;

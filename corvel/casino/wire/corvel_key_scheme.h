@@ -4,9 +4,12 @@
 // without changing every side at once.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "corvel/casino/wire/RecordFile.h"
 
 namespace corvel::key_scheme {
 
@@ -62,6 +65,26 @@ bool IsMaterial(std::string_view material);
 
 inline constexpr std::string_view kLoginKey = "login";
 inline constexpr std::string_view kLoginUserId = "0";
+
+// The bytes of the record file as installed, inverted as stored; header-only so that
+// the asset recipe writes the file without the library.
+inline std::string InstalledRecordFileBytes(std::string_view loginMaterial = kDefaultLoginMaterial)
+{
+    auto make = [](std::string_view key, std::string_view id, std::string_view field1) {
+        std::string r(record::kSize, '\0');
+        auto put = [&r](RecordField f, std::string_view t) {
+            r.replace(f.offset, std::min(t.size(), static_cast<size_t>(f.width - 1)),
+                      t.substr(0, f.width - 1));
+        };
+        put(record::kKey, key);
+        put(record::kUserId, id);
+        put(record::kFields[0], field1);
+        for (char& c : r)
+            c = static_cast<char>(~static_cast<uint8_t>(c));
+        return r;
+    };
+    return make(kLoginKey, kLoginUserId, loginMaterial) + make("install", "1", "");
+}
 
 // Writes the record file as installed: record 0 "login" (user id "0", field 1 the login
 // material) and record 1 "install". Replaces the file; 1 on success.

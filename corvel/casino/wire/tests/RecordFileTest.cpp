@@ -160,6 +160,7 @@ TEST_F(RecordFileTest, InstalledFileHoldsTheTwoSystemRecords)
     EXPECT_EQ(f.KeyAt(1), "install");
     std::string m = f.ReadField("login", 1);
     EXPECT_EQ(m.substr(0, m.find('\0')), key_scheme::kDefaultLoginMaterial);
+    EXPECT_EQ(Bytes(), key_scheme::InstalledRecordFileBytes()); // what the asset recipe writes
     ASSERT_EQ(key_scheme::WriteInstalledRecordFile(path), 1); // replaces, never appends
     EXPECT_EQ(CRecordFile(path).LastIndex(), 1);
 }
