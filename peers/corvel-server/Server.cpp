@@ -198,6 +198,17 @@ void Server::Reply(Connection& c, std::string clear, std::string_view command, b
     c.later.push_back({NowMs() + delay, frame});
 }
 
+// The user's key; for an id the server does not know, the key every new user starts
+// with, so that the refusal reaches a client that registered elsewhere readably.
+SessionCipher Server::UserKeyOf(const std::string& id)
+{
+    User u;
+    u.keyText = options.newUserKey;
+    if (auto known = store.UserById(id))
+        u = *known;
+    return UserKey(u);
+}
+
 void Server::OnText(Connection& c, std::string body)
 {
     if (c.role == Role::Dispatcher)
@@ -210,8 +221,7 @@ void Server::OnText(Connection& c, std::string body)
             return;
         case FirstFrame::Alpha: {
             c.userId = LeadingId(Tail(f.clear, 6));
-            auto u = store.UserById(c.userId);
-            c.cipher = u ? UserKey(*u) : SessionCipher();
+            c.cipher = UserKeyOf(c.userId);
             c.state = Connection::Password;
             Reply(c, "", f.clear, false);
             return;
@@ -222,8 +232,7 @@ void Server::OnText(Connection& c, std::string body)
             return;
         case FirstFrame::Connect: {
             c.userId = LeadingId(Tail(f.clear, 8));
-            auto u = store.UserById(c.userId);
-            c.cipher = u ? UserKey(*u) : SessionCipher();
+            c.cipher = UserKeyOf(c.userId);
             c.role = Role::Ecash;
             c.state = Connection::EcashPassword;
             Reply(c, "", f.clear, false);

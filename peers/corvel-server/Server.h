@@ -47,6 +47,7 @@ private:
     void Gaming(Connection& c, const std::string& clear);
     void Ecash(Connection& c, const std::string& clear);
     std::string HowAnswer(Connection& c);
+    SessionCipher UserKeyOf(const std::string& id);
 
     ServerOptions options;
     Store& store;

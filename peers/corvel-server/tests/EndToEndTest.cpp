@@ -220,6 +220,13 @@ TEST_F(EndToEnd, UnknownFirstFramesCloseAndReportsAreStored)
     std::string a;
     EXPECT_EQ(junk->Receive(a), 0);
 
+    auto unknown = Open("casino");
+    unknown->Send(AlphaText("9999", version));
+    unknown->SelectKey("bob", 2);
+    EndpointAnswer refused = PasswordAnswer(Ask(*unknown, "pw1"));
+    EXPECT_EQ(refused.kind, AnswerKind::Abort);
+    EXPECT_EQ(refused.message, "Unknown user");
+
     auto report = Open("casino");
     report->Send(GammaText("1001 it crashed"));
     report.reset();
