@@ -1,0 +1,54 @@
+// A program's button table: rows of fourteen 32-bit integers, as the program and its asset
+// recipe (which renders the hit map from the same rows) both include them. Header only.
+//
+// Row 0 stands for "no button" (hit-map value 0). Rows 4 to 8 are the five money buttons
+// ($1, $5, $25, $100, $500) in the games that have them; rows 9 to the last are the
+// game's action buttons.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace lumbra {
+
+using ButtonRow = std::array<int32_t, 14>;
+
+// Field indexes of a row.
+inline constexpr int kBtnKind = 0; // 0 opaque picture, 1 hot spot (never drawn), 2 keyed picture
+inline constexpr int kBtnX = 1;    // place on the screen
+inline constexpr int kBtnY = 2;
+inline constexpr int kBtnDisabledX = 3; // sheet points of the three looks; -1: no picture,
+inline constexpr int kBtnDisabledY = 4; // the background shows through
+inline constexpr int kBtnEnabledX = 5;
+inline constexpr int kBtnEnabledY = 6;
+inline constexpr int kBtnPressedX = 7;
+inline constexpr int kBtnPressedY = 8;
+inline constexpr int kBtnWidth = 9;
+inline constexpr int kBtnHeight = 10;
+inline constexpr int kBtnEnabled = 11; // 1 when the button takes clicks
+inline constexpr int kBtnClicked = 12; // set by the mouse handling: 1 left, 2 right press
+inline constexpr int kBtnShown = 13;   // the look last drawn: 0 disabled, 1 enabled, 2 pressed
+
+inline constexpr int32_t kButtonOpaque = 0;
+inline constexpr int32_t kButtonHotSpot = 1;
+inline constexpr int32_t kButtonKeyed = 2;
+
+inline constexpr int kButtonDisabled = 0;
+inline constexpr int kButtonEnabled = 1;
+inline constexpr int kButtonPressed = 2;
+// A shown value that matches no state: the first DrawButton of the row draws it.
+inline constexpr int32_t kButtonNeverShown = -1;
+
+inline constexpr int kFirstChipRow = 4;
+inline constexpr int kLastChipRow = 8;
+inline constexpr int kFirstGameRow = 9;
+
+// A row drawn from three looks side by side at `look`, each w wide; disabled and not yet
+// drawn.
+constexpr ButtonRow PictureButton(int32_t kind, int32_t x, int32_t y, int32_t lookX, int32_t lookY, int32_t w,
+                                  int32_t h)
+{
+    return {kind, x, y, lookX, lookY, lookX + w, lookY, lookX + 2 * w, lookY, w, h, 0, 0, kButtonNeverShown};
+}
+
+} // namespace lumbra
