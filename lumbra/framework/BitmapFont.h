@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace lumbra {
@@ -32,5 +33,20 @@ struct BitmapFont {
         return glyphs[code < kFirstFontChar || code > kLastFontChar ? 0 : code - kFirstFontChar];
     }
 };
+
+// The font of a layout header's glyph cells (any cells with x, y and width, in character
+// order from 32), so that the recipe that renders the glyphs and the program that draws
+// them read one table. The key is filled in at start-up.
+template <class Cells> constexpr BitmapFont FontFromCells(const Cells& cells, int lineHeight)
+{
+    BitmapFont font;
+    font.lineHeight = static_cast<int16_t>(lineHeight);
+    for (int i = 0; i < kFontGlyphCount && i < static_cast<int>(cells.size()); ++i)
+        font.glyphs[static_cast<std::size_t>(i)] = {
+            static_cast<int16_t>(cells[static_cast<std::size_t>(i)].x),
+            static_cast<int16_t>(cells[static_cast<std::size_t>(i)].y),
+            static_cast<int16_t>(cells[static_cast<std::size_t>(i)].width)};
+    return font;
+}
 
 } // namespace lumbra

@@ -1,6 +1,10 @@
+#include <type_traits>
+
 #include <gtest/gtest.h>
 
+#include "assets/recipes/demo/layout.h"
 #include "lumbra/framework/BackBuffer.h"
+#include "lumbra/framework/ButtonTable.h"
 #include "lumbra/framework/Palette.h"
 #include "lumbra/framework/tests/PictureFixture.h"
 #include "platform/gdi/gdi.h"
@@ -221,5 +225,18 @@ TEST(FontKey, ComesFromTheBlankGlyphsSourcePoint)
     font.glyphs[0].sx = 5000;
     EXPECT_EQ(ReadFontKey(sheet, font), 0);
 }
+
+} // namespace
+
+// The tables a recipe renders from are the ones the framework draws with.
+namespace {
+
+static_assert(std::is_same_v<demo::layout::ButtonRow, lumbra::ButtonRow>);
+constexpr lumbra::BitmapFont kDemoFont =
+    lumbra::FontFromCells(demo::layout::kFont, demo::layout::kLineHeight);
+static_assert(kDemoFont.lineHeight == 13);
+static_assert(kDemoFont.Glyph('A').sx == demo::layout::kFont['A' - 32].x);
+static_assert(kDemoFont.Glyph('A').width == demo::layout::GlyphWidth('A'));
+static_assert(kDemoFont.Glyph('\x7f').width == demo::layout::GlyphWidth(' '));
 
 } // namespace
