@@ -1,0 +1,264 @@
+#include "lumbra/mainclient/ModuleLinkSide.h"
+
+#include <cstring>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "lumbra/framework/MainClientNames.h"
+#include "lumbra/mainclient/Report.h"
+#include "platform/win/desktop.h"
+#include "platform/win/user.h"
+
+namespace lumbra::mainclient {
+
+namespace {
+
+constexpr const char* kOfflineText = "OFFLINE";
+constexpr const char* kOnlineText = "ONLINE";
+
+void Call(const std::function<void()>& fn)
+{
+    if (fn)
+        fn();
+}
+
+// The server channel's incoming packet becomes the client channel's outgoing one, or the
+// other way round: the same pairs in the same order.
+bool PassOn(MessageChannel& from, MessageChannel& to)
+{
+    if (!from.Poll() || !to.IsReady() || !to.BeginPacket())
+        return false;
+    const auto text = from.In().ToText();
+    to.Out().Clear();
+    if (text)
+        to.Out().FromText(text->c_str());
+    from.ReleasePacket();
+    return true;
+}
+
+} // namespace
+
+void DetachLink(MainClientLink& link)
+{
+    const int channel = link.Channel();
+    link.Reset();
+    link.Register(channel);
+}
+
+MainClientLink* ModuleLinkSide::ClientLink() const { return static_cast<MainClientLink*>(clientChannel.GetLink()); }
+MainClientLink* ModuleLinkSide::ServerLink() const { return static_cast<MainClientLink*>(serverChannel.GetLink()); }
+
+win::HWND ModuleLinkSide::ModuleWindow() const
+{
+    const MainClientLink* link = ClientLink();
+    return link && link->state == kLinkConnected ? link->MainWindow() : nullptr;
+}
+
+int ModuleLinkSide::SetupLinks(win::HWND window)
+{
+    mainWindow = window;
+    clientChannel.Init();
+    auto client = std::make_unique<MainClientLink>();
+    client->Reset();
+    if (!client->Register(kChannelClient)) {
+        Box(nullptr, "Couldn't set up connection to client", "FATAL ERROR");
+        return 0;
+    }
+    singleMsg = client->SingleMsg();
+    clientChannel.SetLink(std::move(client));
+
+    serverChannel.Init();
+    auto server = std::make_unique<MainClientLink>();
+    server->Reset();
+    if (!server->Register(kChannelServer)) {
+        clientChannel.Close();
+        Box(nullptr, "Couldn't set up connection to server", "FATAL ERROR");
+        return 0;
+    }
+    serverChannel.SetLink(std::move(server));
+    linksReady = 1;
+    return 1;
+}
+
+win::LRESULT ModuleLinkSide::HandleLinkMessage(win::HWND window, win::UINT message, win::WPARAM wParam,
+                                               win::LPARAM lParam)
+{
+    if (linksReady != 1 || mode == QUITTING)
+        return 0;
+    if (message == win::WM_COPYDATA)
+        return OnCopyData(wParam, lParam);
+    if (message != singleMsg || singleMsg == 0)
+        return 0;
+    if (lParam == kExitNoticeLParam)
+        return OnExitNotice();
+    if (wParam == static_cast<win::WPARAM>(kControlAlive))
+        return kAliveAnswer;
+    if (wParam == static_cast<win::WPARAM>(kControlGreeting))
+        return OnGreeting(window, lParam);
+    return 0;
+}
+
+win::LRESULT ModuleLinkSide::OnCopyData(win::WPARAM wParam, win::LPARAM lParam)
+{
+    const auto* cds = reinterpret_cast<const win::COPYDATASTRUCT*>(lParam);
+    if (mode != MODULERUNNING || !cds)
+        return 0;
+    const auto* data = static_cast<const char*>(cds->lpData);
+    const std::size_t size = cds->lpData ? cds->cbData : 0;
+    if (cds->dwData == static_cast<win::ULONG_PTR>(kChannelAccount)) {
+        // The record counts only as the answer to our own request, OFFLINE.
+        if (serverMode != OFFLINE || !accountRequested)
+            return 0;
+        const auto record = ParseAccountRecord(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(data), size));
+        if (!record) {
+            LogLine("account record of " + std::to_string(size) + " bytes refused");
+            return 0;
+        }
+        account.SetBalance(record->GetBalance());
+        return 1;
+    }
+    // Packets come only from the module greeted.
+    if (reinterpret_cast<win::HWND>(wParam) != ModuleWindow() || ModuleWindow() == nullptr)
+        return 0;
+    MessageChannel* channel = nullptr;
+    const char* refused = nullptr;
+    if (cds->dwData == static_cast<win::ULONG_PTR>(kChannelServer) && serverMode == OFFLINE) {
+        channel = &serverChannel;
+        refused = "Could not receive data from local server";
+    } else if (cds->dwData == static_cast<win::ULONG_PTR>(kChannelClient)) {
+        channel = &clientChannel;
+        refused = "Could not receive data from local client";
+    } else {
+        return 0;
+    }
+    if (channel->IsHolding()) {
+        Box(nullptr, refused, "Fatal Error");
+        return 0;
+    }
+    if (!channel->Receive(data, size)) {
+        LogLine("a malformed packet on channel " + std::to_string(cds->dwData) + " refused");
+        return 0;
+    }
+    return 1;
+}
+
+win::LRESULT ModuleLinkSide::OnExitNotice()
+{
+    // Only the running module leaves; a stray notice changes nothing.
+    if (mode != MODULERUNNING || ModuleWindow() == nullptr)
+        return 0;
+    accountRequested = true;
+    win::SendMessage(ModuleWindow(), singleMsg, static_cast<win::WPARAM>(kControlAccount), 0);
+    accountRequested = false;
+    restorePending = 1;
+    Call(hooks.restoreMainWindow);
+    DetachLink(*ClientLink());
+    clientChannel.Reset();
+    if (serverMode == OFFLINE) {
+        DetachLink(*ServerLink());
+        serverChannel.Reset();
+    }
+    pendingToClient = pendingToServer = 0;
+    if (serverMode == OFFLINE) {
+        Call(hooks.switchToLobby);
+        mode = WAITUSER;
+    } else {
+        mode = MAINCOMMUNICATE; // the session asks for the balance (filled in with ONLINE)
+    }
+    return 1;
+}
+
+win::LRESULT ModuleLinkSide::OnGreeting(win::HWND window, win::LPARAM lParam)
+{
+    if (serverMode == ONLINE && fromMainClient2ClientState != MAINCLIENT2CLIENTCONNECTED) {
+        Box(nullptr, "fromMainClient2ClientState != MAINCLIENT2CLIENTCONNECTED", "FATAL ERROR");
+        return 0;
+    }
+    switch (mode) {
+    case WAITUSER: Box(nullptr, "Invalid state (WAITUSER)", "INFO"); return 0;
+    case MAINCOMMUNICATE: Box(nullptr, "Invalid state (MAINCOMMUNICATE)", "INFO"); return 0;
+    case MODULERUNNING: return 1;
+    case STARTINGMODULE: break;
+    default: return 0;
+    }
+    const auto module = reinterpret_cast<win::HWND>(lParam);
+    if (!win::IsWindow(module) || !ClientLink()->Attach(module, mainWindow)) {
+        Box(nullptr, "Main Client couldn't get local client's window", "Fatal error");
+        win::PostMessage(window, win::WM_CLOSE, 0, 0);
+        return 0;
+    }
+    account.SetName(serverMode == OFFLINE ? kOfflineText : "");
+    account.SetMode(serverMode == OFFLINE ? kOfflineText : kOnlineText);
+    Call(hooks.showAccountMode);
+    ClientLink()->SendAccount(account);
+    Call(hooks.hideMainWindow);
+    if (serverMode == OFFLINE && !ServerLink()->Attach(module, mainWindow)) {
+        Box(nullptr, "Main Client couldn't get local client's window", "Fatal error");
+        win::PostMessage(window, win::WM_CLOSE, 0, 0);
+        return 0;
+    }
+    mode = MODULERUNNING;
+    return 1;
+}
+
+int ModuleLinkSide::RelayStep()
+{
+    if (PassOn(serverChannel, clientChannel))
+        pendingToClient = 1;
+    if (PassOn(clientChannel, serverChannel))
+        pendingToServer = 1;
+    if (pendingToClient && clientChannel.Send())
+        pendingToClient = 0;
+    if (pendingToServer && serverChannel.Send())
+        pendingToServer = 0;
+    return clientChannel.IsAsleep() && serverChannel.IsAsleep() && !pendingToClient && !pendingToServer ? 1 : 0;
+}
+
+void ModuleLinkSide::Fatal(const char* text, const char* caption)
+{
+    if (restoreAndShowError) {
+        restoreAndShowError(text, caption);
+    } else {
+        Call(hooks.restoreMainWindow);
+        Box(nullptr, text, caption);
+    }
+}
+
+void ModuleLinkSide::WatchdogTick(win::DWORD now)
+{
+    if (fromMainClient2ClientState == 4 && mode != QUITTING) {
+        Fatal("The connection to the casino server is lost", "CONNECTION ERROR");
+        mode = QUITTING;
+    }
+    if (watchdogFailure) {
+        if (mode == MODULERUNNING) {
+            if (watchdogFailure == 1)
+                Fatal("Connection to client program is lost", "ERROR");
+            else
+                Fatal("Unknown error", "FATAL ERROR");
+        } else if (watchdogFailure == 2) {
+            Fatal("Connection to encryption module is lost", "ERROR");
+        }
+        mode = QUITTING;
+        watchdogFailure = 0;
+    }
+    if (linksReady == 1 && now - watchdogClock >= kWatchdogPeriodMs) {
+        watchdogClock = now;
+        if (appActive)
+            Call(hooks.checkMusic);
+        if (mode == MODULERUNNING) {
+            const win::HWND module = ModuleWindow();
+            const win::LRESULT answer =
+                module ? win::SendMessage(module, singleMsg, static_cast<win::WPARAM>(kControlAlive), 0) : 0;
+            if (answer != kAliveAnswer)
+                watchdogFailure = 1;
+        }
+    }
+    if (restorePending == 1) {
+        Call(hooks.restoreMainWindow);
+        restorePending = 0;
+    }
+}
+
+} // namespace lumbra::mainclient

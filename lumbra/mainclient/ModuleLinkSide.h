@@ -1,0 +1,87 @@
+// The main client's end of the module link: the client and server channels, the greeting,
+// the exit notice with the balance coming back, the relay of packets one per direction and
+// pass, and the watchdog over the running module.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "lumbra/framework/AccountRecord.h"
+#include "lumbra/framework/MainClientLink.h"
+#include "lumbra/framework/MessageChannel.h"
+#include "platform/win/types.h"
+
+namespace lumbra::mainclient {
+
+// The main loop's modes keep their numbers.
+enum Mode : int32_t {
+    QUITTING = 0,
+    WAITUSER = 1,
+    MAINCOMMUNICATE = 2,
+    STARTINGMODULE = 3,
+    MODULERUNNING = 4,
+};
+inline constexpr int32_t OFFLINE = 1;
+inline constexpr int32_t ONLINE = 2;
+inline constexpr int32_t MAINCLIENT2CLIENTCONNECTED = 3;
+inline constexpr win::DWORD kWatchdogPeriodMs = 3000;
+
+// What the link asks of the application's window side.
+struct LinkHooks {
+    std::function<void()> restoreMainWindow;
+    std::function<void()> switchToLobby;
+    std::function<void()> showAccountMode;
+    std::function<void()> hideMainWindow;
+    std::function<void()> checkMusic;
+};
+
+class ModuleLinkSide {
+public:
+    // Both channels with their links, registered on channels 1 and 2. OFFLINE only: the
+    // ONLINE transport joins here. 1 or 0 after a box.
+    int SetupLinks(win::HWND mainWindow);
+    // The module link's share of every window procedure; non-zero when handled.
+    win::LRESULT HandleLinkMessage(win::HWND window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam);
+    // One relay pass; 1 when both sides are idle with nothing pending.
+    int RelayStep();
+    // On every pass of every loop; `now` in milliseconds.
+    void WatchdogTick(win::DWORD now);
+
+    MessageChannel& ClientChannel() { return clientChannel; }
+    MessageChannel& ServerChannel() { return serverChannel; }
+    MainClientLink* ClientLink() const;
+    MainClientLink* ServerLink() const;
+    win::HWND ModuleWindow() const;
+
+    int32_t mode = QUITTING;
+    int32_t serverMode = OFFLINE;
+    int32_t linksReady = 0;
+    int32_t fromMainClient2ClientState = 1;
+    int32_t watchdogFailure = 0;
+    int32_t restorePending = 0;
+    win::WPARAM appActive = 1;
+    AccountRecord account;
+    LinkHooks hooks;
+    // Where the boxes of the watchdog go before the program ends.
+    std::function<void(const char* text, const char* caption)> restoreAndShowError;
+
+private:
+    win::LRESULT OnCopyData(win::WPARAM wParam, win::LPARAM lParam);
+    win::LRESULT OnExitNotice();
+    win::LRESULT OnGreeting(win::HWND window, win::LPARAM lParam);
+    void Fatal(const char* text, const char* caption);
+
+    MessageChannel clientChannel;
+    MessageChannel serverChannel;
+    win::HWND mainWindow = nullptr;
+    win::UINT singleMsg = 0;
+    bool accountRequested = false; // channel 3 is taken only inside the account request
+    int pendingToClient = 0;
+    int pendingToServer = 0;
+    win::DWORD watchdogClock = 0;
+};
+
+// Makes a link ready for the next module: no peer, messages still registered.
+void DetachLink(MainClientLink& link);
+
+} // namespace lumbra::mainclient
