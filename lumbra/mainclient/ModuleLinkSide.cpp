@@ -46,8 +46,14 @@ void DetachLink(MainClientLink& link)
     link.Register(channel);
 }
 
-MainClientLink* ModuleLinkSide::ClientLink() const { return static_cast<MainClientLink*>(clientChannel.GetLink()); }
-MainClientLink* ModuleLinkSide::ServerLink() const { return static_cast<MainClientLink*>(serverChannel.GetLink()); }
+MainClientLink* ModuleLinkSide::ClientLink() const
+{
+    return static_cast<MainClientLink*>(clientChannel.GetLink());
+}
+MainClientLink* ModuleLinkSide::ServerLink() const
+{
+    return static_cast<MainClientLink*>(serverChannel.GetLink());
+}
 
 win::HWND ModuleLinkSide::ModuleWindow() const
 {
@@ -110,7 +116,8 @@ win::LRESULT ModuleLinkSide::OnCopyData(win::WPARAM wParam, win::LPARAM lParam)
         // The record counts only as the answer to our own request, OFFLINE.
         if (serverMode != OFFLINE || !accountRequested)
             return 0;
-        const auto record = ParseAccountRecord(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(data), size));
+        const auto record =
+            ParseAccountRecord(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(data), size));
         if (!record) {
             LogLine("account record of " + std::to_string(size) + " bytes refused");
             return 0;
@@ -176,11 +183,18 @@ win::LRESULT ModuleLinkSide::OnGreeting(win::HWND window, win::LPARAM lParam)
         return 0;
     }
     switch (mode) {
-    case WAITUSER: Box(nullptr, "Invalid state (WAITUSER)", "INFO"); return 0;
-    case MAINCOMMUNICATE: Box(nullptr, "Invalid state (MAINCOMMUNICATE)", "INFO"); return 0;
-    case MODULERUNNING: return 1;
-    case STARTINGMODULE: break;
-    default: return 0;
+    case WAITUSER:
+        Box(nullptr, "Invalid state (WAITUSER)", "INFO");
+        return 0;
+    case MAINCOMMUNICATE:
+        Box(nullptr, "Invalid state (MAINCOMMUNICATE)", "INFO");
+        return 0;
+    case MODULERUNNING:
+        return 1;
+    case STARTINGMODULE:
+        break;
+    default:
+        return 0;
     }
     const auto module = reinterpret_cast<win::HWND>(lParam);
     if (!win::IsWindow(module) || !ClientLink()->Attach(module, mainWindow)) {
@@ -212,7 +226,8 @@ int ModuleLinkSide::RelayStep()
         pendingToClient = 0;
     if (pendingToServer && serverChannel.Send())
         pendingToServer = 0;
-    return clientChannel.IsAsleep() && serverChannel.IsAsleep() && !pendingToClient && !pendingToServer ? 1 : 0;
+    return clientChannel.IsAsleep() && serverChannel.IsAsleep() && !pendingToClient && !pendingToServer ? 1
+                                                                                                        : 0;
 }
 
 void ModuleLinkSide::Fatal(const char* text, const char* caption)

@@ -41,7 +41,8 @@ public:
     // ONLINE transport joins here. 1 or 0 after a box.
     int SetupLinks(win::HWND mainWindow);
     // The module link's share of every window procedure; non-zero when handled.
-    win::LRESULT HandleLinkMessage(win::HWND window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam);
+    win::LRESULT HandleLinkMessage(win::HWND window, win::UINT message, win::WPARAM wParam,
+                                   win::LPARAM lParam);
     // One relay pass; 1 when both sides are idle with nothing pending.
     int RelayStep();
     // On every pass of every loop; `now` in milliseconds.

@@ -39,7 +39,7 @@ LRESULT SendCopy(HWND to, WPARAM from, int channel, const void* data, DWORD size
     return SendMessage(to, WM_COPYDATA, from, reinterpret_cast<LPARAM>(&cds));
 }
 
-LRESULT CALLBACK ModuleProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+LRESULT ModuleProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (msg == WM_COPYDATA) {
         const auto* cds = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
@@ -59,7 +59,7 @@ LRESULT CALLBACK ModuleProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
-LRESULT CALLBACK PlainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+LRESULT PlainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }
@@ -78,8 +78,10 @@ protected:
         wc.lpszClassName = "ModuleTest";
         RegisterClass(&wc);
         fake = FakeModule{};
-        fake.main = CreateWindowEx(0, "MainTest", "main", 0, 0, 0, 640, 480, nullptr, nullptr, nullptr, nullptr);
-        fake.self = CreateWindowEx(0, "ModuleTest", "module", 0, 0, 0, 640, 480, nullptr, nullptr, nullptr, nullptr);
+        fake.main =
+            CreateWindowEx(0, "MainTest", "main", 0, 0, 0, 640, 480, nullptr, nullptr, nullptr, nullptr);
+        fake.self =
+            CreateWindowEx(0, "ModuleTest", "module", 0, 0, 0, 640, 480, nullptr, nullptr, nullptr, nullptr);
         fake.single = RegisterWindowMessage(kSingleMessageName);
         ASSERT_EQ(side.SetupLinks(fake.main), 1);
         side.account.SetBalance(4000.0);
@@ -92,7 +94,10 @@ protected:
         DestroyWindow(fake.main);
         SetBoxFunction(nullptr);
     }
-    LRESULT Single(WPARAM wParam, LPARAM lParam) { return side.HandleLinkMessage(fake.main, fake.single, wParam, lParam); }
+    LRESULT Single(WPARAM wParam, LPARAM lParam)
+    {
+        return side.HandleLinkMessage(fake.main, fake.single, wParam, lParam);
+    }
     LRESULT Copy(WPARAM from, int channel, const std::string& text)
     {
         COPYDATASTRUCT cds{static_cast<ULONG_PTR>(channel), static_cast<DWORD>(text.size() + 1),
@@ -116,7 +121,8 @@ TEST_F(ModuleLinkSideTest, GreetingByMode)
     EXPECT_EQ(Single(kControlGreeting, reinterpret_cast<LPARAM>(fake.self)), 0);
     side.mode = MAINCOMMUNICATE;
     EXPECT_EQ(Single(kControlGreeting, reinterpret_cast<LPARAM>(fake.self)), 0);
-    EXPECT_EQ(boxes, (std::vector<std::string>{"Invalid state (WAITUSER)", "Invalid state (MAINCOMMUNICATE)"}));
+    EXPECT_EQ(boxes,
+              (std::vector<std::string>{"Invalid state (WAITUSER)", "Invalid state (MAINCOMMUNICATE)"}));
     Greet();
     ASSERT_EQ(fake.received.size(), 1u);
     EXPECT_EQ(fake.received[0].first, kChannelAccount);
