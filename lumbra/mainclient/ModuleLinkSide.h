@@ -9,21 +9,11 @@
 #include "lumbra/framework/AccountRecord.h"
 #include "lumbra/framework/MainClientLink.h"
 #include "lumbra/framework/MessageChannel.h"
+#include "lumbra/mainclient/Modes.h"
 #include "platform/win/types.h"
 
 namespace lumbra::mainclient {
 
-// The main loop's modes keep their numbers.
-enum Mode : int32_t {
-    QUITTING = 0,
-    WAITUSER = 1,
-    MAINCOMMUNICATE = 2,
-    STARTINGMODULE = 3,
-    MODULERUNNING = 4,
-};
-inline constexpr int32_t OFFLINE = 1;
-inline constexpr int32_t ONLINE = 2;
-inline constexpr int32_t MAINCLIENT2CLIENTCONNECTED = 3;
 inline constexpr win::DWORD kWatchdogPeriodMs = 3000;
 
 // What the link asks of the application's window side.
