@@ -39,4 +39,6 @@ inline constexpr int kSysColorCount = 25;
 // 0 for an index outside the table.
 DWORD GetSysColor(int index);
 
+inline constexpr int kSysColorCount = 25;
+
 } // namespace win
