@@ -478,6 +478,13 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case CB_SHOWDROPDOWN:
         wParam ? DropDown(hwnd, *s) : CloseUp(hwnd, *s, false);
         return TRUE;
+    case CB_GETITEMHEIGHT:
+        if (static_cast<int>(wParam) == -1) {
+            RECT r;
+            GetClientRect(hwnd, &r);
+            return r.bottom;
+        }
+        return RowHeight(hwnd);
     case CB_GETDROPPEDSTATE:
         return s->drop ? TRUE : FALSE;
     case CB_GETITEMDATA: {
