@@ -34,7 +34,7 @@ struct DialogTemplate {
     short y = 0;
     short cx = 0;
     short cy = 0;
-    std::vector<DialogItemTemplate> items;
+    std::vector<DialogItemTemplate> items = {};
     DWORD exStyle = 0;
 };
 

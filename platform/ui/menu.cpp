@@ -302,7 +302,10 @@ bool PopupKey(Track& t, const MSG& m)
         case VK_F10: t.done = true; return true;
         case VK_RIGHT: if (t.hot >= 0 && items[static_cast<size_t>(t.hot)].popup) Choose(t, t.hot); return true;
         case VK_LEFT: t.done = true; return true;
-        default: return true;
+        default:
+            // Letters become characters: the mnemonics.
+            TranslateMessage(&m);
+            return true;
         }
     }
     if (m.message == WM_CHAR || m.message == WM_SYSCHAR) {

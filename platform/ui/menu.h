@@ -15,11 +15,11 @@ struct MenuItemTemplate {
     const char* text = "";
     UINT id = 0;
     UINT flags = MF_STRING; // MF_SEPARATOR, MF_GRAYED, MF_CHECKED, MF_POPUP (with items)
-    std::vector<MenuItemTemplate> items;
+    std::vector<MenuItemTemplate> items = {};
 };
 struct MenuTemplate {
     int id = 0;
-    std::vector<MenuItemTemplate> items;
+    std::vector<MenuItemTemplate> items = {};
 };
 
 HMENU CreateMenu();
@@ -59,7 +59,7 @@ struct ACCEL {
 };
 struct AcceleratorTemplate {
     int id = 0;
-    std::vector<ACCEL> entries;
+    std::vector<ACCEL> entries = {};
 };
 HACCEL LoadAccelerators(HINSTANCE instance, LPCSTR name);
 HACCEL CreateAcceleratorTable(const ACCEL* entries, int count);

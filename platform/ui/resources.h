@@ -27,15 +27,15 @@ struct FileResource {
 
 struct ResourceTable {
     // Folder of the files, relative to the program's own folder (or absolute).
-    std::string assetFolder;
-    std::vector<StringResource> strings;
-    std::vector<DialogTemplate> dialogs;
-    std::vector<MenuTemplate> menus;
-    std::vector<AcceleratorTemplate> accelerators;
-    std::vector<FileResource> bitmaps;
-    std::vector<FileResource> icons;
-    std::vector<FileResource> cursors;
-    std::vector<FileResource> waves;
+    std::string assetFolder = {};
+    std::vector<StringResource> strings = {};
+    std::vector<DialogTemplate> dialogs = {};
+    std::vector<MenuTemplate> menus = {};
+    std::vector<AcceleratorTemplate> accelerators = {};
+    std::vector<FileResource> bitmaps = {};
+    std::vector<FileResource> icons = {};
+    std::vector<FileResource> cursors = {};
+    std::vector<FileResource> waves = {};
 };
 
 // The program's table; installs the bitmap and wave loaders of the drawing and
