@@ -174,6 +174,41 @@ HWND Create(const DialogTemplate* t, HWND owner, DLGPROC proc, LPARAM init, bool
     return dlg;
 }
 
+// A control's border lies outside its client area, on the dialog's own surface:
+// the dialog draws it around the control.
+void DrawControlFrames(HWND dialog, HDC dc)
+{
+    for (HWND c : ui::DialogControls(dialog)) {
+        if (!IsWindowVisible(c))
+            continue;
+        DWORD style = static_cast<DWORD>(GetWindowLong(c, GWL_STYLE));
+        DWORD ex = static_cast<DWORD>(GetWindowLong(c, GWL_EXSTYLE));
+        if (!(style & WS_BORDER) && !(ex & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE)))
+            continue;
+        RECT w;
+        GetWindowRect(c, &w);
+        POINT a{w.left, w.top}, b{w.right, w.bottom};
+        ScreenToClient(dialog, &a);
+        ScreenToClient(dialog, &b);
+        RECT f{a.x, a.y, b.x, b.y};
+        if (ex & WS_EX_CLIENTEDGE) {
+            ui::DrawEdge3d(dc, f, true);
+            InflateRect(&f, -2, -2);
+        } else if (ex & WS_EX_STATICEDGE) {
+            ui::FillSolid(dc, RECT{f.left, f.top, f.right, f.top + 1}, ui::SysColor(COLOR_BTNSHADOW));
+            ui::FillSolid(dc, RECT{f.left, f.top, f.left + 1, f.bottom}, ui::SysColor(COLOR_BTNSHADOW));
+            ui::FillSolid(dc, RECT{f.left, f.bottom - 1, f.right, f.bottom}, ui::SysColor(COLOR_BTNHIGHLIGHT));
+            ui::FillSolid(dc, RECT{f.right - 1, f.top, f.right, f.bottom}, ui::SysColor(COLOR_BTNHIGHLIGHT));
+            InflateRect(&f, -1, -1);
+        }
+        if (style & WS_BORDER) {
+            HBRUSH frame = CreateSolidBrush(ui::SysColor(COLOR_WINDOWFRAME));
+            FrameRect(dc, &f, frame);
+            DeleteObject(frame);
+        }
+    }
+}
+
 } // namespace
 
 LONG GetDialogBaseUnits()
@@ -209,6 +244,7 @@ LRESULT DefDlgProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
         RECT r;
         GetClientRect(dialog, &r);
         FillRect(dc, &r, brush);
+        DrawControlFrames(dialog, dc);
         return 1;
     }
     case WM_ACTIVATE:
