@@ -66,11 +66,13 @@ void PaintButton(HWND hwnd)
         di.CtlType = ODT_BUTTON;
         di.CtlID = static_cast<UINT>(GetDlgCtrlID(hwnd));
         di.itemAction = ODA_DRAWENTIRE;
-        di.itemState = (st.pushed ? ODS_SELECTED : 0) | (enabled ? 0 : ODS_DISABLED) | (st.focus ? ODS_FOCUS : 0);
+        di.itemState =
+            (st.pushed ? ODS_SELECTED : 0) | (enabled ? 0 : ODS_DISABLED) | (st.focus ? ODS_FOCUS : 0);
         di.hwndItem = hwnd;
         di.hDC = dc;
         di.rcItem = r;
-        SendMessage(GetParent(hwnd), WM_DRAWITEM, static_cast<WPARAM>(di.CtlID), reinterpret_cast<LPARAM>(&di));
+        SendMessage(GetParent(hwnd), WM_DRAWITEM, static_cast<WPARAM>(di.CtlID),
+                    reinterpret_cast<LPARAM>(&di));
         return;
     }
     HBRUSH brush = AskColors(hwnd, dc, WM_CTLCOLORBTN);
@@ -115,7 +117,8 @@ void PaintButton(HWND hwnd)
         int th = LineHeight(hwnd);
         RECT frame{r.left, r.top + th / 2, r.right, r.bottom};
         FillSolid(dc, RECT{frame.left, frame.top, frame.right - 1, frame.top + 1}, SysColor(COLOR_BTNSHADOW));
-        FillSolid(dc, RECT{frame.left, frame.top, frame.left + 1, frame.bottom - 1}, SysColor(COLOR_BTNSHADOW));
+        FillSolid(dc, RECT{frame.left, frame.top, frame.left + 1, frame.bottom - 1},
+                  SysColor(COLOR_BTNSHADOW));
         FillSolid(dc, RECT{frame.left, frame.bottom - 2, frame.right - 1, frame.bottom - 1},
                   SysColor(COLOR_BTNSHADOW));
         FillSolid(dc, RECT{frame.right - 2, frame.top, frame.right - 1, frame.bottom - 1},
@@ -131,7 +134,8 @@ void PaintButton(HWND hwnd)
             RECT tr{r.left + 8, r.top, r.left + 8 + w + 4, r.top + th};
             FillRect(dc, &tr, brush);
             SetTextColor(dc, textColour);
-            DrawLabel(dc, hwnd, text, RECT{tr.left + 2, tr.top, tr.right, tr.bottom}, DT_LEFT | DT_SINGLELINE);
+            DrawLabel(dc, hwnd, text, RECT{tr.left + 2, tr.top, tr.right, tr.bottom},
+                      DT_LEFT | DT_SINGLELINE);
         }
         return;
     }
@@ -164,7 +168,8 @@ void PaintButton(HWND hwnd)
         if (st.check == BST_CHECKED)
             DrawCheckMark(dc, box, enabled ? SysColor(COLOR_WINDOWTEXT) : SysColor(COLOR_GRAYTEXT));
         else if (st.check == BST_INDETERMINATE)
-            FillSolid(dc, RECT{box.left + 3, box.top + 3, box.right - 3, box.bottom - 3}, SysColor(COLOR_BTNSHADOW));
+            FillSolid(dc, RECT{box.left + 3, box.top + 3, box.right - 3, box.bottom - 3},
+                      SysColor(COLOR_BTNSHADOW));
     }
     RECT tr{box.right + 4, r.top, r.right, r.bottom};
     SetTextColor(dc, textColour);

@@ -6,7 +6,7 @@
 namespace win::ui {
 namespace {
 
-constexpr int kButtonWidth = 16;  // the drop-down arrow at the right
+constexpr int kButtonWidth = 16;   // the drop-down arrow at the right
 constexpr UINT_PTR kEditId = 1001; // the edit inside an editable combo box
 constexpr const char* kDropClass = "ComboLBox";
 
@@ -189,8 +189,7 @@ LRESULT ComboEditProc(HWND edit, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     HWND combo = GetParent(edit);
     ComboState* s = States().Get(combo);
-    if (s && (msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN) &&
-        ComboKey(combo, *s, wParam, msg == WM_SYSKEYDOWN))
+    if (s && (msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN) && ComboKey(combo, *s, wParam, msg == WM_SYSKEYDOWN))
         return 0;
     if (s && msg == WM_KILLFOCUS)
         if (reinterpret_cast<HWND>(wParam) != combo && reinterpret_cast<HWND>(wParam) != s->drop) {
@@ -299,8 +298,8 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             DWORD es = WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL;
             if (cs->style & static_cast<LONG>(CBS_UPPERCASE))
                 es |= ES_UPPERCASE;
-            s->edit = CreateWindowEx(0, "EDIT", "", es, 3, 3, cs->cx - 6 - kButtonWidth - 1, fieldHeight - 6, hwnd,
-                                     reinterpret_cast<HMENU>(kEditId), cs->hInstance, nullptr);
+            s->edit = CreateWindowEx(0, "EDIT", "", es, 3, 3, cs->cx - 6 - kButtonWidth - 1, fieldHeight - 6,
+                                     hwnd, reinterpret_cast<HMENU>(kEditId), cs->hInstance, nullptr);
             if (s->edit)
                 s->editProc = reinterpret_cast<WNDPROC>(
                     SetWindowLongPtr(s->edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ComboEditProc)));
@@ -472,7 +471,8 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case CB_SETEDITSEL:
         if (!s->edit)
             return CB_ERR;
-        SendMessage(s->edit, EM_SETSEL, static_cast<WPARAM>(static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(lParam)))),
+        SendMessage(s->edit, EM_SETSEL,
+                    static_cast<WPARAM>(static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(lParam)))),
                     static_cast<SHORT>(HIWORD(static_cast<DWORD_PTR>(lParam))));
         return TRUE;
     case CB_SHOWDROPDOWN:

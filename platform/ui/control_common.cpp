@@ -15,9 +15,9 @@ ControlStore<HFONT>& Fonts()
 
 HFONT DialogFont()
 {
-    static HFONT font = CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                                   CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS,
-                                   "MS Shell Dlg");
+    static HFONT font =
+        CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                   DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, "MS Shell Dlg");
     return font;
 }
 
@@ -76,7 +76,8 @@ HBRUSH AskColors(HWND hwnd, HDC hdc, UINT ctlColorMsg)
     (void)readOnlyEdit;
     HWND parent = GetParent(hwnd);
     if (parent) {
-        LRESULT r = SendMessage(parent, ctlColorMsg, reinterpret_cast<WPARAM>(hdc), reinterpret_cast<LPARAM>(hwnd));
+        LRESULT r =
+            SendMessage(parent, ctlColorMsg, reinterpret_cast<WPARAM>(hdc), reinterpret_cast<LPARAM>(hwnd));
         if (r)
             return reinterpret_cast<HBRUSH>(r);
     }

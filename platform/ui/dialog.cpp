@@ -85,7 +85,8 @@ HWND TopLevelOf(HWND hwnd)
 void PressButton(HWND dialog, int id)
 {
     HWND button = GetDlgItem(dialog, id);
-    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED), reinterpret_cast<LPARAM>(button));
+    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED),
+                reinterpret_cast<LPARAM>(button));
 }
 
 HWND Create(const DialogTemplate* t, HWND owner, DLGPROC proc, LPARAM init, bool modal)
@@ -145,9 +146,10 @@ HWND Create(const DialogTemplate* t, HWND owner, DLGPROC proc, LPARAM init, bool
     ui::SetControlFont(dlg, font);
     for (const DialogItemTemplate& item : t->items) {
         DWORD cs = (item.style | WS_CHILD) & ~WS_POPUP;
-        HWND c = CreateWindowEx(item.exStyle, item.className, item.text ? item.text : "", cs, ToPixelsX(item.x),
-                                ToPixelsY(item.y), ToPixelsX(item.cx), ToPixelsY(item.cy), dlg,
-                                reinterpret_cast<HMENU>(static_cast<intptr_t>(item.id)), nullptr, nullptr);
+        HWND c =
+            CreateWindowEx(item.exStyle, item.className, item.text ? item.text : "", cs, ToPixelsX(item.x),
+                           ToPixelsY(item.y), ToPixelsX(item.cx), ToPixelsY(item.cy), dlg,
+                           reinterpret_cast<HMENU>(static_cast<intptr_t>(item.id)), nullptr, nullptr);
         if (!c) {
             LastError() = "dialog " + std::to_string(t->id) + ": control " + std::to_string(item.id) +
                           " could not be made";
@@ -197,7 +199,8 @@ void DrawControlFrames(HWND dialog, HDC dc)
         } else if (ex & WS_EX_STATICEDGE) {
             ui::FillSolid(dc, RECT{f.left, f.top, f.right, f.top + 1}, ui::SysColor(COLOR_BTNSHADOW));
             ui::FillSolid(dc, RECT{f.left, f.top, f.left + 1, f.bottom}, ui::SysColor(COLOR_BTNSHADOW));
-            ui::FillSolid(dc, RECT{f.left, f.bottom - 1, f.right, f.bottom}, ui::SysColor(COLOR_BTNHIGHLIGHT));
+            ui::FillSolid(dc, RECT{f.left, f.bottom - 1, f.right, f.bottom},
+                          ui::SysColor(COLOR_BTNHIGHLIGHT));
             ui::FillSolid(dc, RECT{f.right - 1, f.top, f.right, f.bottom}, ui::SysColor(COLOR_BTNHIGHLIGHT));
             InflateRect(&f, -1, -1);
         }
@@ -220,7 +223,8 @@ BOOL MapDialogRect(HWND, RECT* rect)
 {
     if (!rect)
         return FALSE;
-    *rect = RECT{ToPixelsX(rect->left), ToPixelsY(rect->top), ToPixelsX(rect->right), ToPixelsY(rect->bottom)};
+    *rect =
+        RECT{ToPixelsX(rect->left), ToPixelsY(rect->top), ToPixelsX(rect->right), ToPixelsY(rect->bottom)};
     return TRUE;
 }
 
@@ -269,10 +273,12 @@ LRESULT DefDlgProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
     case DM_SETDEFID: {
         if (!s)
             return FALSE;
-        if (HWND old = GetDlgItem(dialog, s->defId); old && ui::ButtonKind(old) == static_cast<int>(BS_DEFPUSHBUTTON))
+        if (HWND old = GetDlgItem(dialog, s->defId);
+            old && ui::ButtonKind(old) == static_cast<int>(BS_DEFPUSHBUTTON))
             SendMessage(old, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
         s->defId = static_cast<int>(wParam);
-        if (HWND now = GetDlgItem(dialog, s->defId); now && ui::ButtonKind(now) == static_cast<int>(BS_PUSHBUTTON))
+        if (HWND now = GetDlgItem(dialog, s->defId);
+            now && ui::ButtonKind(now) == static_cast<int>(BS_PUSHBUTTON))
             SendMessage(now, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
         return TRUE;
     }
@@ -478,7 +484,8 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg)
             int id = IDOK;
             if (focus && (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)))
                 id = GetDlgCtrlID(focus);
-            else if (LRESULT def = SendMessage(dialog, DM_GETDEFID, 0, 0); HIWORD(static_cast<DWORD_PTR>(def)) == DC_HASDEFID)
+            else if (LRESULT def = SendMessage(dialog, DM_GETDEFID, 0, 0);
+                     HIWORD(static_cast<DWORD_PTR>(def)) == DC_HASDEFID)
                 id = LOWORD(static_cast<DWORD_PTR>(def));
             HWND button = GetDlgItem(dialog, id);
             if (button && !IsWindowEnabled(button)) {

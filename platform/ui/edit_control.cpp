@@ -10,8 +10,8 @@
 namespace win::ui {
 namespace {
 
-constexpr int kMargin = 2;        // text inset from the client edge, pixels
-constexpr int kScrollWidth = 16;  // the vertical scroll bar of a multi-line edit
+constexpr int kMargin = 2;       // text inset from the client edge, pixels
+constexpr int kScrollWidth = 16; // the vertical scroll bar of a multi-line edit
 constexpr LRESULT kLargeLimit = static_cast<LRESULT>(kLargestEditLimit);
 
 struct EditState {
@@ -54,7 +54,9 @@ RECT TextArea(HWND hwnd)
 // Measuring with the control's font on a private memory DC.
 class Measure {
 public:
-    explicit Measure(HWND hwnd) : dc_(CreateCompatibleDC(nullptr)), old_(SelectObject(dc_, ControlFont(hwnd))) {}
+    explicit Measure(HWND hwnd) : dc_(CreateCompatibleDC(nullptr)), old_(SelectObject(dc_, ControlFont(hwnd)))
+    {
+    }
     ~Measure()
     {
         SelectObject(dc_, old_);
@@ -116,7 +118,8 @@ void ScrollToCaret(HWND hwnd, EditState& s)
     int width = a.right - a.left;
     size_t caret = s.model.caret();
     s.scrollX = std::min(s.scrollX, caret);
-    while (s.scrollX < caret && m.Width(std::string_view(shown).substr(s.scrollX, caret - s.scrollX)) > width - 1)
+    while (s.scrollX < caret &&
+           m.Width(std::string_view(shown).substr(s.scrollX, caret - s.scrollX)) > width - 1)
         ++s.scrollX;
 }
 
@@ -208,7 +211,8 @@ void DrawScrollBar(HDC dc, const RECT& bar, int top, int total, int visible)
     int cx = (bar.left + bar.right) / 2;
     for (int i = 0; i < 4; ++i) {
         FillSolid(dc, RECT{cx - i, up.top + 6 + i, cx + i + 1, up.top + 7 + i}, SysColor(COLOR_BTNTEXT));
-        FillSolid(dc, RECT{cx - i, down.bottom - 7 - i, cx + i + 1, down.bottom - 6 - i}, SysColor(COLOR_BTNTEXT));
+        FillSolid(dc, RECT{cx - i, down.bottom - 7 - i, cx + i + 1, down.bottom - 6 - i},
+                  SysColor(COLOR_BTNTEXT));
     }
     int track = (down.top - up.bottom);
     if (total <= visible || track <= 8)
@@ -330,24 +334,63 @@ bool KeyDown(HWND hwnd, EditState& s, WPARAM vk)
     // A read-only box scrolls with the keys; its caret stays where it is.
     if (multi && s.model.readOnly()) {
         switch (vk) {
-        case VK_UP: Scroll(hwnd, s, -1); return true;
-        case VK_DOWN: Scroll(hwnd, s, 1); return true;
-        case VK_PRIOR: Scroll(hwnd, s, -VisibleLines(hwnd)); return true;
-        case VK_NEXT: Scroll(hwnd, s, VisibleLines(hwnd)); return true;
-        case VK_HOME: if (ctrl) Scroll(hwnd, s, -1 << 20); return true;
-        case VK_END: if (ctrl) Scroll(hwnd, s, 1 << 20); return true;
-        default: break;
+        case VK_UP:
+            Scroll(hwnd, s, -1);
+            return true;
+        case VK_DOWN:
+            Scroll(hwnd, s, 1);
+            return true;
+        case VK_PRIOR:
+            Scroll(hwnd, s, -VisibleLines(hwnd));
+            return true;
+        case VK_NEXT:
+            Scroll(hwnd, s, VisibleLines(hwnd));
+            return true;
+        case VK_HOME:
+            if (ctrl)
+                Scroll(hwnd, s, -1 << 20);
+            return true;
+        case VK_END:
+            if (ctrl)
+                Scroll(hwnd, s, 1 << 20);
+            return true;
+        default:
+            break;
         }
     }
     switch (vk) {
-    case VK_LEFT: s.model.Left(shift); Moved(hwnd, s); return true;
-    case VK_RIGHT: s.model.Right(shift); Moved(hwnd, s); return true;
-    case VK_HOME: s.model.MoveTo(0, shift); Moved(hwnd, s); return true;
-    case VK_END: s.model.MoveTo(s.model.text().size(), shift); Moved(hwnd, s); return true;
-    case VK_UP: if (multi) VerticalMove(hwnd, s, -1, shift); return true;
-    case VK_DOWN: if (multi) VerticalMove(hwnd, s, 1, shift); return true;
-    case VK_PRIOR: if (multi) VerticalMove(hwnd, s, -VisibleLines(hwnd), shift); return true;
-    case VK_NEXT: if (multi) VerticalMove(hwnd, s, VisibleLines(hwnd), shift); return true;
+    case VK_LEFT:
+        s.model.Left(shift);
+        Moved(hwnd, s);
+        return true;
+    case VK_RIGHT:
+        s.model.Right(shift);
+        Moved(hwnd, s);
+        return true;
+    case VK_HOME:
+        s.model.MoveTo(0, shift);
+        Moved(hwnd, s);
+        return true;
+    case VK_END:
+        s.model.MoveTo(s.model.text().size(), shift);
+        Moved(hwnd, s);
+        return true;
+    case VK_UP:
+        if (multi)
+            VerticalMove(hwnd, s, -1, shift);
+        return true;
+    case VK_DOWN:
+        if (multi)
+            VerticalMove(hwnd, s, 1, shift);
+        return true;
+    case VK_PRIOR:
+        if (multi)
+            VerticalMove(hwnd, s, -VisibleLines(hwnd), shift);
+        return true;
+    case VK_NEXT:
+        if (multi)
+            VerticalMove(hwnd, s, VisibleLines(hwnd), shift);
+        return true;
     case VK_DELETE:
         if (shift)
             SendMessage(hwnd, WM_CUT, 0, 0);
@@ -491,15 +534,30 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case WM_VSCROLL:
         switch (LOWORD(wParam)) {
-        case SB_LINEUP: Scroll(hwnd, *s, -1); break;
-        case SB_LINEDOWN: Scroll(hwnd, *s, 1); break;
-        case SB_PAGEUP: Scroll(hwnd, *s, -VisibleLines(hwnd)); break;
-        case SB_PAGEDOWN: Scroll(hwnd, *s, VisibleLines(hwnd)); break;
-        case SB_TOP: Scroll(hwnd, *s, -1 << 20); break;
-        case SB_BOTTOM: Scroll(hwnd, *s, 1 << 20); break;
+        case SB_LINEUP:
+            Scroll(hwnd, *s, -1);
+            break;
+        case SB_LINEDOWN:
+            Scroll(hwnd, *s, 1);
+            break;
+        case SB_PAGEUP:
+            Scroll(hwnd, *s, -VisibleLines(hwnd));
+            break;
+        case SB_PAGEDOWN:
+            Scroll(hwnd, *s, VisibleLines(hwnd));
+            break;
+        case SB_TOP:
+            Scroll(hwnd, *s, -1 << 20);
+            break;
+        case SB_BOTTOM:
+            Scroll(hwnd, *s, 1 << 20);
+            break;
         case SB_THUMBPOSITION:
-        case SB_THUMBTRACK: Scroll(hwnd, *s, static_cast<SHORT>(HIWORD(wParam)) - s->topLine); break;
-        default: break;
+        case SB_THUMBTRACK:
+            Scroll(hwnd, *s, static_cast<SHORT>(HIWORD(wParam)) - s->topLine);
+            break;
+        default:
+            break;
         }
         return 0;
     case WM_NCHITTEST:
@@ -533,10 +591,12 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             *reinterpret_cast<DWORD*>(wParam) = st;
         if (lParam)
             *reinterpret_cast<DWORD*>(lParam) = en;
-        return MAKELONG(static_cast<WORD>(std::min<DWORD>(st, 0xFFFF)), static_cast<WORD>(std::min<DWORD>(en, 0xFFFF)));
+        return MAKELONG(static_cast<WORD>(std::min<DWORD>(st, 0xFFFF)),
+                        static_cast<WORD>(std::min<DWORD>(en, 0xFFFF)));
     }
     case EM_SETSEL:
-        s->model.SetSel(static_cast<long>(static_cast<int>(wParam)), static_cast<long>(static_cast<int>(lParam)));
+        s->model.SetSel(static_cast<long>(static_cast<int>(wParam)),
+                        static_cast<long>(static_cast<int>(lParam)));
         Moved(hwnd, *s);
         return 0;
     case EM_REPLACESEL: {

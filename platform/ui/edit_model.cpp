@@ -19,7 +19,9 @@ void EditModel::SetSel(long start, long end)
         anchor_ = caret_;
         return;
     }
-    auto clamp = [&](long v) { return v < 0 ? text_.size() : std::min(static_cast<size_t>(v), text_.size()); };
+    auto clamp = [&](long v) {
+        return v < 0 ? text_.size() : std::min(static_cast<size_t>(v), text_.size());
+    };
     anchor_ = clamp(start);
     caret_ = clamp(end);
 }
@@ -164,7 +166,8 @@ std::vector<EditLine> WrapLines(const std::string& text, int width,
                     lastBlank = fit;
                 ++fit;
             }
-            size_t cut = (lastBlank != std::string::npos && lastBlank > s) ? lastBlank + 1 : std::max(fit, s + 1);
+            size_t cut =
+                (lastBlank != std::string::npos && lastBlank > s) ? lastBlank + 1 : std::max(fit, s + 1);
             size_t shown = cut;
             while (shown > s && text[shown - 1] == ' ')
                 --shown;

@@ -69,7 +69,8 @@ int ItemList::Find(int after, std::string_view text, bool exact) const
         int i = (start + k) % n;
         const std::string& t = items_[static_cast<size_t>(i)].text;
         bool match = exact ? CompareNoCase(t, text) == 0
-                           : (t.size() >= text.size() && CompareNoCase(std::string_view(t).substr(0, text.size()), text) == 0);
+                           : (t.size() >= text.size() &&
+                              CompareNoCase(std::string_view(t).substr(0, text.size()), text) == 0);
         if (match)
             return i;
     }

@@ -9,7 +9,8 @@ int RowsIn(int height, int rowHeight)
     return std::max(1, height / std::max(1, rowHeight));
 }
 
-void DrawItemRows(HDC dc, HWND fontOf, RECT area, const ItemList& items, int top, int rowHeight, bool scrollBar)
+void DrawItemRows(HDC dc, HWND fontOf, RECT area, const ItemList& items, int top, int rowHeight,
+                  bool scrollBar)
 {
     int rows = RowsIn(area.bottom - area.top, rowHeight);
     if (scrollBar) {
@@ -40,7 +41,8 @@ void DrawItemRows(HDC dc, HWND fontOf, RECT area, const ItemList& items, int top
     }
     COLORREF text = GetTextColor(dc);
     for (int i = top; i < items.Count() && i < top + rows + 1; ++i) {
-        RECT row{area.left, area.top + (i - top) * rowHeight, area.right, area.top + (i - top + 1) * rowHeight};
+        RECT row{area.left, area.top + (i - top) * rowHeight, area.right,
+                 area.top + (i - top + 1) * rowHeight};
         if (row.top >= area.bottom)
             break;
         bool sel = i == items.selected;

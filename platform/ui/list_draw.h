@@ -10,7 +10,8 @@ inline constexpr int kListScrollWidth = 16;
 
 // Rows from `top` into area, the selected one highlighted; a scroll bar at the right
 // edge of area when the items do not all fit (area then loses its width).
-void DrawItemRows(HDC dc, HWND fontOf, RECT area, const ItemList& items, int top, int rowHeight, bool scrollBar);
+void DrawItemRows(HDC dc, HWND fontOf, RECT area, const ItemList& items, int top, int rowHeight,
+                  bool scrollBar);
 // How many whole rows fit into a height.
 int RowsIn(int height, int rowHeight);
 

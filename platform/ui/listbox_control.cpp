@@ -155,13 +155,26 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case WM_KEYDOWN:
         switch (wParam) {
-        case VK_UP: UserSelect(hwnd, *s, s->items.selected - 1); break;
-        case VK_DOWN: UserSelect(hwnd, *s, s->items.selected + 1); break;
-        case VK_PRIOR: UserSelect(hwnd, *s, s->items.selected - Rows(hwnd)); break;
-        case VK_NEXT: UserSelect(hwnd, *s, s->items.selected + Rows(hwnd)); break;
-        case VK_HOME: UserSelect(hwnd, *s, 0); break;
-        case VK_END: UserSelect(hwnd, *s, s->items.Count() - 1); break;
-        default: break;
+        case VK_UP:
+            UserSelect(hwnd, *s, s->items.selected - 1);
+            break;
+        case VK_DOWN:
+            UserSelect(hwnd, *s, s->items.selected + 1);
+            break;
+        case VK_PRIOR:
+            UserSelect(hwnd, *s, s->items.selected - Rows(hwnd));
+            break;
+        case VK_NEXT:
+            UserSelect(hwnd, *s, s->items.selected + Rows(hwnd));
+            break;
+        case VK_HOME:
+            UserSelect(hwnd, *s, 0);
+            break;
+        case VK_END:
+            UserSelect(hwnd, *s, s->items.Count() - 1);
+            break;
+        default:
+            break;
         }
         return 0;
     case WM_CHAR: {

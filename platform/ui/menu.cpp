@@ -145,7 +145,9 @@ void SetHot(Track& t, int index)
     auto items = Snapshot(t.menu);
     if (index >= 0 && index < static_cast<int>(items.size()))
         SendMessage(t.owner, WM_MENUSELECT,
-                    MAKEWPARAM(static_cast<WORD>(items[static_cast<size_t>(index)].popup ? index : items[static_cast<size_t>(index)].id),
+                    MAKEWPARAM(static_cast<WORD>(items[static_cast<size_t>(index)].popup
+                                                     ? index
+                                                     : items[static_cast<size_t>(index)].id),
                                static_cast<WORD>(items[static_cast<size_t>(index)].state)),
                     reinterpret_cast<LPARAM>(t.menu));
     InvalidateRect(t.window, nullptr, TRUE);
@@ -154,14 +156,15 @@ void SetHot(Track& t, int index)
 void Choose(Track& t, int index)
 {
     auto items = Snapshot(t.menu);
-    if (index < 0 || index >= static_cast<int>(items.size()) || !Selectable(items[static_cast<size_t>(index)]))
+    if (index < 0 || index >= static_cast<int>(items.size()) ||
+        !Selectable(items[static_cast<size_t>(index)]))
         return;
     const ui::MenuItemInfo& it = items[static_cast<size_t>(index)];
     if (it.popup) {
         RECT r;
         GetWindowRect(t.window, &r);
-        UINT id = static_cast<UINT>(TrackPopupMenu(it.popup, TPM_RETURNCMD, r.right - 4, r.top + ItemTop(items, index),
-                                                   0, t.owner, nullptr));
+        UINT id = static_cast<UINT>(TrackPopupMenu(it.popup, TPM_RETURNCMD, r.right - 4,
+                                                   r.top + ItemTop(items, index), 0, t.owner, nullptr));
         if (id) {
             t.chosen = id;
             t.done = true;
@@ -199,8 +202,10 @@ LRESULT PopupProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             const ui::MenuItemInfo& it = items[static_cast<size_t>(i)];
             int top = ItemTop(items, i);
             if (it.state & MF_SEPARATOR) {
-                ui::FillSolid(dc, RECT{r.left + 3, top + 3, r.right - 3, top + 4}, ui::SysColor(COLOR_BTNSHADOW));
-                ui::FillSolid(dc, RECT{r.left + 3, top + 4, r.right - 3, top + 5}, ui::SysColor(COLOR_BTNHIGHLIGHT));
+                ui::FillSolid(dc, RECT{r.left + 3, top + 3, r.right - 3, top + 4},
+                              ui::SysColor(COLOR_BTNSHADOW));
+                ui::FillSolid(dc, RECT{r.left + 3, top + 4, r.right - 3, top + 5},
+                              ui::SysColor(COLOR_BTNHIGHLIGHT));
                 continue;
             }
             RECT row{r.left + 2, top, r.right - 2, top + kItemHeight};
@@ -294,14 +299,27 @@ bool PopupKey(Track& t, const MSG& m)
             }
         };
         switch (m.wParam) {
-        case VK_DOWN: step(1); return true;
-        case VK_UP: step(-1); return true;
-        case VK_RETURN: Choose(t, t.hot); return true;
+        case VK_DOWN:
+            step(1);
+            return true;
+        case VK_UP:
+            step(-1);
+            return true;
+        case VK_RETURN:
+            Choose(t, t.hot);
+            return true;
         case VK_ESCAPE:
         case VK_MENU:
-        case VK_F10: t.done = true; return true;
-        case VK_RIGHT: if (t.hot >= 0 && items[static_cast<size_t>(t.hot)].popup) Choose(t, t.hot); return true;
-        case VK_LEFT: t.done = true; return true;
+        case VK_F10:
+            t.done = true;
+            return true;
+        case VK_RIGHT:
+            if (t.hot >= 0 && items[static_cast<size_t>(t.hot)].popup)
+                Choose(t, t.hot);
+            return true;
+        case VK_LEFT:
+            t.done = true;
+            return true;
         default:
             // Letters become characters: the mnemonics.
             TranslateMessage(&m);
@@ -383,10 +401,12 @@ BOOL InsertMenu(HMENU menu, UINT position, UINT flags, UINT_PTR idOrPopup, LPCST
             return FALSE;
         Menu* om = Find(owner);
         at = static_cast<size_t>(it - om->items.data());
-        om->items.insert(om->items.begin() + static_cast<long>(at), MakeItem(flags & ~MF_BYPOSITION, idOrPopup, text));
+        om->items.insert(om->items.begin() + static_cast<long>(at),
+                         MakeItem(flags & ~MF_BYPOSITION, idOrPopup, text));
         return TRUE;
     }
-    m->items.insert(m->items.begin() + static_cast<long>(at), MakeItem(flags & ~MF_BYPOSITION, idOrPopup, text));
+    m->items.insert(m->items.begin() + static_cast<long>(at),
+                    MakeItem(flags & ~MF_BYPOSITION, idOrPopup, text));
     return TRUE;
 }
 
@@ -546,8 +566,8 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
     Track t;
     t.menu = menu;
     t.owner = owner;
-    t.window = CreateWindowEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kPopupClass, "", WS_POPUP, x, y, width, height,
-                              owner, nullptr, nullptr, &t);
+    t.window = CreateWindowEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kPopupClass, "", WS_POPUP, x, y, width,
+                              height, owner, nullptr, nullptr, &t);
     if (!t.window)
         return FALSE;
     ShowWindow(t.window, SW_SHOWNA);

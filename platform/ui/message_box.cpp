@@ -106,7 +106,8 @@ void DrawIcon(HDC dc, UINT icon, int x, int y)
     SelectObject(dc, ob);
     DeleteObject(p);
     DeleteObject(b);
-    HFONT f = CreateFont(-22, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, VARIABLE_PITCH | FF_SWISS, "Arial");
+    HFONT f =
+        CreateFont(-22, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, VARIABLE_PITCH | FF_SWISS, "Arial");
     HGDIOBJ of = SelectObject(dc, f);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, icon == MB_ICONEXCLAMATION ? RGB(0, 0, 0) : RGB(255, 255, 255));
@@ -121,7 +122,8 @@ INT_PTR BoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     switch (msg) {
     case WM_INITDIALOG: {
         auto* info = reinterpret_cast<const BoxInfo*>(lParam);
-        SetWindowLongPtr(hwnd, GWLP_USERDATA, static_cast<LONG_PTR>(info->type | (info->hasCancel ? 0x80000000u : 0)));
+        SetWindowLongPtr(hwnd, GWLP_USERDATA,
+                         static_cast<LONG_PTR>(info->type | (info->hasCancel ? 0x80000000u : 0)));
         const auto& buttons = ButtonsOf(info->type);
         HWND def = GetDlgItem(hwnd, buttons[DefaultIndex(info->type)].id);
         SetFocus(def);
@@ -198,20 +200,19 @@ DialogTemplate Layout(const std::string& caption, const std::string& text, UINT 
     t.cx = static_cast<short>(Du(width, kDialogBaseX, 4));
     t.cy = static_cast<short>(Du(height, kDialogBaseY, 8));
     int textTop = margin + (icon && textH < kIconSize ? (kIconSize - textH) / 2 : 0);
-    t.items.push_back(DialogItemTemplate{kTextId, "STATIC", keep.back().c_str(), WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
-                                         static_cast<short>(Du(textLeft, kDialogBaseX, 4)),
-                                         static_cast<short>(Du(textTop, kDialogBaseY, 8)),
-                                         static_cast<short>(Du(textW, kDialogBaseX, 4)),
-                                         static_cast<short>(Du(textH, kDialogBaseY, 8))});
+    t.items.push_back(DialogItemTemplate{
+        kTextId, "STATIC", keep.back().c_str(), WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
+        static_cast<short>(Du(textLeft, kDialogBaseX, 4)), static_cast<short>(Du(textTop, kDialogBaseY, 8)),
+        static_cast<short>(Du(textW, kDialogBaseX, 4)), static_cast<short>(Du(textH, kDialogBaseY, 8))});
     int x = (width - rowW) / 2;
     size_t def = DefaultIndex(type);
     for (size_t i = 0; i < buttons.size(); ++i) {
-        DWORD style = WS_VISIBLE | WS_TABSTOP | (i == 0 ? WS_GROUP : 0) | (i == def ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
-        t.items.push_back(DialogItemTemplate{buttons[i].id, "BUTTON", buttons[i].text, style,
-                                             static_cast<short>(Du(x, kDialogBaseX, 4)),
-                                             static_cast<short>(Du(buttonsTop, kDialogBaseY, 8)),
-                                             static_cast<short>(Du(bw, kDialogBaseX, 4)),
-                                             static_cast<short>(Du(bh, kDialogBaseY, 8))});
+        DWORD style =
+            WS_VISIBLE | WS_TABSTOP | (i == 0 ? WS_GROUP : 0) | (i == def ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+        t.items.push_back(DialogItemTemplate{
+            buttons[i].id, "BUTTON", buttons[i].text, style, static_cast<short>(Du(x, kDialogBaseX, 4)),
+            static_cast<short>(Du(buttonsTop, kDialogBaseY, 8)), static_cast<short>(Du(bw, kDialogBaseX, 4)),
+            static_cast<short>(Du(bh, kDialogBaseY, 8))});
         x += bw + gap;
     }
     return t;
@@ -265,8 +266,8 @@ const char* AnswerName(int answer)
     static const struct {
         int id;
         const char* name;
-    } names[] = {{IDOK, "OK"},       {IDCANCEL, "Cancel"}, {IDABORT, "Abort"}, {IDRETRY, "Retry"},
-                 {IDIGNORE, "Ignore"}, {IDYES, "Yes"},     {IDNO, "No"}};
+    } names[] = {{IDOK, "OK"},         {IDCANCEL, "Cancel"}, {IDABORT, "Abort"}, {IDRETRY, "Retry"},
+                 {IDIGNORE, "Ignore"}, {IDYES, "Yes"},       {IDNO, "No"}};
     for (const auto& n : names)
         if (n.id == answer)
             return n.name;

@@ -9,4 +9,3 @@
 #include "platform/ui/resources.h"
 #include "platform/ui/ui_constants.h"
 #include "platform/win/user.h"
-

@@ -25,8 +25,8 @@ struct ComboTest : ::testing::Test {
     {
         Reset();
         parent = MakeParent();
-        list = MakeControl(parent, "COMBOBOX", "", CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL | WS_TABSTOP, kList, 10,
-                           10, 150, 120);
+        list = MakeControl(parent, "COMBOBOX", "", CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL | WS_TABSTOP,
+                           kList, 10, 10, 150, 120);
         for (const char* s : {"Sweden", "canada", "Austria", "Brazil", "Chile"})
             SendMessage(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
         Pump();
@@ -55,12 +55,17 @@ TEST_F(ComboTest, SortedInsertionAndSearchesWithoutRegardToCase)
         LRESULT index;
     };
     const Find finds[] = {
-        {CB_FINDSTRING, -1, "c", 2},         {CB_FINDSTRING, 2, "C", 3},     {CB_FINDSTRING, 3, "c", 2},
-        {CB_FINDSTRING, -1, "BRA", 1},       {CB_FINDSTRING, -1, "x", CB_ERR}, {CB_FINDSTRINGEXACT, -1, "CHILE", 3},
+        {CB_FINDSTRING, -1, "c", 2},
+        {CB_FINDSTRING, 2, "C", 3},
+        {CB_FINDSTRING, 3, "c", 2},
+        {CB_FINDSTRING, -1, "BRA", 1},
+        {CB_FINDSTRING, -1, "x", CB_ERR},
+        {CB_FINDSTRINGEXACT, -1, "CHILE", 3},
         {CB_FINDSTRINGEXACT, -1, "Chil", CB_ERR},
     };
     for (const Find& f : finds)
-        EXPECT_EQ(SendMessage(list, f.msg, static_cast<WPARAM>(f.after), reinterpret_cast<LPARAM>(f.text)), f.index)
+        EXPECT_EQ(SendMessage(list, f.msg, static_cast<WPARAM>(f.after), reinterpret_cast<LPARAM>(f.text)),
+                  f.index)
             << f.text << " after " << f.after;
     // Errors and the count after deletes; an unsorted insert goes where it is asked.
     EXPECT_EQ(SendMessage(list, CB_GETLBTEXTLEN, 9, 0), CB_ERR);
@@ -120,7 +125,8 @@ TEST_F(ComboTest, KeyboardAndMouseSelectionSendSelChange)
 
 TEST_F(ComboTest, EditableComboKeepsTextNotInTheList)
 {
-    HWND c = MakeControl(parent, "COMBOBOX", "", CBS_DROPDOWN | CBS_SORT | WS_TABSTOP, kEditable, 10, 50, 150, 120);
+    HWND c = MakeControl(parent, "COMBOBOX", "", CBS_DROPDOWN | CBS_SORT | WS_TABSTOP, kEditable, 10, 50, 150,
+                         120);
     SendMessage(c, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Roulette"));
     SendMessage(c, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Poker"));
     SendMessage(c, CB_LIMITTEXT, 6, 0);

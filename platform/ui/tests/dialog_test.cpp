@@ -22,7 +22,8 @@ DialogTemplate OptionsTemplate()
         {
             {kName, "EDIT", "", WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 10, 10, 100, 12},
             {kSound, "BUTTON", "&Sound", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 10, 30, 80, 10},
-            {kFast, "BUTTON", "&Fast", WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 10, 45, 60, 10},
+            {kFast, "BUTTON", "&Fast", WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 10, 45, 60,
+             10},
             {kSlow, "BUTTON", "S&low", WS_VISIBLE | BS_AUTORADIOBUTTON, 10, 57, 60, 10},
             {kEnd99, "BUTTON", "End &99", WS_VISIBLE | WS_TABSTOP | WS_GROUP, 120, 10, 60, 14},
             {IDOK, "BUTTON", "OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 40, 100, 50, 14},
@@ -172,7 +173,8 @@ TEST_F(DialogTest, ModalDialogEndsWithTheCodeOfTheLastEndDialog)
     const EndCase cases[] = {
         {"Enter presses the default button", [] { headless::KeyPress(VK_RETURN); }, 0, IDOK},
         {"Escape cancels", [] { headless::KeyPress(VK_ESCAPE); }, 0, IDCANCEL},
-        {"a button ends with 99", [] { SendMessage(GetDlgItem(ActiveDialog(), kEnd99), BM_CLICK, 0, 0); }, 0, 99},
+        {"a button ends with 99", [] { SendMessage(GetDlgItem(ActiveDialog(), kEnd99), BM_CLICK, 0, 0); }, 0,
+         99},
         {"a second EndDialog wins", [] { headless::KeyPress(VK_RETURN); }, 7, 7},
         {"Escape with Cancel hidden and disabled",
          [] {

@@ -125,7 +125,8 @@ TEST_F(EditTest, PasswordShowsStarsAndIsNotCopied)
     ASSERT_EQ(a.width, b.width);
     ASSERT_EQ(a.height, b.height);
     EXPECT_EQ(a.pixels, b.pixels);
-    Surface plain = headless::Snapshot(MakeControl(parent, "EDIT", "abc", ES_AUTOHSCROLL, 13, 10, 70, 120, 20));
+    Surface plain =
+        headless::Snapshot(MakeControl(parent, "EDIT", "abc", ES_AUTOHSCROLL, 13, 10, 70, 120, 20));
     Pump();
     EXPECT_NE(plain.pixels, a.pixels);
     ui::SetClipboardText("kept");
@@ -160,7 +161,8 @@ TEST_F(EditTest, ASubclassedEditFiltersCharacters)
 {
     HWND e = Make(ES_AUTOHSCROLL);
     SetWindowLongPtr(e, GWLP_USERDATA, 1234);
-    gOldProc = reinterpret_cast<WNDPROC>(SetWindowLongPtr(e, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DigitsOnly)));
+    gOldProc =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtr(e, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DigitsOnly)));
     ASSERT_NE(gOldProc, nullptr);
     headless::TypeText("4a2-7");
     Pump();
@@ -173,7 +175,8 @@ TEST_F(EditTest, ReadOnlyMultiLineBoxWrapsAndScrolls)
     std::string text;
     for (int i = 0; i < 40; ++i)
         text += "Line " + std::to_string(i) + " of the terms that go on and on\r\n";
-    HWND box = MakeControl(parent, "EDIT", text.c_str(), ES_MULTILINE | ES_READONLY | WS_VSCROLL, 20, 10, 10, 150, 80);
+    HWND box = MakeControl(parent, "EDIT", text.c_str(), ES_MULTILINE | ES_READONLY | WS_VSCROLL, 20, 10, 10,
+                           150, 80);
     Pump();
     LRESULT lines = SendMessage(box, EM_GETLINECOUNT, 0, 0);
     EXPECT_GT(lines, 40); // wrapped

@@ -83,7 +83,8 @@ TEST_F(MenuTest, PopupChosenByKeys)
                  headless::KeyPress(VK_DOWN); // past the separator: Exit
                  headless::KeyPress(VK_RETURN);
              }});
-    EXPECT_EQ(TrackPopupMenu(GetSubMenu(bar, 0), TPM_RETURNCMD, 50, 50, 0, owner, nullptr), static_cast<BOOL>(kExit));
+    EXPECT_EQ(TrackPopupMenu(GetSubMenu(bar, 0), TPM_RETURNCMD, 50, 50, 0, owner, nullptr),
+              static_cast<BOOL>(kExit));
     RunSteps(owner, {[] { headless::KeyPress('A'); }});
     TrackPopupMenu(GetSubMenu(bar, 2), 0, 50, 50, 0, owner, nullptr);
     Pump();

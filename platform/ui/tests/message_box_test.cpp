@@ -53,10 +53,17 @@ TEST_F(MessageBoxTest, EachButtonSetAnswersWithItsButtons)
         int answer;
     };
     const Case cases[] = {
-        {MB_OK, "OK", IDOK},           {MB_OKCANCEL, "OK", IDOK},        {MB_OKCANCEL, "Cancel", IDCANCEL},
-        {MB_YESNO, "Yes", IDYES},      {MB_YESNO, "No", IDNO},          {MB_YESNOCANCEL, "Yes", IDYES},
-        {MB_YESNOCANCEL, "No", IDNO},  {MB_YESNOCANCEL, "Cancel", IDCANCEL}, {MB_RETRYCANCEL, "Retry", IDRETRY},
-        {MB_RETRYCANCEL, "Cancel", IDCANCEL}, {MB_ABORTRETRYIGNORE, "Ignore", IDIGNORE},
+        {MB_OK, "OK", IDOK},
+        {MB_OKCANCEL, "OK", IDOK},
+        {MB_OKCANCEL, "Cancel", IDCANCEL},
+        {MB_YESNO, "Yes", IDYES},
+        {MB_YESNO, "No", IDNO},
+        {MB_YESNOCANCEL, "Yes", IDYES},
+        {MB_YESNOCANCEL, "No", IDNO},
+        {MB_YESNOCANCEL, "Cancel", IDCANCEL},
+        {MB_RETRYCANCEL, "Retry", IDRETRY},
+        {MB_RETRYCANCEL, "Cancel", IDCANCEL},
+        {MB_ABORTRETRYIGNORE, "Ignore", IDIGNORE},
     };
     for (const Case& c : cases) {
         std::string list;

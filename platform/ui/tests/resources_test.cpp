@@ -51,13 +51,20 @@ struct ResourcesTest : ::testing::Test {
         std::filesystem::create_directories(dir);
         std::ofstream(dir / "click.wav", std::ios::binary) << "RIFFdata";
         auto bmp = TinyBmp();
-        std::ofstream(dir / "Chip.bmp", std::ios::binary).write(reinterpret_cast<const char*>(bmp.data()),
-                                                                static_cast<std::streamsize>(bmp.size()));
+        std::ofstream(dir / "Chip.bmp", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bmp.data()), static_cast<std::streamsize>(bmp.size()));
         table.assetFolder = dir.string();
         table.strings = {{1, "Welcome"}, {152, "Please specify your Country"}};
         table.waves = {{7, "CLICK", "click.wav"}};
         table.bitmaps = {{129, nullptr, "chip.bmp"}};
-        table.dialogs = {{106, "Options", WS_POPUP | WS_CAPTION, 0, 0, 100, 50, {{IDOK, "BUTTON", "OK", WS_VISIBLE, 10, 10, 40, 14}}}};
+        table.dialogs = {{106,
+                          "Options",
+                          WS_POPUP | WS_CAPTION,
+                          0,
+                          0,
+                          100,
+                          50,
+                          {{IDOK, "BUTTON", "OK", WS_VISIBLE, 10, 10, 40, 14}}}};
         table.accelerators = {{1, {{FVIRTKEY, static_cast<WORD>(VK_F1), 9}}}};
         SetResourceTable(&table);
     }

@@ -26,14 +26,17 @@ DialogTemplate EveryControl()
             {2, "EDIT", "Player One", WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 50, 7, 90, 12},
             {3, "STATIC", "PIN:", WS_VISIBLE | SS_RIGHT, 7, 25, 40, 8},
             {4, "EDIT", "1234", WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_PASSWORD, 50, 23, 90, 12},
-            {5, "COMBOBOX", "", WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL, 50, 39, 90, 60},
+            {5, "COMBOBOX", "", WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL, 50, 39,
+             90, 60},
             {6, "COMBOBOX", "", WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWN, 50, 56, 90, 60},
             {7, "BUTTON", "Options", WS_VISIBLE | BS_GROUPBOX, 150, 4, 103, 70},
             {8, "BUTTON", "&Sound effects", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 157, 16, 90, 10},
-            {9, "BUTTON", "&Fast deal", WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 157, 30, 90, 10},
+            {9, "BUTTON", "&Fast deal", WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 157, 30, 90,
+             10},
             {10, "BUTTON", "S&low deal", WS_VISIBLE | BS_AUTORADIOBUTTON, 157, 44, 90, 10},
             {11, "LISTBOX", "", WS_VISIBLE | WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY, 7, 78, 80, 50},
-            {12, "EDIT", "", WS_VISIBLE | WS_BORDER | ES_MULTILINE | ES_READONLY | WS_VSCROLL, 95, 78, 158, 50},
+            {12, "EDIT", "", WS_VISIBLE | WS_BORDER | ES_MULTILINE | ES_READONLY | WS_VSCROLL, 95, 78, 158,
+             50},
             {13, PROGRESS_CLASS, "", WS_VISIBLE, 7, 134, 246, 10},
             {IDOK, "BUTTON", "OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 146, 150, 50, 14},
             {IDCANCEL, "BUTTON", "Cancel", WS_VISIBLE | WS_TABSTOP, 203, 150, 50, 14},
@@ -54,8 +57,9 @@ TEST(ScreenshotTest, EveryControlKindDraws)
     for (const char* s : {"Blackjack", "Roulette", "Video Poker", "Pai Gow", "Slots", "Caribbean"})
         SendDlgItemMessage(dlg, 11, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
     SendDlgItemMessage(dlg, 11, LB_SETCURSEL, 1, 0);
-    SetDlgItemText(dlg, 12, "Terms of play.\r\nThe house pays even money on every winning bet placed before the "
-                            "dealer's card is turned, and the rest of this text wraps over several lines.");
+    SetDlgItemText(dlg, 12,
+                   "Terms of play.\r\nThe house pays even money on every winning bet placed before the "
+                   "dealer's card is turned, and the rest of this text wraps over several lines.");
     CheckDlgButton(dlg, 8, BST_CHECKED);
     CheckRadioButton(dlg, 9, 10, 10);
     SendDlgItemMessage(dlg, 13, PBM_SETPOS, 60, 0);

@@ -70,14 +70,14 @@ inline win::HWND MakeParent(int w = 480, int h = 360)
         return win::RegisterClass(&wc) != 0;
     }();
     (void)done;
-    win::HWND p = win::CreateWindowEx(0, "UiTestParent", "parent", win::WS_OVERLAPPEDWINDOW, 40, 40, w, h, nullptr,
-                                      nullptr, nullptr, nullptr);
+    win::HWND p = win::CreateWindowEx(0, "UiTestParent", "parent", win::WS_OVERLAPPEDWINDOW, 40, 40, w, h,
+                                      nullptr, nullptr, nullptr, nullptr);
     win::ShowWindow(p, win::SW_SHOW);
     return p;
 }
 
-inline win::HWND MakeControl(win::HWND parent, const char* cls, const char* text, win::DWORD style, int id, int x,
-                             int y, int w, int h)
+inline win::HWND MakeControl(win::HWND parent, const char* cls, const char* text, win::DWORD style, int id,
+                             int x, int y, int w, int h)
 {
     return win::CreateWindowEx(0, cls, text, win::WS_CHILD | win::WS_VISIBLE | style, x, y, w, h, parent,
                                reinterpret_cast<win::HMENU>(static_cast<intptr_t>(id)), nullptr, nullptr);
