@@ -1,3 +1,4 @@
+#include "platform/ui/common_controls.h"
 #include "platform/ui/control_common.h"
 #include "platform/win/system_classes.h"
 
@@ -36,6 +37,8 @@ void RegisterControlClasses()
         {"ComboLBox", DropListProc, -1, IDC_ARROW},
         {PROGRESS_CLASS, ProgressProc, -1, IDC_ARROW},
         {STATUSCLASSNAME, StatusBarProc, -1, IDC_ARROW},
+        {WC_TABCONTROL, TabControlProc, -1, IDC_ARROW},
+        {WC_LISTVIEW, ListViewProc, -1, IDC_ARROW},
         {"#32770", DialogClassProc, COLOR_BTNFACE, IDC_ARROW},
     };
     for (const ClassRow& r : rows)

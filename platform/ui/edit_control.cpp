@@ -579,8 +579,6 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (s->model.readOnly())
             return 0;
         std::string t = ClipboardText();
-        if (s->model.style & ES_NUMBER)
-            t.erase(std::remove_if(t.begin(), t.end(), [](char c) { return c < '0' || c > '9'; }), t.end());
         Apply(hwnd, *s, s->model.ReplaceSel(t, true));
         return 0;
     }

@@ -54,6 +54,17 @@ EditResult EditModel::ReplaceSel(std::string_view with, bool fromUser)
     if (fromUser && readOnly())
         return EditResult::Refused;
     std::string add(with);
+    // What the user brings in (a paste) passes the same filters as typing.
+    if (fromUser) {
+        if (style & ES_NUMBER)
+            add.erase(std::remove_if(add.begin(), add.end(), [](char c) { return c < '0' || c > '9'; }),
+                      add.end());
+        for (char& c : add)
+            if (style & ES_UPPERCASE)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            else if (style & ES_LOWERCASE)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
     if (!multiline()) {
         // A single line keeps only what comes before the first line break.
         size_t br = add.find_first_of("\r\n");

@@ -45,7 +45,8 @@ public:
     void SetSel(long start, long end);
     // One typed character (WM_CHAR), after the style's filters.
     EditResult Type(unsigned char ch);
-    // Replaces the selection (EM_REPLACESEL, paste): cut to what the limit leaves.
+    // Replaces the selection (EM_REPLACESEL, paste): cut to what the limit leaves;
+    // from the user, the style's filters apply as to typing.
     EditResult ReplaceSel(std::string_view with, bool fromUser);
     EditResult Backspace();
     EditResult Delete();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/ui/automation.h"
+#include "platform/ui/common_controls.h"
 #include "platform/ui/common_dialogs.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/menu.h"
