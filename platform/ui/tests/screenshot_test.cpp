@@ -88,4 +88,59 @@ TEST(ScreenshotTest, EveryControlKindDraws)
     DestroyWindow(owner);
 }
 
+// The cashier's kind of window: a tab control with a page, a report list and a status bar.
+TEST(ScreenshotTest, TabsListViewAndStatusBarDraw)
+{
+    HWND frame = MakeParent(520, 360);
+    HWND tab = MakeControl(frame, WC_TABCONTROL, "", WS_TABSTOP, 50, 8, 8, 500, 290);
+    for (const char* t : {"Deposit", "Withdraw", "History"}) {
+        TCITEM it;
+        it.mask = TCIF_TEXT;
+        it.pszText = const_cast<char*>(t);
+        SendMessage(tab, TCM_INSERTITEM, 9, reinterpret_cast<LPARAM>(&it));
+    }
+    SendMessage(tab, TCM_SETCURSEL, 2, 0);
+    RECT page{8, 8, 508, 298};
+    SendMessage(tab, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&page));
+    HWND lv = MakeControl(frame, WC_LISTVIEW, "", LVS_REPORT, 60, page.left + 4, page.top + 4,
+                          page.right - page.left - 8, page.bottom - page.top - 8);
+    SendMessage(lv, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+    const char* heads[] = {"Date", "Method", "Amount"};
+    for (int i = 0; i < 3; ++i) {
+        LVCOLUMN c;
+        c.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
+        c.fmt = i == 2 ? LVCFMT_RIGHT : LVCFMT_LEFT;
+        c.pszText = const_cast<char*>(heads[i]);
+        c.cx = i == 1 ? 200 : 120;
+        SendMessage(lv, LVM_INSERTCOLUMN, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&c));
+    }
+    for (int r = 0; r < 30; ++r) {
+        std::string date = "2006-02-" + std::to_string(r + 1), method = r % 2 ? "Credit card" : "Money order",
+                    amount = std::to_string(25 * r) + ".00";
+        LVITEM it;
+        it.mask = LVIF_TEXT;
+        it.iItem = r;
+        it.pszText = date.data();
+        SendMessage(lv, LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&it));
+        LVITEM sub;
+        sub.iSubItem = 1;
+        sub.pszText = method.data();
+        SendMessage(lv, LVM_SETITEMTEXT, static_cast<WPARAM>(r), reinterpret_cast<LPARAM>(&sub));
+        sub.iSubItem = 2;
+        sub.pszText = amount.data();
+        SendMessage(lv, LVM_SETITEMTEXT, static_cast<WPARAM>(r), reinterpret_cast<LPARAM>(&sub));
+    }
+    LVITEM st;
+    st.state = st.stateMask = LVIS_SELECTED;
+    SendMessage(lv, LVM_SETITEMSTATE, 2, reinterpret_cast<LPARAM>(&st));
+    HWND status = MakeControl(frame, STATUSCLASSNAME, "Balance: 1,250.00", 0, 70, 0, 0, 0, 0);
+    (void)status;
+    Pump();
+    Surface shot = headless::Snapshot(frame);
+    ASSERT_GT(shot.height, 300);
+    if (const char* out = std::getenv("UI_SCREENSHOT_DIR"))
+        SaveSurfacePng(shot, std::string(out) + "/cashier.png");
+    DestroyWindow(frame);
+}
+
 } // namespace
