@@ -10,6 +10,7 @@
 #include "platform/media/playsound.h"
 #include "platform/ui/control_common.h"
 #include "platform/ui/dialog.h"
+#include "platform/win/automation_log.h"
 #include "platform/win/path.h"
 #include "platform/win/thread.h"
 
@@ -60,9 +61,11 @@ std::mutex gLogMutex;
 std::vector<ui::MessageBoxRecord> gLog;
 std::set<HWND> gBoxes;
 
-// The one place every box is entered, for automation and tests.
+// The one place every box is entered: the process's automation log gets the box
+// when it opens ("Caption|Text|type") and its answer when it closes.
 size_t LogMessageBox(const ui::MessageBoxRecord& r)
 {
+    detail::AppendAutomationLog("msgbox", r.caption + "|" + r.text + "|" + std::to_string(r.type));
     std::lock_guard g(gLogMutex);
     gLog.push_back(r);
     return gLog.size() - 1;
@@ -70,9 +73,15 @@ size_t LogMessageBox(const ui::MessageBoxRecord& r)
 
 void SetLoggedAnswer(size_t index, int answer)
 {
-    std::lock_guard g(gLogMutex);
-    if (index < gLog.size())
+    std::string caption;
+    {
+        std::lock_guard g(gLogMutex);
+        if (index >= gLog.size())
+            return;
         gLog[index].answer = answer;
+        caption = gLog[index].caption;
+    }
+    detail::AppendAutomationLog("msgbox-answer", caption + "|" + ui::AnswerName(answer));
 }
 
 // Control ids of the parts that are not buttons.

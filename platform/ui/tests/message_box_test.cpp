@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/ui/tests/ui_test_util.h"
+#include "platform/win/automation_log.h"
 
 using namespace win;
 using namespace uitest;
@@ -84,6 +85,16 @@ TEST_F(MessageBoxTest, EachButtonSetAnswersWithItsButtons)
     EXPECT_EQ(log[2].caption, "Caption");
     EXPECT_EQ(log[2].text, "Line one\nLine two");
     EXPECT_EQ(log[2].answer, IDCANCEL);
+    // The process's automation log has each box and its answer.
+    auto entries = detail::ReadAutomationLog(true);
+    size_t boxes = 0, answers = 0;
+    for (const auto& e : entries) {
+        boxes += e.kind == "msgbox";
+        answers += e.kind == "msgbox-answer";
+    }
+    EXPECT_EQ(boxes, std::size(cases));
+    EXPECT_EQ(answers, std::size(cases));
+    EXPECT_EQ(entries.back().text, "Caption|Ignore");
 }
 
 TEST_F(MessageBoxTest, KeysAnswerAsTheBoxAllows)
