@@ -68,6 +68,21 @@ void Paint(HWND hwnd, ComboState& s)
                   DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
 
+// The window layer's copy of the text, for automation: the chosen item, or the
+// inner edit's text.
+void Mirror(HWND hwnd, const ComboState& s)
+{
+    std::string t;
+    if (s.edit) {
+        char buf[1024] = {};
+        GetWindowText(s.edit, buf, sizeof buf);
+        t = buf;
+    } else if (const ListItem* it = s.items.At(s.items.selected)) {
+        t = it->text;
+    }
+    DefWindowProc(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(t.c_str()));
+}
+
 void ShowSelectionInEdit(ComboState& s)
 {
     if (!s.edit)
@@ -106,6 +121,7 @@ void UserSelect(HWND hwnd, ComboState& s, int index)
     ShowSelectionInEdit(s);
     KeepInView(hwnd, s);
     InvalidateRect(hwnd, nullptr, TRUE);
+    Mirror(hwnd, s);
     NotifyParent(hwnd, CBN_SELCHANGE);
 }
 
@@ -326,9 +342,10 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         // The inner edit's notices become the combo box's own.
         if (s->edit && reinterpret_cast<HWND>(lParam) == s->edit) {
             WORD code = HIWORD(wParam);
-            if (code == EN_CHANGE)
+            if (code == EN_CHANGE) {
+                Mirror(hwnd, *s);
                 NotifyParent(hwnd, CBN_EDITCHANGE);
-            else if (code == EN_UPDATE)
+            } else if (code == EN_UPDATE)
                 NotifyParent(hwnd, CBN_EDITUPDATE);
         }
         return 0;
@@ -387,6 +404,7 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             if (i < 0)
                 return CB_ERR;
             s->items.selected = i;
+            Mirror(hwnd, *s);
             InvalidateRect(hwnd, nullptr, TRUE);
             return TRUE;
         }
@@ -418,6 +436,7 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case CB_DELETESTRING: {
         int n = s->items.Remove(static_cast<int>(wParam));
+        Mirror(hwnd, *s);
         KeepInView(hwnd, *s);
         InvalidateRect(hwnd, nullptr, TRUE);
         return n < 0 ? CB_ERR : n;
@@ -426,6 +445,7 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         s->items.Clear();
         if (s->edit)
             SetWindowText(s->edit, "");
+        Mirror(hwnd, *s);
         KeepInView(hwnd, *s);
         InvalidateRect(hwnd, nullptr, TRUE);
         return CB_OKAY;
@@ -438,6 +458,7 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         bool ok = i >= 0 && i < s->items.Count();
         s->items.selected = ok ? i : -1;
         ShowSelectionInEdit(*s);
+        Mirror(hwnd, *s);
         KeepInView(hwnd, *s);
         InvalidateRect(hwnd, nullptr, TRUE);
         return ok ? i : CB_ERR;
@@ -457,6 +478,7 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (i >= 0) {
             s->items.selected = i;
             ShowSelectionInEdit(*s);
+            Mirror(hwnd, *s);
             InvalidateRect(hwnd, nullptr, TRUE);
         }
         return i;

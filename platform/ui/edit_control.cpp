@@ -123,8 +123,17 @@ void ScrollToCaret(HWND hwnd, EditState& s)
         ++s.scrollX;
 }
 
+// The window layer keeps a copy of the text that automation lists: what the edit
+// shows, so a password is listed as its stars.
+void Mirror(HWND hwnd, const EditState& s)
+{
+    std::string shown = s.model.Shown(s.passwordChar);
+    DefWindowProc(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(shown.c_str()));
+}
+
 void Changed(HWND hwnd, EditState& s)
 {
+    Mirror(hwnd, s);
     ScrollToCaret(hwnd, s);
     InvalidateRect(hwnd, nullptr, TRUE);
     NotifyParent(hwnd, EN_UPDATE);
@@ -453,6 +462,9 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             n->model.SetText(cs->lpszName);
         return TRUE;
     }
+    case WM_CREATE:
+        Mirror(hwnd, *s);
+        return 0;
     case WM_NCDESTROY:
         States().Erase(hwnd);
         return 0;
@@ -621,6 +633,7 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case EM_SETPASSWORDCHAR:
         s->passwordChar = static_cast<char>(wParam);
+        Mirror(hwnd, *s);
         InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
     case EM_GETPASSWORDCHAR:
