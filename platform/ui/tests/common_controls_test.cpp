@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/gdi/gdi.h"
 #include "platform/gdi/screenshot.h"
 #include "platform/ui/tests/ui_test_util.h"
 
@@ -154,6 +155,40 @@ TEST_F(CommonControlsTest, ProgressAndStatusBars)
     EXPECT_EQ(SendMessage(status, SB_GETTEXT, 1, reinterpret_cast<LPARAM>(buf)), 7);
     EXPECT_STREQ(buf, "Table 3");
     EXPECT_FALSE(SendMessage(status, SB_SETTEXT, 5, reinterpret_cast<LPARAM>("x")));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CommonControlsTest, PrintDialogAndInputBox)
+{
+    PRINTDLG pd;
+    pd.hwndOwner = parent;
+    pd.Flags = PD_RETURNDC | PD_NOPAGENUMS;
+    RunSteps(parent, {[] {
+                 HWND d = GetActiveWindow();
+                 EXPECT_EQ(Text(GetDlgItem(d, 1100)), kPrinterName);
+                 ui::SetControlText(GetDlgItem(d, kPrintDialogCopiesId), "0"); // refused: stays open
+                 ui::PressButtonByText(d, "OK");
+                 ui::SetControlText(GetDlgItem(d, kPrintDialogCopiesId), "3");
+                 ui::PressButtonByText(d, "OK");
+             }});
+    ASSERT_TRUE(PrintDlg(&pd));
+    EXPECT_EQ(pd.nCopies, 3);
+    ASSERT_NE(pd.hDC, nullptr);
+    EXPECT_EQ(GetDeviceCaps(pd.hDC, TECHNOLOGY), DT_RASPRINTER);
+    DeleteDC(pd.hDC);
+    RunSteps(parent, {[] { headless::KeyPress(VK_ESCAPE); }});
+    EXPECT_FALSE(PrintDlg(&pd));
+
+    RunSteps(parent, {[] {
+                 headless::TypeText("Bob");
+                 headless::KeyPress(VK_RETURN);
+             }});
+    EXPECT_EQ(ui::InputBox(parent, "Your name?", "Name", "Anne"), std::optional<std::string>("Bob"));
+    RunSteps(parent, {[] { headless::KeyPress(VK_ESCAPE); }});
+    EXPECT_EQ(ui::InputBox(parent, "Your name?", "Name", "Anne"), std::nullopt);
 }
 
 } // namespace
