@@ -37,6 +37,36 @@ struct PRINTDLG {
 // 999), OK and Cancel. FALSE on Cancel. With PD_RETURNDC the printer DC comes back
 // in hDC; PD_RETURNDEFAULT answers at once without a dialog.
 BOOL PrintDlg(PRINTDLG* pd);
+
+inline constexpr DWORD OFN_HIDEREADONLY = 0x00000004;
+inline constexpr DWORD OFN_PATHMUSTEXIST = 0x00000800;
+inline constexpr DWORD OFN_FILEMUSTEXIST = 0x00001000;
+
+struct OPENFILENAME {
+    DWORD lStructSize = sizeof(OPENFILENAME);
+    HWND hwndOwner = nullptr;
+    HINSTANCE hInstance = nullptr;
+    LPCSTR lpstrFilter = nullptr; // pairs of label and patterns, each ended by a 0, then a 0
+    LPSTR lpstrCustomFilter = nullptr;
+    DWORD nMaxCustFilter = 0;
+    DWORD nFilterIndex = 0; // 1-based
+    LPSTR lpstrFile = nullptr;
+    DWORD nMaxFile = 0;
+    LPSTR lpstrFileTitle = nullptr;
+    DWORD nMaxFileTitle = 0;
+    LPCSTR lpstrInitialDir = nullptr;
+    LPCSTR lpstrTitle = nullptr;
+    DWORD Flags = 0;
+    WORD nFileOffset = 0;
+    WORD nFileExtension = 0;
+    LPCSTR lpstrDefExt = nullptr;
+    LPARAM lCustData = 0;
+};
+
+// A simple file dialog: the file name, the files of the folder that match the chosen
+// filter, its subfolders and the filter list. The path comes back as the program
+// writes paths (the folder it started in, joined with what was chosen).
+BOOL GetOpenFileName(OPENFILENAME* ofn);
 DWORD CommDlgExtendedError();
 
 } // namespace win

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/screenshot.h"
 #include "platform/ui/tests/ui_test_util.h"
@@ -189,6 +193,71 @@ TEST_F(CommonControlsTest, PrintDialogAndInputBox)
     EXPECT_EQ(ui::InputBox(parent, "Your name?", "Name", "Anne"), std::optional<std::string>("Bob"));
     RunSteps(parent, {[] { headless::KeyPress(VK_ESCAPE); }});
     EXPECT_EQ(ui::InputBox(parent, "Your name?", "Name", "Anne"), std::nullopt);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CommonControlsTest, OpenFileDialogFiltersEntersFoldersAndChooses)
+{
+    namespace fs = std::filesystem;
+    // Paths as a program writes them: relative to the current folder.
+    fs::path dir = fs::path("ui-open-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "pics");
+    for (const char* f : {"pics/Horse.BMP", "pics/notes.txt", "top.bmp"})
+        std::ofstream(dir / f) << "x";
+    std::string folder = dir.string();
+    char file[260] = {};
+    OPENFILENAME ofn;
+    ofn.hwndOwner = parent;
+    ofn.lpstrFilter = "Pictures\0*.bmp;*.dib\0All files\0*.*\0";
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = sizeof file;
+    ofn.lpstrInitialDir = folder.c_str();
+    ofn.Flags = OFN_FILEMUSTEXIST;
+    std::vector<std::string> files;
+    RunSteps(parent, {[&] {
+                 HWND d = GetActiveWindow();
+                 // Into the folder by its name, then the list shows the pictures only.
+                 ui::SetControlText(GetDlgItem(d, 1152), "pics");
+                 ui::PressButtonByText(d, "OK");
+                 for (const auto& c : ui::ListControls(d))
+                     if (c.id == 1120)
+                         files = c.items;
+                 ui::ChooseItem(GetDlgItem(d, 1120), "horse.bmp");
+                 ui::PressButtonByText(d, "OK");
+             }});
+    ASSERT_TRUE(GetOpenFileName(&ofn));
+    EXPECT_EQ(files, std::vector<std::string>{"Horse.BMP"});
+    EXPECT_EQ(std::string(file), folder + "\\pics\\Horse.BMP");
+    EXPECT_STREQ(file + ofn.nFileOffset, "Horse.BMP");
+    EXPECT_STREQ(file + ofn.nFileExtension, "BMP");
+    // A name that does not exist is refused with a box; Cancel then ends it.
+    HWND open = nullptr;
+    RunSteps(parent, {[&] {
+                 HWND d = open = GetActiveWindow();
+                 ui::SetControlText(GetDlgItem(d, 1152), "missing.bmp");
+                 PostMessage(parent, kStepMessage + 1, 0, 0);
+                 ui::PressButtonByText(d, "OK");
+             }});
+    ParentHook() = [&](HWND, UINT m, WPARAM, LPARAM, LRESULT*) {
+        if (m == kStepMessage + 1) {
+            HWND box = GetActiveWindow();
+            EXPECT_TRUE(ui::IsMessageBoxWindow(box));
+            ui::PressButtonByText(box, "OK");
+            PostMessage(parent, kStepMessage + 2, 0, 0);
+            return true;
+        }
+        if (m == kStepMessage + 2) {
+            ui::PressButtonByText(open, "Cancel");
+            return true;
+        }
+        return false;
+    };
+    EXPECT_FALSE(GetOpenFileName(&ofn));
+    fs::remove_all(dir);
 }
 
 } // namespace
