@@ -39,6 +39,4 @@ inline constexpr int kSysColorCount = 25;
 // 0 for an index outside the table.
 DWORD GetSysColor(int index);
 
-inline constexpr int kSysColorCount = 25;
-
 } // namespace win
