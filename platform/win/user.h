@@ -9,3 +9,4 @@
 #include "platform/win/user_constants.h"
 #include "platform/win/user_types.h"
 #include "platform/win/window.h"
+#include "platform/win/window_tree.h"

@@ -8,6 +8,7 @@
 #include "platform/win/activation.h"
 #include "platform/win/message.h"
 #include "platform/win/paint.h"
+#include "platform/win/system_classes.h"
 #include "platform/win/user_state.h"
 #if __has_include("platform/win/process.h")
 #include "platform/win/process.h"
@@ -320,6 +321,7 @@ BOOL UnregisterClass(LPCSTR className, HINSTANCE)
 
 BOOL GetClassInfo(HINSTANCE, LPCSTR className, WNDCLASS* out)
 {
+    detail::EnsureSystemClasses();
     std::lock_guard g(S().mu);
     auto c = FindClassLocked(className);
     if (!c || !out)
@@ -350,6 +352,7 @@ int GetClassName(HWND hwnd, LPSTR buffer, int size)
 HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                     int height, HWND parent, HMENU menu, HINSTANCE hInstance, LPVOID param)
 {
+    detail::EnsureSystemClasses();
     State& s = S();
     const auto& queue = detail::CurrentQueue();
     HWND hwnd = nullptr;

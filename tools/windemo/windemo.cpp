@@ -1,10 +1,14 @@
 // The platform layer's demo program (see DemoWindow.h); its sounds lie beside it.
+// F2 opens the Options dialog, F3 asks "Return to main menu?" (OptionsDialog.h).
 #include <string>
 
+#include "platform/ui/menu.h"
 #include "platform/win/files.h"
 #include "platform/win/user.h"
 #include "platform/win/winmain.h"
 #include "tools/windemo/DemoWindow.h"
+#include "tools/windemo/OptionsDialog.h"
+#include "tools/windemo/resources.h"
 
 int WinMain(win::HINSTANCE hInstance, win::HINSTANCE, win::LPSTR, int nCmdShow)
 {
@@ -17,10 +21,14 @@ int WinMain(win::HINSTANCE hInstance, win::HINSTANCE, win::LPSTR, int nCmdShow)
     HWND hwnd = windemo::CreateDemoWindow(hInstance, folder);
     if (!hwnd)
         return 1;
+    windemo::AddOptionsCommands(hwnd);
     ShowWindow(hwnd, nCmdShow);
     UpdateWindow(hwnd);
+    HACCEL keys = LoadAccelerators(hInstance, MAKEINTRESOURCE(windemo::kAccelerators));
     MSG m;
     while (GetMessage(&m, nullptr, 0, 0) > 0) {
+        if (TranslateAccelerator(hwnd, keys, &m))
+            continue;
         TranslateMessage(&m);
         DispatchMessage(&m);
     }

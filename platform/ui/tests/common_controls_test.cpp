@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/screenshot.h"
+#include "platform/ui/tests/ui_test_util.h"
+
+using namespace win;
+using namespace uitest;
+
+namespace {
+
+struct CommonControlsTest : ::testing::Test {
+    void SetUp() override
+    {
+        Reset();
+        parent = MakeParent(640, 480);
+        Pump();
+    }
+    void TearDown() override
+    {
+        DestroyWindow(parent);
+        Pump();
+        Reset();
+    }
+    HWND parent = nullptr;
+};
+
+TEST_F(CommonControlsTest, TabControlNotifiesAndMayBeRefused)
+{
+    InitCommonControls();
+    HWND tab = MakeControl(parent, WC_TABCONTROL, "", WS_TABSTOP, 50, 10, 10, 400, 300);
+    for (const char* t : {"Deposit", "Withdraw", "History"}) {
+        TCITEM it;
+        it.mask = TCIF_TEXT;
+        it.pszText = const_cast<char*>(t);
+        SendMessage(tab, TCM_INSERTITEM, static_cast<WPARAM>(SendMessage(tab, TCM_GETITEMCOUNT, 0, 0)),
+                    reinterpret_cast<LPARAM>(&it));
+    }
+    EXPECT_EQ(SendMessage(tab, TCM_GETCURSEL, 0, 0), 0);
+    std::vector<UINT> codes;
+    bool refuse = false;
+    ParentHook() = [&](HWND, UINT m, WPARAM, LPARAM l, LRESULT* r) {
+        if (m != WM_NOTIFY)
+            return false;
+        auto* n = reinterpret_cast<const NMHDR*>(l);
+        codes.push_back(n->code);
+        *r = n->code == TCN_SELCHANGING && refuse;
+        return true;
+    };
+    RECT second;
+    ASSERT_TRUE(SendMessage(tab, TCM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&second)));
+    headless::Click(tab, second.left + 5, second.top + 5);
+    Pump();
+    EXPECT_EQ(SendMessage(tab, TCM_GETCURSEL, 0, 0), 1);
+    EXPECT_EQ(codes, (std::vector<UINT>{TCN_SELCHANGING, TCN_SELCHANGE}));
+    refuse = true;
+    SetFocus(tab);
+    headless::KeyPress(VK_RIGHT);
+    Pump();
+    EXPECT_EQ(SendMessage(tab, TCM_GETCURSEL, 0, 0), 1);
+    // Programmatic selection is silent.
+    codes.clear();
+    EXPECT_EQ(SendMessage(tab, TCM_SETCURSEL, 2, 0), 1);
+    EXPECT_TRUE(codes.empty());
+    char buf[16];
+    TCITEM get;
+    get.mask = TCIF_TEXT;
+    get.pszText = buf;
+    get.cchTextMax = 4;
+    SendMessage(tab, TCM_GETITEM, 2, reinterpret_cast<LPARAM>(&get));
+    EXPECT_STREQ(buf, "His");
+    RECT page{0, 0, 400, 300};
+    SendMessage(tab, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&page));
+    EXPECT_GT(page.top, 20);
+}
+
+TEST_F(CommonControlsTest, ReportListViewColumnsRowsAndScrolling)
+{
+    HWND lv = MakeControl(parent, WC_LISTVIEW, "", LVS_REPORT | LVS_SINGLESEL, 60, 10, 10, 300, 120);
+    SendMessage(lv, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
+    const char* heads[] = {"Date", "Method", "Amount"};
+    for (int i = 0; i < 3; ++i) {
+        LVCOLUMN c;
+        c.mask = LVCF_TEXT | LVCF_WIDTH;
+        c.pszText = const_cast<char*>(heads[i]);
+        c.cx = 90;
+        SendMessage(lv, LVM_INSERTCOLUMN, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&c));
+    }
+    for (int r = 0; r < 20; ++r) {
+        std::string date = "2006-01-" + std::to_string(r + 1);
+        LVITEM it;
+        it.mask = LVIF_TEXT;
+        it.iItem = r;
+        it.pszText = date.data();
+        int at = static_cast<int>(SendMessage(lv, LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&it)));
+        EXPECT_EQ(at, r);
+        std::string amount = std::to_string(10 * r) + ".00";
+        LVITEM sub;
+        sub.iSubItem = 2;
+        sub.pszText = amount.data();
+        SendMessage(lv, LVM_SETITEMTEXT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(&sub));
+    }
+    EXPECT_EQ(SendMessage(lv, LVM_GETITEMCOUNT, 0, 0), 20);
+    char buf[32];
+    LVITEM get;
+    get.iSubItem = 2;
+    get.pszText = buf;
+    get.cchTextMax = sizeof buf;
+    SendMessage(lv, LVM_GETITEMTEXT, 5, reinterpret_cast<LPARAM>(&get));
+    EXPECT_STREQ(buf, "50.00");
+    int perPage = static_cast<int>(SendMessage(lv, LVM_GETCOUNTPERPAGE, 0, 0));
+    EXPECT_LT(perPage, 20);
+    SendMessage(lv, LVM_ENSUREVISIBLE, 19, FALSE);
+    EXPECT_EQ(SendMessage(lv, LVM_GETTOPINDEX, 0, 0), 20 - perPage);
+    SendMessage(lv, WM_VSCROLL, SB_TOP, 0);
+    EXPECT_EQ(SendMessage(lv, LVM_GETTOPINDEX, 0, 0), 0);
+    int changes = 0;
+    ParentHook() = [&](HWND, UINT m, WPARAM, LPARAM l, LRESULT*) {
+        if (m == WM_NOTIFY && reinterpret_cast<const NMHDR*>(l)->code == LVN_ITEMCHANGED)
+            ++changes;
+        return false;
+    };
+    headless::Click(lv, 20, 40); // a row below the header
+    Pump();
+    int sel = static_cast<int>(SendMessage(lv, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    EXPECT_GE(sel, 0);
+    EXPECT_EQ(changes, 1);
+    SendMessage(lv, LVM_DELETEALLITEMS, 0, 0);
+    EXPECT_EQ(SendMessage(lv, LVM_GETITEMCOUNT, 0, 0), 0);
+}
+
+TEST_F(CommonControlsTest, ProgressAndStatusBars)
+{
+    HWND bar = MakeControl(parent, PROGRESS_CLASS, "", 0, 70, 10, 10, 200, 16);
+    SendMessage(bar, PBM_SETRANGE, 0, MAKELPARAM(0, 50));
+    EXPECT_EQ(SendMessage(bar, PBM_SETPOS, 80, 0), 0);
+    EXPECT_EQ(SendMessage(bar, PBM_GETPOS, 0, 0), 50); // clamped to the range
+    SendMessage(bar, PBM_SETPOS, 25, 0);
+    SendMessage(bar, PBM_SETBARCOLOR, 0, static_cast<LPARAM>(RGB(255, 0, 0)));
+    Pump();
+    Surface s = headless::Snapshot(bar);
+    EXPECT_EQ(s.Row(8)[10] & 0xFFFFFF, 0xFF0000u);  // the filled half (as 0xRRGGBB)
+    EXPECT_EQ(s.Row(8)[190] & 0xFFFFFF, 0xC0C0C0u); // the empty half
+    HWND status = MakeControl(parent, STATUSCLASSNAME, "Ready", 0, 71, 0, 0, 0, 0);
+    RECT pc, sr;
+    GetClientRect(parent, &pc);
+    GetWindowRect(status, &sr);
+    POINT o{sr.left, sr.top};
+    ScreenToClient(parent, &o);
+    EXPECT_EQ(o.y + (sr.bottom - sr.top), pc.bottom); // docked at the bottom
+    int edges[] = {200, -1};
+    EXPECT_TRUE(SendMessage(status, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(edges)));
+    SendMessage(status, SB_SETTEXT, 1, reinterpret_cast<LPARAM>("Table 3"));
+    char buf[16];
+    EXPECT_EQ(SendMessage(status, SB_GETTEXT, 1, reinterpret_cast<LPARAM>(buf)), 7);
+    EXPECT_STREQ(buf, "Table 3");
+    EXPECT_FALSE(SendMessage(status, SB_SETTEXT, 5, reinterpret_cast<LPARAM>("x")));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CommonControlsTest, PrintDialogAndInputBox)
+{
+    PRINTDLG pd;
+    pd.hwndOwner = parent;
+    pd.Flags = PD_RETURNDC | PD_NOPAGENUMS;
+    RunSteps(parent, {[] {
+                 HWND d = GetActiveWindow();
+                 EXPECT_EQ(Text(GetDlgItem(d, 1100)), kPrinterName);
+                 ui::SetControlText(GetDlgItem(d, kPrintDialogCopiesId), "0"); // refused: stays open
+                 ui::PressButtonByText(d, "OK");
+                 ui::SetControlText(GetDlgItem(d, kPrintDialogCopiesId), "3");
+                 ui::PressButtonByText(d, "OK");
+             }});
+    ASSERT_TRUE(PrintDlg(&pd));
+    EXPECT_EQ(pd.nCopies, 3);
+    ASSERT_NE(pd.hDC, nullptr);
+    EXPECT_EQ(GetDeviceCaps(pd.hDC, TECHNOLOGY), DT_RASPRINTER);
+    DeleteDC(pd.hDC);
+    RunSteps(parent, {[] { headless::KeyPress(VK_ESCAPE); }});
+    EXPECT_FALSE(PrintDlg(&pd));
+
+    RunSteps(parent, {[] {
+                 headless::TypeText("Bob");
+                 headless::KeyPress(VK_RETURN);
+             }});
+    EXPECT_EQ(ui::InputBox(parent, "Your name?", "Name", "Anne"), std::optional<std::string>("Bob"));
+    RunSteps(parent, {[] { headless::KeyPress(VK_ESCAPE); }});
+    EXPECT_EQ(ui::InputBox(parent, "Your name?", "Name", "Anne"), std::nullopt);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CommonControlsTest, OpenFileDialogFiltersEntersFoldersAndChooses)
+{
+    namespace fs = std::filesystem;
+    // Paths as a program writes them: relative to the current folder.
+    fs::path dir = fs::path("ui-open-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "pics");
+    for (const char* f : {"pics/Horse.BMP", "pics/notes.txt", "top.bmp"})
+        std::ofstream(dir / f) << "x";
+    std::string folder = dir.string();
+    char file[260] = {};
+    OPENFILENAME ofn;
+    ofn.hwndOwner = parent;
+    ofn.lpstrFilter = "Pictures\0*.bmp;*.dib\0All files\0*.*\0";
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = sizeof file;
+    ofn.lpstrInitialDir = folder.c_str();
+    ofn.Flags = OFN_FILEMUSTEXIST;
+    std::vector<std::string> files;
+    RunSteps(parent, {[&] {
+                 HWND d = GetActiveWindow();
+                 // Into the folder by its name, then the list shows the pictures only.
+                 ui::SetControlText(GetDlgItem(d, 1152), "pics");
+                 ui::PressButtonByText(d, "OK");
+                 for (const auto& c : ui::ListControls(d))
+                     if (c.id == 1120)
+                         files = c.items;
+                 ui::ChooseItem(GetDlgItem(d, 1120), "horse.bmp");
+                 ui::PressButtonByText(d, "OK");
+             }});
+    ASSERT_TRUE(GetOpenFileName(&ofn));
+    EXPECT_EQ(files, std::vector<std::string>{"Horse.BMP"});
+    EXPECT_EQ(std::string(file), folder + "\\pics\\Horse.BMP");
+    EXPECT_STREQ(file + ofn.nFileOffset, "Horse.BMP");
+    EXPECT_STREQ(file + ofn.nFileExtension, "BMP");
+    // A name that does not exist is refused with a box; Cancel then ends it.
+    HWND open = nullptr;
+    RunSteps(parent, {[&] {
+                 HWND d = open = GetActiveWindow();
+                 ui::SetControlText(GetDlgItem(d, 1152), "missing.bmp");
+                 PostMessage(parent, kStepMessage + 1, 0, 0);
+                 ui::PressButtonByText(d, "OK");
+             }});
+    ParentHook() = [&](HWND, UINT m, WPARAM, LPARAM, LRESULT*) {
+        if (m == kStepMessage + 1) {
+            HWND box = GetActiveWindow();
+            EXPECT_TRUE(ui::IsMessageBoxWindow(box));
+            ui::PressButtonByText(box, "OK");
+            PostMessage(parent, kStepMessage + 2, 0, 0);
+            return true;
+        }
+        if (m == kStepMessage + 2) {
+            ui::PressButtonByText(open, "Cancel");
+            return true;
+        }
+        return false;
+    };
+    EXPECT_FALSE(GetOpenFileName(&ofn));
+    fs::remove_all(dir);
+}
+
+} // namespace

@@ -1,0 +1,84 @@
+// windemo's Options dialog and message box, filled in and answered through deskctl.
+#include <algorithm>
+
+#include "platform/win/process.h"
+#include "tests/e2e/e2e_fixture.h"
+
+using namespace win;
+
+namespace {
+
+class WindemoUi : public e2e::DesktopFixture {
+protected:
+    desk::WindowInfo Window(const std::string& title)
+    {
+        for (auto& w : Auto().List())
+            if (w.title == title && w.visible)
+                return w;
+        return {};
+    }
+    static const desk::ControlInfo* Control(const desk::WindowInfo& w, int id)
+    {
+        for (const auto& c : w.controls)
+            if (c.id == id)
+                return &c;
+        return nullptr;
+    }
+    static const desk::ControlInfo* ControlByText(const desk::WindowInfo& w, const std::string& text)
+    {
+        for (const auto& c : w.controls)
+            if (c.text == text)
+                return &c;
+        return nullptr;
+    }
+    // Clicks the middle of a control of the window.
+    int ClickControl(const std::string& window, const desk::ControlInfo* c)
+    {
+        if (!c)
+            return -1;
+        int x = static_cast<int>((c->rect.left + c->rect.right) / 2);
+        int y = static_cast<int>((c->rect.top + c->rect.bottom) / 2);
+        return Deskctl({"click", window, std::to_string(x), std::to_string(y)});
+    }
+};
+
+} // namespace
+
+TEST_F(WindemoUi, OptionsDialogIsFilledInCheckedAndPressed)
+{
+    auto demo = Start("tools/windemo", {}, SW_SHOWNORMAL);
+    ASSERT_NE(WaitWindow("WinDemo"), nullptr);
+    ASSERT_EQ(Deskctl({"key", "WinDemo", "F2"}), 0);
+    ASSERT_NE(WaitWindow("Options"), nullptr);
+    desk::WindowInfo dlg = Window("Options");
+    ASSERT_EQ(dlg.cls, "#32770");
+    ASSERT_NE(Control(dlg, 1001), nullptr);
+    EXPECT_EQ(Control(dlg, 1001)->text, "Player");
+    // The name field has the focus with its text selected: typing replaces it.
+    ASSERT_EQ(Deskctl({"type", "Options", "Alice"}), 0);
+    ASSERT_EQ(ClickControl("Options", Control(dlg, 1002)), 0); // sound effects: off
+    ASSERT_EQ(ClickControl("Options", Control(dlg, 1004)), 0); // slow
+    ASSERT_EQ(ClickControl("Options", Control(dlg, 1005)), 0); // drops the table list
+    ASSERT_NE(WaitWindow("ComboLBox"), nullptr);
+    ASSERT_EQ(Deskctl({"click", "ComboLBox", "10", "6"}), 0); // its first row: Blackjack
+    EXPECT_EQ(Control(Window("Options"), 1005)->text, "Blackjack");
+    ASSERT_EQ(ClickControl("Options", ControlByText(dlg, "OK")), 0);
+    EXPECT_NE(Auto().Wait("Options", 10000, true), nullptr);
+    auto main = Window("Platform demo - Alice, sound off, slow, Blackjack - options saved");
+    EXPECT_NE(main.hwnd, nullptr);
+
+    // The message box: a real window whose button automation presses.
+    ASSERT_EQ(Deskctl({"key", "WinDemo", "F3"}), 0);
+    ASSERT_NE(WaitWindow("Platform demo"), nullptr);
+    desk::WindowInfo box = Window("Platform demo");
+    EXPECT_NE(ControlByText(box, "Return to main menu?"), nullptr);
+    ASSERT_EQ(ClickControl("Platform demo", ControlByText(box, "&No")), 0);
+    EXPECT_NE(Window("Platform demo - Alice, sound off, slow, Blackjack - answered No").hwnd, nullptr);
+    auto log = Auto().Log(demo.pid, false);
+    ASSERT_TRUE(log.has_value());
+    EXPECT_TRUE(std::any_of(log->begin(), log->end(), [](const auto& e) {
+        return e.kind == "msgbox" && e.text.find("Return to main menu?") != std::string::npos;
+    }));
+    EXPECT_EQ(Deskctl({"key", "WinDemo", "ESC"}), 0);
+    EXPECT_EQ(Desktop().WaitExit(demo, 10000), 0);
+}

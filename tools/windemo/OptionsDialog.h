@@ -1,0 +1,13 @@
+// The demo's Options dialog and its "Return to main menu?" box, reached by F2 and F3
+// through the demo's accelerators.
+#pragma once
+
+#include "platform/win/user_types.h"
+
+namespace windemo {
+
+// Takes the demo window's commands: the accelerators' ids go to the dialog and the
+// box, everything else to the window's own procedure.
+void AddOptionsCommands(win::HWND demo);
+
+} // namespace windemo
