@@ -1,7 +1,6 @@
 #include "lumbra/cs/server/CaribbeanServer.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "lumbra/cs/server/EvaluateCaribbean.h"
@@ -295,11 +294,7 @@ void StepSend(CaribbeanServerRecord& r, MessageChannel& ch, int32_t next)
 std::unique_ptr<CaribbeanServerRecord> ServerInit(const char* gameName, GameServerServices& services)
 {
     auto r = std::make_unique<CaribbeanServerRecord>();
-    std::size_t n = gameName ? std::strlen(gameName) : 0;
-    if (n >= kGameNameSize)
-        services.ReportPlaybackError("ServerInit: gameName inputstring to long");
-    else
-        std::memcpy(r->gameName.data(), gameName, n);
+    lumbra::SetServerGameName(r->gameName, gameName, services);
     return r;
 }
 

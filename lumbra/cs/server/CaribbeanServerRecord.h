@@ -32,16 +32,17 @@
 #include <span>
 
 #include "lumbra/cs/server/HandRecord.h"
+#include "lumbra/framework/ServerGameName.h"
 
 namespace cs {
 
 inline constexpr std::size_t kRecordSize = 408;
-inline constexpr std::size_t kGameNameSize = 16;
+inline constexpr std::size_t kGameNameSize = lumbra::kServerGameNameSize;
 inline constexpr int kSlots = 10;
 inline constexpr int32_t kDeckSize = 52;
 
 struct CaribbeanServerRecord {
-    std::array<char, kGameNameSize> gameName{};
+    lumbra::ServerGameName gameName{};
     int32_t state = 0;
     int32_t unused20 = 0;
     double bet = 0;

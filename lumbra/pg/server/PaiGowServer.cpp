@@ -4,7 +4,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "lumbra/framework/GameProtocol.h"
@@ -17,8 +16,6 @@ namespace {
 
 using lumbra::GameServerServices;
 using lumbra::MessageChannel;
-
-constexpr std::size_t kNameMax = 15;
 
 // "%f" of any double fits: 309 digits, the point and six decimals.
 std::string FormatAmount(double v)
@@ -320,13 +317,7 @@ bool ScanPositions(const char* text, int32_t& first, int32_t& second)
 std::unique_ptr<PaiGowServerRecord> ServerInit(const char* gameName, lumbra::GameServerServices& services)
 {
     auto r = std::make_unique<PaiGowServerRecord>();
-    std::size_t n = gameName ? std::strlen(gameName) : 0;
-    if (n > kNameMax) {
-        services.ReportPlaybackError("ServerInit: gameName inputstring to long");
-        n = 0;
-    }
-    for (std::size_t i = 0; i < n; ++i)
-        r->gameName[i] = gameName[i];
+    lumbra::SetServerGameName(r->gameName, gameName, services);
     return r;
 }
 

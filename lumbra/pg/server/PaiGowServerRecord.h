@@ -27,6 +27,7 @@
 #include <optional>
 #include <span>
 
+#include "lumbra/framework/ServerGameName.h"
 #include "lumbra/pg/server/HandValue.h"
 
 namespace pg {
@@ -40,7 +41,7 @@ inline constexpr int kHouseWorkFields = 11;
 using Seven = std::array<int32_t, kHandSize>;
 
 struct PaiGowServerRecord {
-    std::array<char, 16> gameName{};
+    lumbra::ServerGameName gameName{};
     int32_t state = 0;
     uint32_t padding = 0;
     double minBet = 0;

@@ -1,7 +1,6 @@
 #include "lumbra/ro/server/RouletteServer.h"
 
 #include <cstdio>
-#include <cstring>
 #include <new>
 #include <string>
 
@@ -12,8 +11,6 @@
 namespace lumbra::ro {
 
 namespace {
-
-constexpr const char* kNameTooLong = "ServerInit: gameName inputstring to long";
 
 // A request is looked at only when the answer can be composed at once.
 bool WaitRequest(MessageChannel& channel)
@@ -204,11 +201,7 @@ std::unique_ptr<RouletteServerRecord> ServerInit(GameServerServices& services, c
     if (!server)
         return nullptr;
     server->services = &services;
-    std::size_t length = gameName ? std::strlen(gameName) : 0;
-    if (length >= kGameNameSize)
-        services.ReportPlaybackError(kNameTooLong);
-    else if (gameName)
-        std::memcpy(server->gameName.data(), gameName, length);
+    SetServerGameName(server->gameName, gameName, services);
     return server;
 }
 

@@ -23,6 +23,7 @@
 
 #include "lumbra/framework/GameServerServices.h"
 #include "lumbra/framework/MessageChannel.h"
+#include "lumbra/framework/ServerGameName.h"
 #include "lumbra/ro/server/RouletteLimits.h"
 
 namespace lumbra::ro {
@@ -48,14 +49,14 @@ enum RouletteServerState : int32_t {
     kFailed = 16,
 };
 
-inline constexpr std::size_t kGameNameSize = 16; // with its NUL
+inline constexpr std::size_t kGameNameSize = kServerGameNameSize; // with its NUL
 inline constexpr const char* kRouletteGameName = "RO";
 
 // Lives in memory only.
 struct RouletteServerRecord {
     SpotBets bets{}; // the current spin's stakes by id
     int32_t state = kWaitClientInit;
-    std::array<char, kGameNameSize> gameName{};
+    ServerGameName gameName{};
     RouletteLimits limits{};
     double money = 0;                       // the balance as last read, at CLIENTINIT or BEGINPLAY
     GameServerServices* services = nullptr; // the host's; not owned
