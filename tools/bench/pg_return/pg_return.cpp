@@ -12,7 +12,6 @@
 // balance; a difference above 0.005 exits with code 1. The generator's seed is fixed
 // (--seed changes it), so a run repeats exactly.
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,14 +26,12 @@
 #include "lumbra/pg/server/HouseWay.h"
 #include "lumbra/pg/server/PaiGowServer.h"
 #include "lumbra/pg/server/Settlement.h"
-#include "tools/bench/ReturnMeter.h"
+#include "tools/bench/return_meter/ReturnMeter.h"
 
 namespace {
 
 using lumbra::pg::testing::ExchangeRunner;
 using lumbra::pg::testing::TagPairs;
-
-constexpr double kTolerance = 0.005;
 
 void Usage()
 {
@@ -131,7 +128,8 @@ int main(int argc, char** argv)
         TagPairs begin = Ask(run, {{"command", "BEGINPLAY"}}, "BEGINPLAYANSWER");
         double shown = Amount(begin, "MONEYAMOUNT"), local = 0;
         lumbra::GetMoney(1, local);
-        if (std::fabs(shown - expected) > kTolerance || std::fabs(local - expected) > kTolerance) {
+        if (!bench::ReturnMeter::BalanceAgrees(expected, shown) ||
+            !bench::ReturnMeter::BalanceAgrees(expected, local)) {
             std::fprintf(stderr, "pg_return: balance %f (server %f), expected %f after round %lld\n", shown,
                          local, expected, n);
             return 1;

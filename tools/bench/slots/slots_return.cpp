@@ -6,9 +6,9 @@
 //   slots_return [--rounds N] [--coins 1|2|3] [--value V] [--seed S]
 //
 // Prints exact=..., the rounds per second, and last
-// "return=0.xxxxxx stderr=0.xxxxxx rounds=N": coins won / coins bet from whole-coin
-// tallies, and the standard error of the per-round win / coins. Exits 1 when the
-// measured return lies more than four standard errors from the exact one.
+// "return=0.xxxxxx stderr=0.xxxxxx rounds=N" of the shared return meter, each round
+// staking its coins and returning the whole coins won. Exits 1 when the measured return
+// lies more than four standard errors from the exact one.
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -25,6 +25,7 @@
 #include "lumbra/framework/Random.h"
 #include "lumbra/sl/SlotClient.h"
 #include "lumbra/sl/server/SlotServer.h"
+#include "tools/bench/return_meter/ReturnMeter.h"
 
 namespace {
 
@@ -149,8 +150,7 @@ int main(int argc, char** argv)
     runTo(kWaitBet);
     c.credit = 1e12;
 
-    int64_t won = 0, bet = 0;
-    long double sumSq = 0;
+    bench::ReturnMeter meter;
     auto start = std::chrono::steady_clock::now();
     for (long long i = 0; i < o.rounds; ++i) {
         c.credit -= o.coins;
@@ -158,18 +158,10 @@ int main(int argc, char** argv)
         RequestSpin(c, kSpinKey);
         runTo(kSendBeginPlayReq);
         runTo(kWaitBet);
-        auto w = static_cast<int64_t>(c.win);
-        won += w;
-        bet += o.coins;
-        long double x = static_cast<long double>(w) / o.coins;
-        sumSq += x * x;
+        meter.Add(o.coins, static_cast<double>(static_cast<int64_t>(c.win)));
     }
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    auto n = static_cast<long double>(o.rounds);
-    long double r = static_cast<long double>(won) / static_cast<long double>(bet);
-    long double variance = (sumSq - n * r * r) / (n - 1);
-    double stderr_ = static_cast<double>(std::sqrt(variance / n));
     std::printf("rounds_per_second=%.0f\n", seconds > 0 ? static_cast<double>(o.rounds) / seconds : 0.0);
-    std::printf("return=%.6f stderr=%.6f rounds=%lld\n", static_cast<double>(r), stderr_, o.rounds);
-    return std::fabs(static_cast<double>(r) - exact) <= 4 * stderr_ ? 0 : 1;
+    std::printf("%s\n", meter.LastLine().c_str());
+    return std::fabs(meter.Return() - exact) <= 4 * meter.StdErr() ? 0 : 1;
 }

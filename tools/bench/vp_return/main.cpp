@@ -21,7 +21,7 @@
 #include "lumbra/framework/Limits.h"
 #include "lumbra/framework/LoopbackLink.h"
 #include "lumbra/framework/Random.h"
-#include "tools/bench/ReturnMeter.h"
+#include "tools/bench/return_meter/ReturnMeter.h"
 #include "tools/bench/vp_return/ExactReturn.h"
 #include "tools/bench/vp_return/HoldStrategy.h"
 
