@@ -47,6 +47,18 @@ std::optional<TagPairs> ExchangeRunner::Exchange(const TagPairs& request, int ma
         client.Init();
         return std::nullopt;
     }
+    return Collect(maxSteps);
+}
+
+std::optional<TagPairs> ExchangeRunner::ExchangeText(const char* text, int maxSteps)
+{
+    if (!server.Receive(text))
+        return std::nullopt;
+    return Collect(maxSteps);
+}
+
+std::optional<TagPairs> ExchangeRunner::Collect(int maxSteps)
+{
     for (int i = 0; i < maxSteps; ++i) {
         StepServer();
         if (client.IsHolding()) {
@@ -57,6 +69,25 @@ std::optional<TagPairs> ExchangeRunner::Exchange(const TagPairs& request, int ma
         }
     }
     return std::nullopt;
+}
+
+std::string ExchangeRunner::Text(const TagPairs& pairs)
+{
+    std::string text;
+    for (const auto& [tag, value] : pairs) {
+        if (!text.empty())
+            text += '&';
+        text += tag + "=" + value;
+    }
+    return text;
+}
+
+const std::string* ExchangeRunner::Find(const TagPairs& pairs, const char* tag)
+{
+    for (const auto& [name, value] : pairs)
+        if (name == tag)
+            return &value;
+    return nullptr;
 }
 
 int ExchangeRunner::Idle(int steps)

@@ -32,6 +32,9 @@ public:
     // `maxSteps` steps), then steps it once more for its settled result. The answer's pairs,
     // released on the client; nullopt when the server took no request or never answered.
     std::optional<TagPairs> Exchange(const TagPairs& request, int maxSteps = 32);
+    // The same with a packet's raw text handed straight to the server's channel, as a
+    // fuzz target feeds it; refused (nullopt) while the server still holds a packet.
+    std::optional<TagPairs> ExchangeText(const char* text, int maxSteps = 32);
     // Steps the server `steps` times with nothing sent; the number of packets it sent
     // meanwhile (a server that has answered must stay quiet).
     int Idle(int steps);
@@ -50,8 +53,15 @@ public:
     MessageChannel& Client() { return client; }
     MessageChannel& Server() { return server; }
 
+    // "a=1&b=2": the pairs as a packet's text writes them, for exact comparisons.
+    static std::string Text(const TagPairs& pairs);
+    // The value of the first pair with exactly this tag, or null.
+    static const std::string* Find(const TagPairs& pairs, const char* tag);
+
 private:
     int StepServer();
+    // Steps the server until an answer reaches the client, then once more.
+    std::optional<TagPairs> Collect(int maxSteps);
     ServerStepFn step;
     MessageChannel client;
     MessageChannel server;

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "lumbra/pg/tests/PgExchangeRunner.h"
+#include "lumbra/framework/testing/ExchangeRunner.h"
 #include "lumbra/framework/testing/ScriptedServices.h"
 #include "lumbra/pg/server/PaiGowServer.h"
 
@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     lumbra::testing::ScriptedServices services;
     services.balance = 1000;
     auto record = pg::ServerInit(pg::kServerTag, services);
-    lumbra::pg::testing::ExchangeRunner run(
+    lumbra::testing::ExchangeRunner run(
         [&](lumbra::MessageChannel& ch) { return pg::ServerStep(*record, ch, 1, services); });
     const char* text = reinterpret_cast<const char*>(data);
     std::size_t start = 0;
@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::string packet(text + start, end - start);
         if (run.ExchangeText(packet.c_str(), 8)) {
             // A second answer to the same request would show here.
-            if (run.Idle(4) == 0 && run.Client().IsHolding())
+            if (run.Idle(4) != 0)
                 std::abort();
         }
         if (!std::isfinite(services.balance) || services.balance < 0)

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "lumbra/framework/SavedGameStore.h"
-#include "lumbra/pg/tests/PgExchangeRunner.h"
+#include "lumbra/framework/testing/ExchangeRunner.h"
 #include "lumbra/framework/testing/ScriptedServices.h"
 #include "lumbra/pg/server/PaiGowServer.h"
 
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
         return 0;
     }
-    lumbra::pg::testing::ExchangeRunner run(
+    lumbra::testing::ExchangeRunner run(
         [&](lumbra::MessageChannel& ch) { return pg::ServerStep(*record, ch, 1, services); });
     const char* requests[] = {"command=PLAYERDONE&SECONDCARDS=1,2",
                               "command=PLAYERDONE&SECONDCARDS=6,7",

@@ -4,9 +4,10 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <vector>
 
 #include "lumbra/framework/SavedGameStore.h"
-#include "lumbra/pg/tests/PgExchangeRunner.h"
+#include "lumbra/framework/testing/ExchangeRunner.h"
 #include "lumbra/framework/testing/ScriptedServices.h"
 #include "lumbra/pg/server/PaiGowServer.h"
 #include "lumbra/pg/server/Settlement.h"
@@ -17,8 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using lumbra::MessageChannel;
-using lumbra::pg::testing::ExchangeRunner;
-using lumbra::pg::testing::TagPairs;
+using lumbra::testing::ExchangeRunner;
+using lumbra::testing::TagPairs;
 
 // Player K-K-Q-Q with A-J to split low; the dealer's house way puts K-7 low (positions
 // 1 and 3) and keeps A-10-5-4-2: the player wins both hands.
@@ -62,7 +63,7 @@ TEST_F(ServerTest, AWonRoundThroughTheChannel)
 {
     services.balance = 1000;
     Script(kPlayer, kDealer);
-    const ExchangeRunner::Row rows[] = {
+    const std::vector<ExchangeRunner::Row> rows = {
         {{{"command", "CLIENTINIT"}},
          {{"command", "CLIENTINITANSWER"},
           {"answer", "ok"},
@@ -142,8 +143,10 @@ TEST_F(ServerTest, TheLeaveSequence)
     Ask({{"command", "BEGINPLAY"}});
     EXPECT_EQ(ExchangeRunner::Text(Ask({{"command", "ENDPLAY"}})), "command=ENDPLAYANSWER&answer=ok");
     EXPECT_EQ(ExchangeRunner::Text(Ask({{"command", "CLIENTEXIT"}})), "command=CLIENTEXITANSWER&answer=ok");
-    EXPECT_EQ(run.Idle(), -1);
-    EXPECT_EQ(run.Idle(3), -1);
+    run.Idle(1);
+    EXPECT_EQ(run.LastResult(), -1);
+    run.Idle(3);
+    EXPECT_EQ(run.LastResult(), -1);
     EXPECT_DOUBLE_EQ(services.balance, 4000.0);
 }
 
@@ -302,11 +305,12 @@ TEST_F(ServerTest, FailureTable)
         auto a = x.Exchange(c.request);
         ASSERT_TRUE(a);
         EXPECT_EQ(ExchangeRunner::Text(*a), c.answer);
-        EXPECT_EQ(x.LastStepResult(), -2);
+        EXPECT_EQ(x.LastResult(), -2);
         EXPECT_EQ(r->state, kFatal);
         // Nothing more is answered, and no money moves.
         EXPECT_FALSE(x.Exchange({{"command", "CLIENTEXIT"}}, 4));
-        EXPECT_EQ(x.Idle(), -2);
+        x.Idle(1);
+        EXPECT_EQ(x.LastResult(), -2);
         EXPECT_DOUBLE_EQ(s.balance, c.balance);
     }
 }
@@ -318,7 +322,7 @@ TEST_F(ServerTest, LeaveFailsOnAnythingButClientExit)
     Ask({{"command", "ENDPLAY"}});
     EXPECT_EQ(ExchangeRunner::Text(Ask({{"command", "BEGINPLAY"}})),
               "command=BEGINPLAYanswer&answer=fail&errormsg=Got BEGINPLAY wanted CLIENTEXIT");
-    EXPECT_EQ(run.LastStepResult(), -2);
+    EXPECT_EQ(run.LastResult(), -2);
 }
 
 TEST_F(ServerTest, SecondCardsThatAreNoSplitGiveCardFail)

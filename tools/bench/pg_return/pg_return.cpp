@@ -22,7 +22,7 @@
 #include "lumbra/framework/Limits.h"
 #include "lumbra/framework/Random.h"
 #include "lumbra/framework/Scan.h"
-#include "lumbra/pg/tests/PgExchangeRunner.h"
+#include "lumbra/framework/testing/ExchangeRunner.h"
 #include "lumbra/pg/server/HouseWay.h"
 #include "lumbra/pg/server/PaiGowServer.h"
 #include "lumbra/pg/server/Settlement.h"
@@ -30,8 +30,8 @@
 
 namespace {
 
-using lumbra::pg::testing::ExchangeRunner;
-using lumbra::pg::testing::TagPairs;
+using lumbra::testing::ExchangeRunner;
+using lumbra::testing::TagPairs;
 
 void Usage()
 {

@@ -75,5 +75,20 @@ TEST(ExchangeRunner, FailureThenSilence)
     EXPECT_EQ(runner.Idle(5), 0);
 }
 
+TEST(ExchangeRunner, RawTextReachesTheServerOnlyWhenItHoldsNothing)
+{
+    PingServer ping;
+    ExchangeRunner runner([&](MessageChannel& ch) { return ping.Step(ch); });
+    auto answer = runner.ExchangeText("command=ping&extra=1");
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(ExchangeRunner::Text(*answer), "command=PINGANSWER&answer=ok&COUNT=1");
+    EXPECT_EQ(*ExchangeRunner::Find(*answer, "COUNT"), "1");
+    EXPECT_EQ(ExchangeRunner::Find(*answer, "count"), nullptr); // exact tags only
+    // A failure keeps the request held: the next text is refused.
+    ASSERT_TRUE(runner.ExchangeText("command=PONG"));
+    EXPECT_FALSE(runner.ExchangeText("command=PING"));
+    EXPECT_EQ(ExchangeRunner::Text({}), "");
+}
+
 } // namespace
 } // namespace lumbra::testing
