@@ -1,31 +1,25 @@
 #include "lumbra/cs/server/CaribbeanServer.h"
 
-#include <cstdio>
 #include <string>
 
 #include "lumbra/cs/server/EvaluateCaribbean.h"
 #include "lumbra/framework/GameProtocol.h"
 #include "lumbra/framework/Scan.h"
+#include "lumbra/framework/ServerFrame.h"
+#include "lumbra/framework/ServerRecord.h"
 
 namespace cs {
 namespace {
 
+using lumbra::AddAmountTag;
+using lumbra::AddTextTag;
 using lumbra::GameServerServices;
 using lumbra::MessageChannel;
+using lumbra::RequestTaken;
+using lumbra::StartAnswer;
 
-// "%lf" of any double fits: 309 digits, the point and six decimals.
-std::string FormatAmount(double v)
-{
-    char buf[400];
-    std::snprintf(buf, sizeof buf, "%f", v);
-    return buf;
-}
-
-void AddValue(MessageChannel& ch, const char* tag, const std::string& value)
-{
-    ch.AddTag(tag);
-    ch.SetValue(value.c_str());
-}
+// The ante limits, answered as the bet limits the client reads.
+constexpr lumbra::BetLimitField kAnteLimits[] = {{kMinAnteLimit, "MINBET"}, {kMaxAnteLimit, "MAXBET"}};
 
 // "%i,%i,..." of the slots [from, from + n).
 std::string CardList(const CaribbeanServerRecord& r, int from, int n)
@@ -39,15 +33,6 @@ std::string CardList(const CaribbeanServerRecord& r, int from, int n)
     return s;
 }
 
-// The start of each wait: room to answer and a request held, rewound for the test.
-bool Wait(MessageChannel& ch)
-{
-    if (!ch.IsReady() || !ch.Poll())
-        return false;
-    ch.Rewind();
-    return true;
-}
-
 // A state that works on the request its wait kept: it needs the request still held
 // (a restored record may stand here before one came) and room for the answer.
 bool Kept(MessageChannel& ch)
@@ -56,12 +41,6 @@ bool Kept(MessageChannel& ch)
         return false;
     ch.Rewind();
     return true;
-}
-
-void Answer(MessageChannel& ch, const char* name)
-{
-    ch.BeginPacket();
-    ch.AddCommand(name);
 }
 
 // The failure is composed; state 18 sends it.
@@ -107,43 +86,32 @@ void ResetAndDeal(CaribbeanServerRecord& r, double balance, GameServerServices& 
 void StepClientInit(CaribbeanServerRecord& r, MessageChannel& ch, int32_t userId,
                     GameServerServices& services)
 {
-    if (!lumbra::BeginAnswer(ch, "CLIENTINITANSWER"))
-        return;
-    if (!ch.IsCommand("CLIENTINIT")) {
-        lumbra::ReplyUnexpected(ch, "CLIENTINIT");
+    RequestTaken taken = lumbra::BeginExpectedAnswer(ch, "CLIENTINIT");
+    if (taken == RequestTaken::Other)
         return Fail(r);
-    }
-    double balance = 0, minAnte = 0, maxAnte = 0;
-    int code = services.GetMoney(userId, balance);
-    if (code == 0)
-        code = services.GetBetLimit(userId, kMinAnteLimit, &minAnte);
-    if (code == 0)
-        code = services.GetBetLimit(userId, kMaxAnteLimit, &maxAnte);
-    if (code != 0)
+    if (taken == RequestTaken::None)
+        return;
+    double balance = 0, limits[2] = {};
+    if (int code = lumbra::ReadBalanceAndLimits(services, userId, balance, kAnteLimits, limits))
         return FailWith(r, ch, services.DbErrorName(code));
-    r.minAnte = minAnte;
-    r.maxAnte = maxAnte;
-    ch.AddAnswer(lumbra::kAnswerOk);
-    AddValue(ch, "MONEYAMOUNT", FormatAmount(balance));
-    AddValue(ch, "MINBET", FormatAmount(minAnte));
-    AddValue(ch, "MAXBET", FormatAmount(maxAnte));
+    r.minAnte = limits[0];
+    r.maxAnte = limits[1];
+    lumbra::AddBalanceAnswer(ch, balance, kAnteLimits, limits);
     ch.ReleasePacket();
     r.state = kSendClientInit;
 }
 
 void StepBeginPlay(CaribbeanServerRecord& r, MessageChannel& ch, int32_t userId, GameServerServices& services)
 {
-    if (!lumbra::BeginAnswer(ch, "BEGINPLAYANSWER"))
-        return;
-    if (!ch.IsCommand("BEGINPLAY")) {
-        lumbra::ReplyUnexpected(ch, "BEGINPLAY");
+    RequestTaken taken = lumbra::BeginExpectedAnswer(ch, "BEGINPLAY");
+    if (taken == RequestTaken::Other)
         return Fail(r);
-    }
+    if (taken == RequestTaken::None)
+        return;
     double balance = 0;
     if (int code = services.GetMoney(userId, balance))
         return FailWith(r, ch, services.DbErrorName(code));
-    ch.AddAnswer(lumbra::kAnswerOk);
-    AddValue(ch, "MONEYAMOUNT", FormatAmount(balance));
+    lumbra::AddBalanceAnswer(ch, balance);
     ResetAndDeal(r, balance, services);
     ch.ReleasePacket();
     r.state = kSendBeginPlay;
@@ -151,23 +119,20 @@ void StepBeginPlay(CaribbeanServerRecord& r, MessageChannel& ch, int32_t userId,
 
 void StepWaitFirstDeal(CaribbeanServerRecord& r, MessageChannel& ch)
 {
-    if (!Wait(ch))
-        return;
-    if (ch.IsCommand("FIRSTDEAL")) {
+    switch (lumbra::TakeRoundRequest(ch, "FIRSTDEAL")) {
+    case lumbra::RoundRequest::Play:
         r.state = kCheckAnte; // the request stays held for its ANTE
-        return;
-    }
-    ch.Rewind();
-    if (ch.IsCommand("ENDPLAY")) {
-        Answer(ch, "ENDPLAYANSWER");
-        ch.AddAnswer(lumbra::kAnswerOk);
-        ch.ReleasePacket();
+        break;
+    case lumbra::RoundRequest::EndPlay:
         r.state = kSendLeaveEndPlay;
-        return;
+        break;
+    case lumbra::RoundRequest::Other:
+        ch.ReleasePacket();
+        Fail(r);
+        break;
+    case lumbra::RoundRequest::None:
+        break;
     }
-    ch.BeginPacket();
-    ch.AddAnswerCommand();
-    FailWith(r, ch, "Expected FIRSTDEAL/ENDPLAY command at this point");
 }
 
 void StepCheckAnte(CaribbeanServerRecord& r, MessageChannel& ch, int32_t userId, GameServerServices& services)
@@ -176,7 +141,7 @@ void StepCheckAnte(CaribbeanServerRecord& r, MessageChannel& ch, int32_t userId,
         return;
     bool found = ch.FindTag("ANTE");
     const char* text = found ? ch.TagValue() : nullptr;
-    Answer(ch, "FIRSTDEALANSWER");
+    StartAnswer(ch, "FIRSTDEALANSWER");
     if (!found) {
         ch.AddErrorMsg("Can't find bet tag"); // no answer tag, as the client expects
         ch.ReleasePacket();
@@ -196,15 +161,15 @@ void StepCheckAnte(CaribbeanServerRecord& r, MessageChannel& ch, int32_t userId,
     r.ante = ante;
     r.money = r.money - ante;
     ch.AddAnswer(lumbra::kAnswerOk);
-    AddValue(ch, "FIRSTCARDS", CardList(r, 0, 6));
-    AddValue(ch, "MONEYLEFT", FormatAmount(r.money));
+    AddTextTag(ch, "FIRSTCARDS", CardList(r, 0, 6));
+    AddAmountTag(ch, "MONEYLEFT", r.money);
     ch.ReleasePacket();
     r.state = kSendFirstDeal;
 }
 
 void StepWaitDecision(CaribbeanServerRecord& r, MessageChannel& ch)
 {
-    if (!Wait(ch))
+    if (!lumbra::TakeRequest(ch))
         return;
     if (ch.IsCommand("PLAYERBET")) {
         r.state = kSettle;
@@ -215,7 +180,7 @@ void StepWaitDecision(CaribbeanServerRecord& r, MessageChannel& ch)
         r.state = kSurrender;
         return;
     }
-    Answer(ch, "PLAYERBETANSWER");
+    StartAnswer(ch, "PLAYERBETANSWER");
     FailWith(r, ch, "UNKNOWN LAME-O-RIBBEAN ERROR!");
 }
 
@@ -223,7 +188,7 @@ void StepSurrender(CaribbeanServerRecord& r, MessageChannel& ch)
 {
     if (!Kept(ch))
         return;
-    Answer(ch, "PLAYERSURANSWER");
+    StartAnswer(ch, "PLAYERSURANSWER");
     ch.AddAnswer(lumbra::kAnswerOk);
     ch.ReleasePacket();
     r.state = kSendDecision;
@@ -235,7 +200,7 @@ void StepSettle(CaribbeanServerRecord& r, MessageChannel& ch, int32_t userId, Ga
 {
     if (!Kept(ch))
         return;
-    Answer(ch, "PLAYERBETANSWER");
+    StartAnswer(ch, "PLAYERBETANSWER");
     const double a = r.ante;
     r.bet = a * 2.0;
     r.credit = 0;
@@ -261,32 +226,25 @@ void StepSettle(CaribbeanServerRecord& r, MessageChannel& ch, int32_t userId, Ga
         r.money = r.money + r.credit;
     }
     ch.AddAnswer(lumbra::kAnswerOk);
-    AddValue(ch, "SECONDCARDS",
-             CardList(r, 6, 4) + "," + std::to_string(r.result) + "," + FormatAmount(r.money));
+    AddTextTag(ch, "SECONDCARDS",
+               CardList(r, 6, 4) + "," + std::to_string(r.result) + "," + lumbra::AmountText(r.money));
     ch.ReleasePacket();
     r.state = kSendDecision;
 }
 
 // A plain wait for one request answered "ok" with no tags of its own.
-void StepWaitSimple(CaribbeanServerRecord& r, MessageChannel& ch, const char* request, const char* answer,
-                    int32_t next)
+void StepWaitSimple(CaribbeanServerRecord& r, MessageChannel& ch, const char* request, int32_t next)
 {
-    if (!Wait(ch))
-        return;
-    if (!ch.IsCommand(request)) {
-        lumbra::ReplyUnexpected(ch, request);
-        return Fail(r);
-    }
-    Answer(ch, answer);
-    ch.AddAnswer(lumbra::kAnswerOk);
-    ch.ReleasePacket();
-    r.state = next;
+    RequestTaken taken = lumbra::AnswerPlainRequest(ch, request);
+    if (taken == RequestTaken::Expected)
+        r.state = next;
+    else if (taken == RequestTaken::Other)
+        Fail(r);
 }
 
 void StepSend(CaribbeanServerRecord& r, MessageChannel& ch, int32_t next)
 {
-    if (ch.Send())
-        r.state = next;
+    lumbra::SendThen(ch, r.state, next);
 }
 
 } // namespace
@@ -341,7 +299,7 @@ int ServerStep(CaribbeanServerRecord& r, MessageChannel& ch, int32_t userId, Gam
         StepSend(r, ch, kWaitEndPlay);
         return 0;
     case kWaitEndPlay:
-        StepWaitSimple(r, ch, "ENDPLAY", "ENDPLAYANSWER", kSendEndPlay);
+        StepWaitSimple(r, ch, "ENDPLAY", kSendEndPlay);
         return 0;
     case kSendEndPlay:
         StepSend(r, ch, kWaitBeginPlay);
@@ -350,7 +308,7 @@ int ServerStep(CaribbeanServerRecord& r, MessageChannel& ch, int32_t userId, Gam
         StepSend(r, ch, kWaitClientExit);
         return 0;
     case kWaitClientExit:
-        StepWaitSimple(r, ch, "CLIENTEXIT", "CLIENTEXITANSWER", kSendClientExit);
+        StepWaitSimple(r, ch, "CLIENTEXIT", kSendClientExit);
         return 0;
     case kSendClientExit:
         StepSend(r, ch, kExit);
@@ -377,28 +335,15 @@ int ServerStep(CaribbeanServerRecord& r, MessageChannel& ch, int32_t userId, Gam
 
 int LoadRecordData(CaribbeanServerRecord& r, std::span<const uint8_t> data, GameServerServices& services)
 {
-    if (data.size() != kRecordSize) {
-        services.ReportPlaybackError(
-            "GameServerLoad: size of data read is invalid (trying to load game data)");
-        return -1;
-    }
-    std::optional<CaribbeanServerRecord> loaded = ParseRecord(data);
-    if (!loaded || !IsPlayableRecord(*loaded)) {
-        services.ReportPlaybackError("GameServerLoad: data read is invalid (trying to load game data)");
-        return -1;
-    }
-    r = *loaded;
-    return 0;
+    return lumbra::AcceptServerRecord(r, data, kRecordSize, services, ParseRecord, IsPlayableRecord);
 }
 
 int GameServerLoad(CaribbeanServerRecord& r, int32_t userId, const char* game, GameServerServices& services,
                    const char* file)
 {
     std::vector<uint8_t> data;
-    if (int code = lumbra::dbRead(userId, game, kRecordName, 0, data, file)) {
-        services.ReportPlaybackError("GameServerLoad: dbRead returned error (trying to load game data)");
+    if (int code = lumbra::ReadServerRecord(userId, game, kRecordName, services, file, data))
         return code;
-    }
     return LoadRecordData(r, data, services);
 }
 
