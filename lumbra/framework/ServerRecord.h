@@ -53,10 +53,12 @@ template <std::size_t N> void GetI32s(std::span<const uint8_t> in, std::size_t a
 void PutGameName(std::span<uint8_t> out, const ServerGameName& name);
 ServerGameName GetGameName(std::span<const uint8_t> in);
 
-inline constexpr const char* kLoadReadErrorText = "GameServerLoad: dbRead returned error (trying to load game data)";
+inline constexpr const char* kLoadReadErrorText =
+    "GameServerLoad: dbRead returned error (trying to load game data)";
 inline constexpr const char* kLoadSizeErrorText =
     "GameServerLoad: size of data read is invalid (trying to load game data)";
-inline constexpr const char* kLoadInvalidText = "GameServerLoad: data read is invalid (trying to load game data)";
+inline constexpr const char* kLoadInvalidText =
+    "GameServerLoad: data read is invalid (trying to load game data)";
 
 // GameServerLoad's read: record `recordName` index 0 of the user and game from `file`. 0
 // with the bytes, or the store's code, reported as kLoadReadErrorText.

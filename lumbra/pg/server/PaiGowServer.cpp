@@ -2,34 +2,26 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "lumbra/framework/GameProtocol.h"
 #include "lumbra/framework/Scan.h"
+#include "lumbra/framework/ServerFrame.h"
+#include "lumbra/framework/ServerRecord.h"
 #include "lumbra/pg/server/HouseWay.h"
 #include "lumbra/pg/server/Settlement.h"
 
 namespace pg {
 namespace {
 
+using lumbra::AddTextTag;
 using lumbra::GameServerServices;
 using lumbra::MessageChannel;
+using lumbra::RequestTaken;
+using lumbra::StartAnswer;
 
-// "%f" of any double fits: 309 digits, the point and six decimals.
-std::string FormatAmount(double v)
-{
-    char buf[400];
-    std::snprintf(buf, sizeof buf, "%f", v);
-    return buf;
-}
-
-void AddValue(MessageChannel& ch, const char* tag, const std::string& value)
-{
-    ch.AddTag(tag);
-    ch.SetValue(value.c_str());
-}
+constexpr lumbra::BetLimitField kBetLimits[] = {{kMinBetLimit, "MINBET"}, {kMaxBetLimit, "MAXBET"}};
 
 std::string CardList(const int32_t* cards, int n)
 {
@@ -40,21 +32,6 @@ std::string CardList(const int32_t* cards, int n)
         s += std::to_string(cards[i]);
     }
     return s;
-}
-
-// The start of each wait step: a request held and room to answer.
-bool Wait(MessageChannel& ch)
-{
-    if (!ch.IsReady() || !ch.Poll())
-        return false;
-    ch.Rewind();
-    return true;
-}
-
-void Answer(MessageChannel& ch, const char* name)
-{
-    ch.BeginPacket();
-    ch.AddCommand(name);
 }
 
 // The failure already composed goes out from state 20.
@@ -89,29 +66,18 @@ void Deal(PaiGowServerRecord& r, double balance, GameServerServices& services)
 
 int StepClientInit(PaiGowServerRecord& r, MessageChannel& ch, int32_t userId, GameServerServices& services)
 {
-    if (!lumbra::BeginAnswer(ch, "CLIENTINITANSWER"))
-        return 0;
-    if (!ch.IsCommand("CLIENTINIT")) {
-        lumbra::ReplyUnexpected(ch, "CLIENTINIT");
-        return Fail(r);
-    }
-    double balance = 0, minBet = 0, maxBet = 0;
-    int code = services.GetMoney(userId, balance);
-    if (code == 0)
-        code = services.GetBetLimit(userId, kMinBetLimit, &minBet);
-    if (code == 0)
-        code = services.GetBetLimit(userId, kMaxBetLimit, &maxBet);
-    if (code != 0) {
+    RequestTaken taken = lumbra::BeginExpectedAnswer(ch, "CLIENTINIT");
+    if (taken != RequestTaken::Expected)
+        return taken == RequestTaken::Other ? Fail(r) : 0;
+    double balance = 0, limits[2] = {};
+    if (int code = lumbra::ReadBalanceAndLimits(services, userId, balance, kBetLimits, limits)) {
         lumbra::AnswerFail(ch, services.DbErrorName(code));
         return Fail(r);
     }
-    r.minBet = minBet;
-    r.maxBet = maxBet;
+    r.minBet = limits[0];
+    r.maxBet = limits[1];
     r.money = balance;
-    ch.AddAnswer(lumbra::kAnswerOk);
-    AddValue(ch, "MONEYAMOUNT", FormatAmount(balance));
-    AddValue(ch, "MINBET", FormatAmount(minBet));
-    AddValue(ch, "MAXBET", FormatAmount(maxBet));
+    lumbra::AddBalanceAnswer(ch, balance, kBetLimits, limits);
     ch.ReleasePacket();
     r.state = kSendClientInit;
     return 0;
@@ -119,19 +85,15 @@ int StepClientInit(PaiGowServerRecord& r, MessageChannel& ch, int32_t userId, Ga
 
 int StepBeginPlay(PaiGowServerRecord& r, MessageChannel& ch, int32_t userId, GameServerServices& services)
 {
-    if (!lumbra::BeginAnswer(ch, "BEGINPLAYANSWER"))
-        return 0;
-    if (!ch.IsCommand("BEGINPLAY")) {
-        lumbra::ReplyUnexpected(ch, "BEGINPLAY");
-        return Fail(r);
-    }
+    RequestTaken taken = lumbra::BeginExpectedAnswer(ch, "BEGINPLAY");
+    if (taken != RequestTaken::Expected)
+        return taken == RequestTaken::Other ? Fail(r) : 0;
     double balance = 0;
     if (int code = services.GetMoney(userId, balance)) {
         lumbra::AnswerFail(ch, services.DbErrorName(code));
         return Fail(r);
     }
-    ch.AddAnswer(lumbra::kAnswerOk);
-    AddValue(ch, "MONEYAMOUNT", FormatAmount(balance));
+    lumbra::AddBalanceAnswer(ch, balance);
     Deal(r, balance, services);
     ch.ReleasePacket();
     r.state = kSendBeginPlay;
@@ -140,24 +102,19 @@ int StepBeginPlay(PaiGowServerRecord& r, MessageChannel& ch, int32_t userId, Gam
 
 int StepWaitFirstDeal(PaiGowServerRecord& r, MessageChannel& ch)
 {
-    if (!Wait(ch))
-        return 0;
-    if (ch.IsCommand("FIRSTDEAL")) {
+    switch (lumbra::TakeRoundRequest(ch, "FIRSTDEAL")) {
+    case lumbra::RoundRequest::Play:
         r.state = kCheckBet; // the request stays held for the stake
         return 0;
-    }
-    ch.Rewind();
-    if (ch.IsCommand("ENDPLAY")) {
-        Answer(ch, "ENDPLAYANSWER");
-        ch.AddAnswer(lumbra::kAnswerOk);
-        ch.ReleasePacket();
+    case lumbra::RoundRequest::EndPlay:
         r.state = kSendLeaveEndPlay;
         return 0;
+    case lumbra::RoundRequest::Other:
+        return Fail(r); // the request stays held
+    case lumbra::RoundRequest::None:
+        break;
     }
-    ch.BeginPacket();
-    ch.AddAnswerCommand();
-    lumbra::AnswerFail(ch, "Expected FIRSTDEAL/ENDPLAY command at this point");
-    return Fail(r);
+    return 0;
 }
 
 int StepCheckBet(PaiGowServerRecord& r, MessageChannel& ch, int32_t userId, GameServerServices& services)
@@ -165,7 +122,7 @@ int StepCheckBet(PaiGowServerRecord& r, MessageChannel& ch, int32_t userId, Game
     ch.Rewind();
     bool found = ch.FindTag("BET");
     const char* text = found ? ch.TagValue() : nullptr;
-    Answer(ch, "FIRSTDEALANSWER");
+    StartAnswer(ch, "FIRSTDEALANSWER");
     if (!found) {
         ch.AddErrorMsg("Can't find bet tag"); // no answer tag, as the client expects
         return Fail(r);
@@ -187,8 +144,8 @@ int StepCheckBet(PaiGowServerRecord& r, MessageChannel& ch, int32_t userId, Game
     r.bet = bet;
     r.money -= bet;
     ch.AddAnswer(lumbra::kAnswerOk);
-    AddValue(ch, "FIRSTCARDS", CardList(r.cards.data(), kHandSize));
-    AddValue(ch, "MONEYLEFT", FormatAmount(r.money));
+    AddTextTag(ch, "FIRSTCARDS", CardList(r.cards.data(), kHandSize));
+    lumbra::AddAmountTag(ch, "MONEYLEFT", r.money);
     ch.ReleasePacket();
     r.state = kSendFirstDeal;
     return 0;
@@ -196,10 +153,10 @@ int StepCheckBet(PaiGowServerRecord& r, MessageChannel& ch, int32_t userId, Game
 
 int StepWaitPlayerDone(PaiGowServerRecord& r, MessageChannel& ch)
 {
-    if (!Wait(ch))
+    if (!lumbra::TakeRequest(ch))
         return 0;
     bool playerDone = ch.IsCommand("PLAYERDONE");
-    Answer(ch, "PLAYERDONEANSWER");
+    StartAnswer(ch, "PLAYERDONEANSWER");
     if (!playerDone) {
         lumbra::AnswerFail(ch, "UNKNOWN PAI GOW ERROR!");
         return Fail(r);
@@ -255,31 +212,24 @@ int StepSettle(PaiGowServerRecord& r, MessageChannel& ch, int32_t userId, GameSe
     numbers[8] = dealerFirst;
     numbers[9] = dealerSecond;
     ch.AddAnswer(lumbra::kAnswerOk);
-    AddValue(ch, "DEALERCARDS", CardList(numbers, 10));
+    AddTextTag(ch, "DEALERCARDS", CardList(numbers, 10));
     r.state = kSendPlayerDone;
     return 0;
 }
 
-int StepWaitLeave(PaiGowServerRecord& r, MessageChannel& ch, const char* request, const char* answer,
-                  PgState next)
+int StepWaitLeave(PaiGowServerRecord& r, MessageChannel& ch, const char* request, PgState next)
 {
-    if (!Wait(ch))
-        return 0;
-    if (!ch.IsCommand(request)) {
-        lumbra::ReplyUnexpected(ch, request);
+    RequestTaken taken = lumbra::AnswerPlainRequest(ch, request);
+    if (taken == RequestTaken::Other)
         return Fail(r);
-    }
-    Answer(ch, answer);
-    ch.AddAnswer(lumbra::kAnswerOk);
-    ch.ReleasePacket();
-    r.state = next;
+    if (taken == RequestTaken::Expected)
+        r.state = next;
     return 0;
 }
 
 void SendThen(PaiGowServerRecord& r, MessageChannel& ch, PgState next)
 {
-    if (ch.Send())
-        r.state = next;
+    lumbra::SendThen(ch, r.state, next);
 }
 
 } // namespace
@@ -364,7 +314,7 @@ int ServerStep(PaiGowServerRecord& r, MessageChannel& ch, int32_t userId, GameSe
         SendThen(r, ch, kWaitPlayerDone);
         return 0;
     case kWaitEndPlay:
-        return StepWaitLeave(r, ch, "ENDPLAY", "ENDPLAYANSWER", kSendEndPlay);
+        return StepWaitLeave(r, ch, "ENDPLAY", kSendEndPlay);
     case kSendEndPlay:
         SendThen(r, ch, kWaitBeginPlay);
         return 0;
@@ -372,7 +322,7 @@ int ServerStep(PaiGowServerRecord& r, MessageChannel& ch, int32_t userId, GameSe
         SendThen(r, ch, kWaitClientExit);
         return 0;
     case kWaitClientExit:
-        return StepWaitLeave(r, ch, "CLIENTEXIT", "CLIENTEXITANSWER", kSendClientExit);
+        return StepWaitLeave(r, ch, "CLIENTEXIT", kSendClientExit);
     case kSendClientExit:
         SendThen(r, ch, kEnd);
         return 0;
@@ -396,22 +346,9 @@ int GameServerLoad(PaiGowServerRecord& r, int32_t userId, const char* game,
                    lumbra::GameServerServices& services, const char* file)
 {
     std::vector<uint8_t> data;
-    if (int code = lumbra::dbRead(userId, game, kRecordName, 0, data, file)) {
-        services.ReportPlaybackError("GameServerLoad: dbRead returned error (trying to load game data)");
+    if (int code = lumbra::ReadServerRecord(userId, game, kRecordName, services, file, data))
         return code;
-    }
-    if (data.size() != kRecordSize) {
-        services.ReportPlaybackError(
-            "GameServerLoad: size of data read is invalid (trying to load game data)");
-        return -1;
-    }
-    std::optional<PaiGowServerRecord> loaded = ParseRecord(data);
-    if (!loaded || !IsValidRecord(*loaded)) {
-        services.ReportPlaybackError("GameServerLoad: data read is invalid (trying to load game data)");
-        return -1;
-    }
-    r = *loaded;
-    return 0;
+    return lumbra::AcceptServerRecord(r, data, kRecordSize, services, ParseRecord, IsValidRecord);
 }
 
 void GameServerRemove(PaiGowServerRecord&, int32_t) {}

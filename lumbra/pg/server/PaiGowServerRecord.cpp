@@ -1,42 +1,20 @@
 #include "lumbra/pg/server/PaiGowServerRecord.h"
 
-#include <bit>
 #include <cmath>
 
-#include "lumbra/framework/Bytes.h"
+#include "lumbra/framework/ServerRecord.h"
 
 namespace pg {
 namespace {
 
+using lumbra::bytes::GetF64;
 using lumbra::bytes::GetI32;
+using lumbra::bytes::GetI32s;
 using lumbra::bytes::GetU32;
+using lumbra::bytes::PutF64;
 using lumbra::bytes::PutI32;
+using lumbra::bytes::PutI32s;
 using lumbra::bytes::PutU32;
-
-void PutDouble(std::span<uint8_t> out, std::size_t at, double v)
-{
-    uint64_t bits = std::bit_cast<uint64_t>(v);
-    PutU32(out, at, static_cast<uint32_t>(bits));
-    PutU32(out, at + 4, static_cast<uint32_t>(bits >> 32));
-}
-
-double GetDouble(std::span<const uint8_t> in, std::size_t at)
-{
-    uint64_t bits = GetU32(in, at) | (static_cast<uint64_t>(GetU32(in, at + 4)) << 32);
-    return std::bit_cast<double>(bits);
-}
-
-template <std::size_t N> void PutInts(std::span<uint8_t> out, std::size_t at, const std::array<int32_t, N>& v)
-{
-    for (std::size_t i = 0; i < N; ++i)
-        PutI32(out, at + 4 * i, v[i]);
-}
-
-template <std::size_t N> void GetInts(std::span<const uint8_t> in, std::size_t at, std::array<int32_t, N>& v)
-{
-    for (std::size_t i = 0; i < N; ++i)
-        v[i] = GetI32(in, at + 4 * i);
-}
 
 bool Dealt(int32_t state)
 {
@@ -54,25 +32,24 @@ std::array<uint8_t, kRecordSize> SerializeRecord(const PaiGowServerRecord& r)
 {
     std::array<uint8_t, kRecordSize> b{};
     std::span<uint8_t> out(b);
-    for (std::size_t i = 0; i < r.gameName.size(); ++i)
-        out[i] = static_cast<uint8_t>(r.gameName[i]);
+    lumbra::PutGameName(out, r.gameName);
     PutI32(out, 16, r.state);
     PutU32(out, 20, r.padding);
-    PutDouble(out, 24, r.minBet);
-    PutDouble(out, 32, r.maxBet);
-    PutDouble(out, 40, r.bet);
-    PutDouble(out, 48, r.win);
-    PutDouble(out, 56, r.money);
-    PutInts(out, 64, r.cards);
+    PutF64(out, 24, r.minBet);
+    PutF64(out, 32, r.maxBet);
+    PutF64(out, 40, r.bet);
+    PutF64(out, 48, r.win);
+    PutF64(out, 56, r.money);
+    PutI32s(out, 64, r.cards);
     PutI32(out, 120, r.lastCard);
-    PutInts(out, 124, r.playerRanks);
-    PutInts(out, 152, r.playerSuits);
-    PutInts(out, 180, r.dealerRanks);
-    PutInts(out, 208, r.dealerSuits);
+    PutI32s(out, 124, r.playerRanks);
+    PutI32s(out, 152, r.playerSuits);
+    PutI32s(out, 180, r.dealerRanks);
+    PutI32s(out, 208, r.dealerSuits);
     PutI32(out, 236, r.handValue.category);
     PutI32(out, 240, r.handValue.mainRank);
     PutI32(out, 244, r.handValue.secondRank);
-    PutInts(out, 248, r.houseWay);
+    PutI32s(out, 248, r.houseWay);
     PutI32(out, 292, r.lowFirst);
     PutI32(out, 296, r.lowSecond);
     PutI32(out, 300, r.result);
@@ -84,23 +61,22 @@ std::optional<PaiGowServerRecord> ParseRecord(std::span<const uint8_t> in)
     if (in.size() != kRecordSize)
         return std::nullopt;
     PaiGowServerRecord r;
-    for (std::size_t i = 0; i < r.gameName.size(); ++i)
-        r.gameName[i] = static_cast<char>(in[i]);
+    r.gameName = lumbra::GetGameName(in);
     r.state = GetI32(in, 16);
     r.padding = GetU32(in, 20);
-    r.minBet = GetDouble(in, 24);
-    r.maxBet = GetDouble(in, 32);
-    r.bet = GetDouble(in, 40);
-    r.win = GetDouble(in, 48);
-    r.money = GetDouble(in, 56);
-    GetInts(in, 64, r.cards);
+    r.minBet = GetF64(in, 24);
+    r.maxBet = GetF64(in, 32);
+    r.bet = GetF64(in, 40);
+    r.win = GetF64(in, 48);
+    r.money = GetF64(in, 56);
+    GetI32s(in, 64, r.cards);
     r.lastCard = GetI32(in, 120);
-    GetInts(in, 124, r.playerRanks);
-    GetInts(in, 152, r.playerSuits);
-    GetInts(in, 180, r.dealerRanks);
-    GetInts(in, 208, r.dealerSuits);
+    GetI32s(in, 124, r.playerRanks);
+    GetI32s(in, 152, r.playerSuits);
+    GetI32s(in, 180, r.dealerRanks);
+    GetI32s(in, 208, r.dealerSuits);
     r.handValue = {GetI32(in, 236), GetI32(in, 240), GetI32(in, 244)};
-    GetInts(in, 248, r.houseWay);
+    GetI32s(in, 248, r.houseWay);
     r.lowFirst = GetI32(in, 292);
     r.lowSecond = GetI32(in, 296);
     r.result = GetI32(in, 300);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "lumbra/framework/ServerFrame.h"
 #include "lumbra/ro/server/BetSpot.h"
 
 namespace lumbra::ro {
@@ -22,10 +23,8 @@ enum RouletteLimit : int {
 };
 using RouletteLimits = std::array<double, kRouletteLimitCount>;
 
-struct RouletteLimitName {
-    const char* dbName;    // in the limit table
-    const char* answerTag; // in CLIENTINITANSWER
-};
+// The name in the limit table and the tag in CLIENTINITANSWER.
+using RouletteLimitName = BetLimitField;
 inline constexpr RouletteLimitName kRouletteLimitNames[kRouletteLimitCount] = {
     {"minTableRoulette", "MINTABLE"}, {"maxTableRoulette", "MAXTABLE"},   {"minNrRoulette", "MINNR"},
     {"maxNrRoulette", "MAXNR"},       {"minExternRoulette", "MINEXTERN"}, {"maxExternRoulette", "MAXEXTERN"},

@@ -1,10 +1,10 @@
 #include "lumbra/ro/server/RouletteServer.h"
 
-#include <cstdio>
 #include <new>
 #include <string>
 
 #include "lumbra/framework/GameProtocol.h"
+#include "lumbra/framework/ServerFrame.h"
 #include "lumbra/ro/server/BetList.h"
 #include "lumbra/ro/server/RouletteTables.h"
 
@@ -12,19 +12,9 @@ namespace lumbra::ro {
 
 namespace {
 
-// A request is looked at only when the answer can be composed at once.
-bool WaitRequest(MessageChannel& channel)
-{
-    if (!channel.IsReady() || !channel.Poll())
-        return false;
-    channel.Rewind();
-    return true;
-}
-
 void SendThen(RouletteServerRecord& server, MessageChannel& channel, int32_t next)
 {
-    if (channel.Send())
-        server.state = next;
+    lumbra::SendThen(channel, server.state, next);
 }
 
 void Fail(RouletteServerRecord& server, MessageChannel& channel, const char* text)
@@ -37,37 +27,20 @@ void Fail(RouletteServerRecord& server, MessageChannel& channel, const char* tex
 // answered under the expected answer's name first and its own behind it.
 bool BeginExpected(RouletteServerRecord& server, MessageChannel& channel, const char* request)
 {
-    std::string answer = AnswerName(request);
-    if (!BeginAnswer(channel, answer.c_str()))
-        return false;
-    if (!channel.IsCommand(request)) {
-        ReplyUnexpected(channel, request);
+    RequestTaken taken = BeginExpectedAnswer(channel, request);
+    if (taken == RequestTaken::Other)
         server.state = kSendFail;
-        return false;
-    }
-    return true;
+    return taken == RequestTaken::Expected;
 }
 
 // For states 7 and 11, which test the command before composing.
-bool WaitExpected(RouletteServerRecord& server, MessageChannel& channel, const char* request)
+void WaitPlain(RouletteServerRecord& server, MessageChannel& channel, const char* request, int32_t next)
 {
-    if (!WaitRequest(channel))
-        return false;
-    if (!channel.IsCommand(request)) {
-        ReplyUnexpected(channel, request);
+    RequestTaken taken = AnswerPlainRequest(channel, request);
+    if (taken == RequestTaken::Expected)
+        server.state = next;
+    else if (taken == RequestTaken::Other)
         server.state = kSendFail;
-        return false;
-    }
-    return true;
-}
-
-void AnswerOk(RouletteServerRecord& server, MessageChannel& channel, const char* request, int32_t next)
-{
-    channel.BeginPacket();
-    channel.AddCommand(AnswerName(request).c_str());
-    channel.AddAnswer(kAnswerOk);
-    channel.ReleasePacket();
-    server.state = next;
 }
 
 void StepClientInit(RouletteServerRecord& server, MessageChannel& channel, int32_t userId)
@@ -77,18 +50,12 @@ void StepClientInit(RouletteServerRecord& server, MessageChannel& channel, int32
     GameServerServices& services = *server.services;
     double money = 0;
     RouletteLimits limits{};
-    int code = services.GetMoney(userId, money);
-    for (int i = 0; code == 0 && i < kRouletteLimitCount; ++i)
-        code = services.GetBetLimit(userId, kRouletteLimitNames[i].dbName, &limits[i]);
-    if (code != 0) {
+    if (int code = ReadBalanceAndLimits(services, userId, money, kRouletteLimitNames, limits)) {
         Fail(server, channel, services.DbErrorName(code));
         channel.ReleasePacket();
         return;
     }
-    channel.AddAnswer(kAnswerOk);
-    AddDoubleTag(channel, "MONEYAMOUNT", money);
-    for (int i = 0; i < kRouletteLimitCount; ++i)
-        AddDoubleTag(channel, kRouletteLimitNames[i].answerTag, limits[i]);
+    AddBalanceAnswer(channel, money, kRouletteLimitNames, limits);
     server.money = money;
     server.limits = limits;
     channel.ReleasePacket();
@@ -106,8 +73,7 @@ void StepBeginPlay(RouletteServerRecord& server, MessageChannel& channel, int32_
         channel.ReleasePacket();
         return;
     }
-    channel.AddAnswer(kAnswerOk);
-    AddDoubleTag(channel, "MONEYAMOUNT", money);
+    AddBalanceAnswer(channel, money);
     server.bets.fill(0);
     server.money = money;
     channel.ReleasePacket();
@@ -116,22 +82,21 @@ void StepBeginPlay(RouletteServerRecord& server, MessageChannel& channel, int32_
 
 void StepWaitSpin(RouletteServerRecord& server, MessageChannel& channel)
 {
-    if (!WaitRequest(channel))
-        return;
-    if (channel.IsCommand("SPIN")) {
+    // The refusal's text names the card games' request; the peer's clients know it so.
+    switch (TakeRoundRequest(channel, "SPIN")) {
+    case RoundRequest::Play:
         server.state = kSpin;
-        return;
+        break;
+    case RoundRequest::EndPlay:
+        server.state = kSendEndPlayQuit;
+        break;
+    case RoundRequest::Other:
+        server.state = kSendFail;
+        channel.ReleasePacket();
+        break;
+    case RoundRequest::None:
+        break;
     }
-    channel.Rewind();
-    if (channel.IsCommand("ENDPLAY")) {
-        AnswerOk(server, channel, "ENDPLAY", kSendEndPlayQuit);
-        return;
-    }
-    // The text names the card games' request; the peer's clients know it this way.
-    channel.BeginPacket();
-    channel.AddAnswerCommand();
-    Fail(server, channel, kExpectedSpinText);
-    channel.ReleasePacket();
 }
 
 // Every refusal here goes out under SPINANSWER and leaves the request held.
@@ -187,8 +152,7 @@ void StepSpin(RouletteServerRecord& server, MessageChannel& channel, int32_t use
         return;
     }
     channel.AddAnswer(kAnswerOk);
-    channel.AddTag("WINLIST");
-    channel.SetValue(winList.c_str());
+    AddTextTag(channel, "WINLIST", winList);
     channel.ReleasePacket();
     server.state = kSendSpin;
 }
@@ -211,14 +175,6 @@ void ServerFree(std::unique_ptr<RouletteServerRecord> server)
 }
 
 void GameServerRemove(RouletteServerRecord&, int32_t) {}
-
-int AddDoubleTag(MessageChannel& channel, const char* tag, double value)
-{
-    int size = std::snprintf(nullptr, 0, "%lf", value);
-    std::string text(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
-    std::snprintf(text.data(), text.size() + 1, "%lf", value);
-    return channel.AddTag(tag) && channel.SetValue(text.c_str());
-}
 
 int ServerStep(RouletteServerRecord& server, MessageChannel& channel, int32_t userId)
 {
@@ -248,8 +204,7 @@ int ServerStep(RouletteServerRecord& server, MessageChannel& channel, int32_t us
         SendThen(server, channel, kWaitEndPlay);
         break;
     case kWaitEndPlay:
-        if (WaitExpected(server, channel, "ENDPLAY"))
-            AnswerOk(server, channel, "ENDPLAY", kSendEndPlay);
+        WaitPlain(server, channel, "ENDPLAY", kSendEndPlay);
         break;
     case kSendEndPlay:
         SendThen(server, channel, kWaitBeginPlay);
@@ -258,8 +213,7 @@ int ServerStep(RouletteServerRecord& server, MessageChannel& channel, int32_t us
         SendThen(server, channel, kWaitClientExit);
         break;
     case kWaitClientExit:
-        if (WaitExpected(server, channel, "CLIENTEXIT"))
-            AnswerOk(server, channel, "CLIENTEXIT", kSendClientExit);
+        WaitPlain(server, channel, "CLIENTEXIT", kSendClientExit);
         break;
     case kSendClientExit:
         SendThen(server, channel, kOver);

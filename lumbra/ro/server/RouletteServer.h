@@ -75,12 +75,9 @@ int ServerStep(RouletteServerRecord& server, MessageChannel& channel, int32_t us
 // Nothing is at stake between requests, so there is nothing to forfeit.
 void GameServerRemove(RouletteServerRecord& server, int32_t userId);
 
-// Appends `tag` with the value written "%lf".
-int AddDoubleTag(MessageChannel& channel, const char* tag, double value);
-
 // The answer texts of a refused SPIN.
 inline constexpr const char* kNoBetTagText = "Can't find bet tag";
 inline constexpr const char* kBadBetListText = "Can't get bet list";
-inline constexpr const char* kExpectedSpinText = "Expected FIRSTDEAL/ENDPLAY command at this point";
+inline constexpr const char* kExpectedSpinText = kExpectedPlayText;
 
 } // namespace lumbra::ro

@@ -25,60 +25,18 @@ std::string Printed(const char* format, auto... args)
     return std::string(text, std::min(static_cast<std::size_t>(size), sizeof text - 1));
 }
 
-// A request is taken when nothing is being composed and one is held; the cursor is
-// then on its first cell.
-bool TakeRequest(MessageChannel& ch)
+// A request out of turn: its refusal is composed; released, and the server ends.
+int32_t Refused(MessageChannel& ch)
 {
-    if (!ch.IsReady() || !ch.Poll())
-        return false;
-    ch.Rewind();
-    return true;
-}
-
-// Whether the held request's first command is `name`; rewinds first, so alternatives
-// can be tested one after another.
-bool RequestIs(MessageChannel& ch, const char* name)
-{
-    ch.Rewind();
-    return ch.IsCommand(name) != 0;
-}
-
-// A request other than the awaited one: its own command with "answer", "fail" and
-// `text`, or "Got <it> wanted <expected>" when `text` is null. Released; the server ends.
-int32_t AnswerOutOfTurn(MessageChannel& ch, const char* expected, const char* text = nullptr)
-{
-    ch.BeginPacket();
-    ch.AddAnswerCommand();
-    ch.AddAnswer(kAnswerFail);
-    if (text)
-        ch.AddErrorMsg(text);
-    else
-        ch.AddUnexpected(expected);
     ch.ReleasePacket();
     return kSendFail;
-}
-
-// The awaited request answered "ok" with nothing more; released.
-void AnswerOk(MessageChannel& ch, const char* answerName)
-{
-    ch.BeginPacket();
-    ch.AddCommand(answerName);
-    ch.AddAnswer(kAnswerOk);
-    ch.ReleasePacket();
-}
-
-void AddValueTag(MessageChannel& ch, const char* tag, const std::string& value)
-{
-    ch.AddTag(tag);
-    ch.SetValue(value.c_str());
 }
 
 // CLIENTINIT and BEGINPLAY: the balance, or the name of the code that refused it.
 int32_t AnswerMoney(SlotLocalServer& server, MessageChannel& ch, int32_t userId, const char* answerName,
                     int32_t next)
 {
-    ch.BeginPacket();
-    ch.AddCommand(answerName);
+    StartAnswer(ch, answerName);
     double money = 0;
     int code = server.services->GetMoney(userId, money);
     ch.ReleasePacket();
@@ -86,10 +44,38 @@ int32_t AnswerMoney(SlotLocalServer& server, MessageChannel& ch, int32_t userId,
         AnswerFail(ch, server.services->DbErrorName(code));
         return kSendFail;
     }
-    ch.AddAnswer(kAnswerOk);
-    AddValueTag(ch, "MONEYAMOUNT", SlotMoneyText(money));
+    AddBalanceAnswer(ch, money);
     server.moneyAtBeginPlay = money;
     return next;
+}
+
+// The wait for CLIENTINIT or BEGINPLAY: the command is tested before the answer begins.
+int32_t WaitMoney(SlotLocalServer& server, MessageChannel& ch, int32_t userId, const char* request,
+                  int32_t next)
+{
+    switch (TakeExpected(ch, request)) {
+    case RequestTaken::Expected:
+        return AnswerMoney(server, ch, userId, AnswerName(request).c_str(), next);
+    case RequestTaken::Other:
+        return Refused(ch);
+    case RequestTaken::None:
+        break;
+    }
+    return server.state;
+}
+
+// The wait for ENDPLAY or CLIENTEXIT, answered "ok" alone.
+int32_t WaitPlain(MessageChannel& ch, int32_t state, const char* request, int32_t next)
+{
+    switch (AnswerPlainRequest(ch, request)) {
+    case RequestTaken::Expected:
+        return next;
+    case RequestTaken::Other:
+        return Refused(ch);
+    case RequestTaken::None:
+        break;
+    }
+    return state;
 }
 
 // The draw: a fresh number for each reel in order.
@@ -105,8 +91,7 @@ SlotStops DrawStops(GameServerServices& services)
 // either the win list or the failure. Released.
 int32_t AnswerSpin(SlotLocalServer& server, MessageChannel& ch, int32_t userId)
 {
-    ch.BeginPacket();
-    ch.AddCommand("SPINANSWER");
+    StartAnswer(ch, "SPINANSWER");
     ch.Rewind();
     const char* failure = nullptr;
     double coins = 0, value = 0;
@@ -135,20 +120,15 @@ int32_t AnswerSpin(SlotLocalServer& server, MessageChannel& ch, int32_t userId)
         return kSendFail;
     }
     ch.AddAnswer(kAnswerOk);
-    AddValueTag(ch, "WINLIST", SlotWinListText(stops, win));
+    AddTextTag(ch, "WINLIST", SlotWinListText(stops, win));
     return kSendSpin;
-}
-
-int32_t SendThen(MessageChannel& ch, int32_t state, int32_t next)
-{
-    return ch.Send() ? next : state;
 }
 
 } // namespace
 
 std::string SlotMoneyText(double dollars)
 {
-    return Printed("%f", dollars);
+    return AmountText(dollars);
 }
 
 std::string SlotBetText(double coins, double coinValue)
@@ -184,37 +164,30 @@ int ServerStep(SlotLocalServer& server, MessageChannel& ch, int32_t userId)
     int32_t& state = server.state;
     switch (state) {
     case kWaitClientInit:
-        if (!TakeRequest(ch))
-            break;
-        if (RequestIs(ch, "CLIENTINIT"))
-            state = AnswerMoney(server, ch, userId, "CLIENTINITANSWER", kSendClientInit);
-        else
-            state = AnswerOutOfTurn(ch, "CLIENTINIT");
+        state = WaitMoney(server, ch, userId, "CLIENTINIT", kSendClientInit);
         break;
     case kSendClientInit:
-        state = SendThen(ch, state, kWaitBeginPlay);
+        SendThen(ch, state, kWaitBeginPlay);
         break;
     case kWaitBeginPlay:
-        if (!TakeRequest(ch))
-            break;
-        if (RequestIs(ch, "BEGINPLAY"))
-            state = AnswerMoney(server, ch, userId, "BEGINPLAYANSWER", kSendBeginPlay);
-        else
-            state = AnswerOutOfTurn(ch, "BEGINPLAY");
+        state = WaitMoney(server, ch, userId, "BEGINPLAY", kSendBeginPlay);
         break;
     case kSendBeginPlay:
-        state = SendThen(ch, state, kWaitSpin);
+        SendThen(ch, state, kWaitSpin);
         break;
     case kWaitSpin:
-        if (!TakeRequest(ch))
-            break;
-        if (RequestIs(ch, "SPIN")) {
+        switch (TakeRoundRequest(ch, "SPIN")) {
+        case RoundRequest::Play:
             state = kSpin; // answered on the next step, the request still held
-        } else if (RequestIs(ch, "ENDPLAY")) {
-            AnswerOk(ch, "ENDPLAYANSWER");
+            break;
+        case RoundRequest::EndPlay:
             state = kSendEndPlayQuit;
-        } else {
-            state = AnswerOutOfTurn(ch, "SPIN", kExpectedSpinText);
+            break;
+        case RoundRequest::Other:
+            state = Refused(ch);
+            break;
+        case RoundRequest::None:
+            break;
         }
         break;
     case kSpin:
@@ -223,36 +196,22 @@ int ServerStep(SlotLocalServer& server, MessageChannel& ch, int32_t userId)
         state = AnswerSpin(server, ch, userId);
         break;
     case kSendSpin:
-        state = SendThen(ch, state, kWaitEndPlay);
+        SendThen(ch, state, kWaitEndPlay);
         break;
     case kWaitEndPlay:
-        if (!TakeRequest(ch))
-            break;
-        if (RequestIs(ch, "ENDPLAY")) {
-            AnswerOk(ch, "ENDPLAYANSWER");
-            state = kSendEndPlay;
-        } else {
-            state = AnswerOutOfTurn(ch, "ENDPLAY");
-        }
+        state = WaitPlain(ch, state, "ENDPLAY", kSendEndPlay);
         break;
     case kSendEndPlay:
-        state = SendThen(ch, state, kWaitBeginPlay);
+        SendThen(ch, state, kWaitBeginPlay);
         break;
     case kSendEndPlayQuit:
-        state = SendThen(ch, state, kWaitClientExit);
+        SendThen(ch, state, kWaitClientExit);
         break;
     case kWaitClientExit:
-        if (!TakeRequest(ch))
-            break;
-        if (RequestIs(ch, "CLIENTEXIT")) {
-            AnswerOk(ch, "CLIENTEXITANSWER");
-            state = kSendClientExit;
-        } else {
-            state = AnswerOutOfTurn(ch, "CLIENTEXIT");
-        }
+        state = WaitPlain(ch, state, "CLIENTEXIT", kSendClientExit);
         break;
     case kSendClientExit:
-        state = SendThen(ch, state, kOver);
+        SendThen(ch, state, kOver);
         break;
     case kOver:
         state = kDone;

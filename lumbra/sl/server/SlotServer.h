@@ -19,6 +19,7 @@
 
 #include "lumbra/framework/GameServerServices.h"
 #include "lumbra/framework/MessageChannel.h"
+#include "lumbra/framework/ServerFrame.h"
 #include "lumbra/framework/ServerGameName.h"
 #include "lumbra/sl/server/SlotPayTable.h"
 
@@ -75,7 +76,7 @@ inline constexpr const char* kBadBetListText = "Can't get bet list";
 inline constexpr const char* kInvalidBetText = "Invalid bet list";
 // Answers anything but SPIN or ENDPLAY after BEGINPLAY; the name is the one the
 // clients have always been shown.
-inline constexpr const char* kExpectedSpinText = "Expected FIRSTDEAL/ENDPLAY command at this point";
+inline constexpr const char* kExpectedSpinText = kExpectedPlayText;
 
 // The values as printf writes them in the C locale: MONEYAMOUNT "%lf", BET "%lf,%lf",
 // WINLIST "%i,%i,%i,%lf".
