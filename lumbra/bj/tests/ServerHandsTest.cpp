@@ -2,11 +2,14 @@
 // flags and the balance.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "lumbra/bj/tests/BjHarness.h"
 
 namespace bj {
 namespace {
 
+using lumbra::testing::TagPairs;
 using test::Harness;
 
 struct HandCase {
@@ -228,6 +231,124 @@ TEST_P(ServerHands, PlaysAndSettles)
 
 INSTANTIATE_TEST_SUITE_P(Table, ServerHands, ::testing::ValuesIn(kHands),
                          [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace bj
+
+namespace bj {
+namespace {
+
+// The exact return of a player who always stands on his first two cards, worked out
+// apart from the server's own arithmetic: every deal of one deck (by count, the four
+// ten-valued ranks together), the dealer drawing by his rule with the cards removed.
+class StandReturn {
+public:
+    double Exact()
+    {
+        double total = 0;
+        for (int p1 = 1; p1 <= 10; ++p1)
+            for (int p2 = 1; p2 <= 10; ++p2)
+                for (int up = 1; up <= 10; ++up) {
+                    double prob = Take(p1) * Take(p2) * Take(up);
+                    if (prob > 0) {
+                        player = Hand{p1 + p2, p1 == 1 || p2 == 1, 2};
+                        playerNatural = player.Best() == 21;
+                        // A natural sees one more card only when the up card could make one.
+                        int draws = playerNatural ? (up == 1 || up == 10 ? 1 : 0) : -1;
+                        total += prob * Dealer(Hand{up, up == 1, 1}, draws);
+                    }
+                    Put(up);
+                    Put(p2);
+                    Put(p1);
+                }
+        return total;
+    }
+
+private:
+    struct Hand {
+        int hard;
+        bool ace;
+        int cards;
+        int Best() const { return ace && hard + 10 <= 21 ? hard + 10 : hard; }
+    };
+
+    double Take(int v)
+    {
+        double p = static_cast<double>(counts[v]) / left;
+        --counts[v];
+        --left;
+        return p < 0 ? 0 : p;
+    }
+    void Put(int v)
+    {
+        ++counts[v];
+        ++left;
+    }
+    // What the standing hand returns against the dealer's final hand.
+    double Factor(const Hand& dealer) const
+    {
+        int p = player.Best(), d = dealer.Best();
+        bool dealerNatural = dealer.cards == 2 && d == 21;
+        if (d > 21 || p > d)
+            return playerNatural ? 2.5 : 2;
+        if (p == d)
+            return playerNatural ? (dealerNatural ? 1 : 2.5) : (dealerNatural ? 0 : 1);
+        return 0;
+    }
+    // The expected factor from here: `draws` cards more (-1: while 16 or less).
+    double Dealer(const Hand& dealer, int draws)
+    {
+        bool more = draws < 0 ? dealer.Best() <= 16 : draws > 0;
+        if (!more)
+            return Factor(dealer);
+        double e = 0;
+        for (int v = 1; v <= 10; ++v) {
+            if (counts[v] == 0)
+                continue;
+            double p = Take(v);
+            e += p * Dealer(Hand{dealer.hard + v, dealer.ace || v == 1, dealer.cards + 1},
+                            draws < 0 ? -1 : draws - 1);
+            Put(v);
+        }
+        return e;
+    }
+
+    int counts[11] = {0, 4, 4, 4, 4, 4, 4, 4, 4, 4, 16};
+    int left = 52;
+    Hand player{};
+    bool playerNatural = false;
+};
+
+TEST(ServerReturn, StandingMatchesTheExactReturn)
+{
+    double exact = StandReturn().Exact();
+    test::Harness h(1e9);
+    ASSERT_NO_FATAL_FAILURE(h.Start());
+    const TagPairs deal = {{"command", "FIRSTDEAL"}, {"BET", "10"}};
+    const TagPairs insurance = {{"command", "INSURANCE"},
+                                {"INSURANCE1", ""},
+                                {"INSURANCEFLAG", "no"},
+                                {"INSURANCE2", ""},
+                                {"INSURANCEFLAG", "no"}};
+    constexpr int kHands = 20000;
+    double sum = 0, sumSq = 0;
+    for (int i = 0; i < kHands; ++i) {
+        double before = h.services.balance;
+        ASSERT_TRUE(h.Exchange(deal));
+        ASSERT_TRUE(h.Command("PLAYERSTAND"));
+        ASSERT_TRUE(h.Exchange(insurance));
+        ASSERT_TRUE(h.Command("WANTDEALERCARDS"));
+        ASSERT_TRUE(h.Command("ENDPLAY"));
+        ASSERT_TRUE(h.Command("BEGINPLAY"));
+        ASSERT_EQ(h.last, 0);
+        double factor = 1 + (h.services.balance - before) / 10;
+        sum += factor;
+        sumSq += factor * factor;
+    }
+    double mean = sum / kHands;
+    double stderrOfMean = std::sqrt((sumSq / kHands - mean * mean) / kHands);
+    EXPECT_NEAR(mean, exact, 4 * stderrOfMean) << "exact " << exact;
+}
 
 } // namespace
 } // namespace bj
