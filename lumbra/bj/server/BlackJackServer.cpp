@@ -83,7 +83,7 @@ public:
     int Run();
 
 private:
-    // --- answer pieces ---
+    // --- building answers ---
     void AddAmount(const char* tag, double v)
     {
         ch.AddTag(tag);
