@@ -124,10 +124,10 @@ LRESULT MainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     if (msg == g.single && g.single) {
         switch (wParam) {
         case kControlGreeting:
-            g.module = reinterpret_cast<HWND>(lParam);
             Log("greeting");
             if (g.options.refuseGreeting)
                 return 0;
+            g.module = reinterpret_cast<HWND>(lParam);
             SendAccountToModule();
             g.greetedAt = GetTickCount();
             g.lastAlive = g.greetedAt;
