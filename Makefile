@@ -31,7 +31,7 @@ run: build
 
 # Every test, headless; prints CTest's summary.
 test: build
-	@cd $(BUILD) && ctest -j $(JOBS) --output-on-failure --timeout 600 --repeat until-pass:2
+	@cd $(BUILD) && ctest -j $(JOBS) --output-on-failure --timeout 300 --repeat until-pass:2
 
 # libFuzzer builds with clang; each target runs FUZZ_SECONDS.
 FUZZ_SECONDS ?= 60

@@ -1,0 +1,81 @@
+// The module's Link to the main client's window: WM_COPYDATA on the link's channel (1 the
+// client channel, 2 the server channel), the exit notice and the account record on
+// channel 3, each accepted send followed by a wake-up post that Flush retries.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "lumbra/framework/Link.h"
+#include "lumbra/framework/MainClientNames.h"
+#include "platform/win/types.h"
+
+namespace lumbra {
+
+class AccountRecord;
+
+// Texts of Connect.
+inline constexpr const char* kNoMainClientText = "Cannot find local Main Client!";
+inline constexpr const char* kSetMainWindowText = "Can't set main client's window handle in local client";
+inline constexpr const char* kGreetingRefusedText = "Can't communicate with main client";
+
+// Link states.
+inline constexpr int32_t kLinkUnregistered = -1;
+inline constexpr int32_t kLinkRegistered = 0;
+inline constexpr int32_t kLinkConnected = 1;
+
+class MainClientLink : public Link {
+public:
+    MainClientLink() = default;
+
+    // Forgets the main client's window; state -1.
+    void Reset();
+    // Keeps the channel number and registers the three messages (single, communication,
+    // wake-up); state 0 and 1. A failed registration shows its "Fatal error" box and
+    // gives 0 with the state unchanged.
+    int Register(int channelNumber);
+    // Only in state 0: keeps the window, state 1, 1; else 0.
+    int SetMainWindow(win::HWND window);
+    // The greeting: finds the main client's window, keeps it and the module's window and
+    // sends the control message (3, moduleWindow). Null on success, else the error text.
+    // The main client sends the account record inside that call; `onGreeting` (when set)
+    // runs just before and after it, so the module's window procedure knows to expect it.
+    const char* Connect(win::HWND moduleWindow);
+    // Joins a main-client window found by another link, without a greeting: 1 when the
+    // link took it, 0 when a main window was already known or SetMainWindow refused.
+    int Attach(win::HWND mainWindow, win::HWND moduleWindow);
+
+    int Send(const char* data, std::size_t length) override;
+    int NotifyExit() override;
+    void Flush() override;
+    int IsIdle() override { return postPending ? 0 : 1; }
+    void Ignore(int) override {}
+
+    // The record on channel 3 with wParam 0; 0 when refused, else the wake-up and 1.
+    int SendAccount(const AccountRecord& record);
+    // Posts the wake-up message; postPending follows the post's result.
+    int PostWakeUp();
+
+    // The control message (wParam 5) to the main client: its answer, 0 when it is gone.
+    long QueryAlive();
+
+    win::HWND MainWindow() const { return mainWindow; }
+    win::HWND ModuleWindow() const { return moduleWindow; }
+    win::UINT SingleMsg() const { return singleMsg; }
+    win::UINT CommunicationMsg() const { return communicationMsg; }
+    win::UINT WakeUpMsg() const { return wakeUpMsg; }
+    int Channel() const { return channel; }
+    bool InGreeting() const { return inGreeting; }
+
+private:
+    win::HWND mainWindow = nullptr;
+    win::HWND moduleWindow = nullptr;
+    win::UINT communicationMsg = 0;
+    win::UINT singleMsg = 0;
+    win::UINT wakeUpMsg = 0;
+    int postPending = 0;
+    int channel = 0;
+    bool inGreeting = false;
+};
+
+} // namespace lumbra

@@ -1,0 +1,134 @@
+// The module shell: the skeleton every Lumbra module runs on. A module supplies its row of
+// the parameter table and its hooks; the shell does start-up, the window, the two
+// channels to the main client, the message loop with its alive query and 20 ms frame
+// tick while the module is active, the window procedure, the restore notice and the end.
+// Drawing, settings and music are reached through hooks as well, so that a module (or a
+// test) without them still runs.
+#pragma once
+
+#include <cstdarg>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "lumbra/framework/FramePacer.h"
+#include "lumbra/framework/MessageChannel.h"
+#include "lumbra/framework/ModuleLink.h"
+#include "lumbra/framework/ModuleParams.h"
+#include "lumbra/framework/Playback.h"
+#include "platform/win/types.h"
+
+namespace lumbra {
+
+inline constexpr int32_t kModuleUserId = 1;
+inline constexpr const char* kRestoreClass = "Lumbra Rududa - Restore old game";
+inline constexpr const char* kRestoreTitle = "Restoring";
+inline constexpr const char* kRestoreText = "Please wait. Restoring old game.";
+inline constexpr const char* kLostText = "Connection with mainclient is lost";
+inline constexpr const char* kReturnQuestion = "Return to main menu?";
+inline constexpr std::size_t kErrorTextSize = 256;
+
+// What each game supplies. Every hook may be left empty: the shell then does nothing
+// there (a client without ClientStep never leaves by itself).
+struct ModuleHooks {
+    std::function<int()> loadGameConfig;
+    std::function<int()> setupGameBuffers;
+    // Sprite sheet, hit map, back buffer, palette and remap, in that order; 0 stops the
+    // start-up (the hook has given its FatalError).
+    std::function<int(win::HWND window)> setupDrawing;
+    std::function<int()> clientInit;
+    std::function<int(MessageChannel& client)> clientStep;
+    std::function<void()> clientFree;
+    std::function<int(const char* tag)> serverInit;
+    std::function<int(MessageChannel& server)> serverStep;
+    std::function<void()> serverFree;
+    std::function<int(int32_t userId, const char* game)> gameServerLoad;
+    std::function<void(int32_t userId)> gameServerRemove;
+    std::function<void(int x, int y, win::UINT message, win::WPARAM flags, int forcedButton)> onTableMouse;
+    std::function<int(int button)> isButtonEnabled;
+    // WM_KEYDOWN, WM_KEYUP, WM_CHAR; true when handled.
+    std::function<bool(win::UINT message, win::WPARAM key, win::LPARAM flags)> onKey;
+    // The status line and the back buffer; mode 0 the changes, 1 the whole picture.
+    std::function<void()> statusLineTick;
+    std::function<void(int mode)> present;
+    // The client's exit request (WM_CLOSE).
+    std::function<void(int request)> setExitRequest;
+    std::function<void()> writeGameConfig; // ModuleShutdown
+    std::function<void()> freeDrawing;     // ModuleShutdown
+    std::function<void(bool on)> music;    // play or close the tune
+    std::function<void(bool pause)> pauseMusic;
+    std::function<void()> checkMusic;
+    // The switches of Rududa.cfg the shell reads and changes.
+    std::function<int()> maximized;
+    std::function<void(int)> setMaximized;
+    std::function<int()> animations;
+    std::function<void(int)> setAnimations;
+    std::function<void(bool mute)> muteSounds;
+    std::function<int()> bitsPerPixel;
+};
+
+class ModuleShell {
+public:
+    ModuleShell(const ModuleParams& params, ModuleHooks hooks);
+    ~ModuleShell();
+    ModuleShell(const ModuleShell&) = delete;
+    ModuleShell& operator=(const ModuleShell&) = delete;
+
+    // The one shell of the program (the window procedure's way back to it).
+    static ModuleShell* Current();
+
+    int ModuleMain(win::HINSTANCE instance, const char* commandLine, int showCommand);
+    int ModuleStartup(int showCommand);
+    int SetupWindows();
+    int MainLoop();
+    void IdleTick();
+    void GameTick();
+    win::LRESULT GameWndProc(win::HWND hwnd, win::UINT msg, win::WPARAM wParam, win::LPARAM lParam);
+    void BeginRestore();
+    void EndRestore();
+    void CreateRestoreWindow();
+    // "Error:\n" and the message; a box titled "ERROR" at once or kept for the end, as the
+    // row says. Outside texts go in as arguments, never as the format.
+    void FatalError(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    void InfoBox(const char* text);
+    void ModuleShutdown();
+    int PressButton(int button, win::UINT kind);
+    void ReplayButton(int button);
+    void MuteSounds();
+    void UnmuteSounds();
+
+    const ModuleParams& Params() const { return params; }
+    win::HWND MainWindow() const { return mainWindow; }
+    MessageChannel& ClientChannel() { return clientChannel; }
+    MessageChannel& ServerChannel() { return serverChannel; }
+    ModuleLink& Link() { return link; }
+    Playback& Logs() { return playback; }
+    bool Active() const { return active; }
+    bool Restoring() const { return restoring; }
+    const char* PendingError() const { return errorText.c_str(); }
+    win::HWND RestoreWindow() const { return restoreWindow; }
+
+private:
+    void ShowPendingError();
+
+    const ModuleParams& params;
+    ModuleHooks hooks;
+    win::HINSTANCE instance = nullptr;
+    win::HWND mainWindow = nullptr;
+    MessageChannel clientChannel;
+    MessageChannel serverChannel;
+    ModuleLink link;
+    Playback playback;
+    FramePacer pacer;
+    bool active = false;
+    bool restoring = false;
+    int savedAnimations = 0;
+    bool mutedSounds = false;
+    win::HWND restoreWindow = nullptr;
+    win::HWND restoreText = nullptr;
+    std::string errorText;
+    bool serverFatalShown = false;
+};
+
+} // namespace lumbra
