@@ -18,12 +18,12 @@ std::optional<std::string> Crypt(std::string_view password, const char* setting)
     auto data = std::make_unique<crypt_data>();
     std::string clear(password);
     const char* out = crypt_r(clear.c_str(), setting, data.get());
-    std::optional<std::string> result;
     // A failure gives a text beginning with '*' (or nullptr), never a valid hash.
-    if (out && out[0] != '*')
-        result = out;
+    std::string result = out && out[0] != '*' ? out : "";
     explicit_bzero(data.get(), sizeof(crypt_data));
     explicit_bzero(clear.data(), clear.size());
+    if (result.empty())
+        return std::nullopt;
     return result;
 }
 
