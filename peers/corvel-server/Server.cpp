@@ -21,6 +21,7 @@
 #include "corvel/casino/wire/UserInfoRecord.h"
 #include "corvel/casino/wire/corvel_key_scheme.h"
 #include "peers/corvel-server/Classifier.h"
+#include "peers/corvel-server/PasswordHash.h"
 
 namespace corvel::peer {
 
@@ -242,13 +243,12 @@ void Server::OnText(Connection& c, std::string body)
             UserInfoRecord rec = UserInfoRecord::FromAnswer(f.clear);
             User u;
             u.name = rec.Get(UserInfoRecord::UserName);
-            u.password = rec.Get(UserInfoRecord::Password);
             u.keyText = options.newUserKey.substr(0, key_scheme::kNewUserKeyMax);
             u.info = rec.Bytes();
             u.state = std::string(EcashAccountState::kSize, '\0');
             std::optional<std::string> id;
             if (!u.name.empty() && !store.UserByName(u.name))
-                id = store.AddUser(u);
+                id = store.AddUser(u, rec.Get(UserInfoRecord::Password));
             // The answer goes under the key the record came in; the road then starts
             // again under the "login" key.
             c.cipher = newUserKey;
@@ -284,7 +284,7 @@ void Server::Casino(Connection& c, const std::string& text)
         auto u = store.UserById(c.userId);
         if (!u)
             return Reply(c, "ABORT Unknown user", text, true);
-        if (u->password != text)
+        if (!VerifyPassword(text, u->passwordHash))
             return Reply(c, "Invalid password", text, true);
         u->sessionMaterial = key_scheme::MakeMaterial();
         store.SetField(u->id, "session_material", u->sessionMaterial);
@@ -365,7 +365,7 @@ void Server::Ecash(Connection& c, const std::string& text)
         return Reply(c, "", text, false);
     auto u = store.UserById(c.userId);
     if (c.state == Connection::EcashPassword) {
-        if (!u || u->password != text)
+        if (!u || !VerifyPassword(text, u->passwordHash))
             return Reply(c, "ABORT Invalid password", text, true);
         u->ecashMaterial = key_scheme::MakeMaterial();
         store.SetField(u->id, "ecash_material", u->ecashMaterial);
@@ -378,11 +378,18 @@ void Server::Ecash(Connection& c, const std::string& text)
         return Reply(c, "", text, false);
     SqlAccount account(store, u->id);
     char buf[128];
+    // The stored record's password field is blank: the client fills in the password it
+    // logged in with.
     if (text.rfind("RETRIEVE", 0) == 0)
         return Reply(c, u->info.substr(0, UserInfoRecord::kSize), text, true);
     if (text.rfind("UPDATE ", 0) == 0) {
-        std::string record = UserInfoRecord::FromAnswer(std::string_view(text).substr(7)).Bytes();
-        store.SetField(u->id, "info", record);
+        // The record carries the password the player chose; it becomes the account's
+        // password (an empty field keeps the old one) and the stored copy goes without it.
+        UserInfoRecord record = UserInfoRecord::FromAnswer(std::string_view(text).substr(7));
+        std::string password = record.Get(UserInfoRecord::Password);
+        if (!password.empty() && !store.SetPassword(u->id, password))
+            return Reply(c, "ABORT Cannot change the password", text, true);
+        store.SetField(u->id, "info", record.Bytes());
         return Reply(c, "OK", text, true);
     }
     if (text.rfind("ACCNT", 0) == 0) {

@@ -5,6 +5,9 @@
 #include <cstring>
 #include <limits>
 
+#include "corvel/casino/wire/UserInfoRecord.h"
+#include "peers/corvel-server/PasswordHash.h"
+
 namespace corvel::peer {
 namespace {
 
@@ -55,7 +58,7 @@ std::optional<User> ReadUser(Stmt& st)
     User u;
     u.id = st.Col(0);
     u.name = st.Col(1);
-    u.password = st.Col(2);
+    u.passwordHash = st.Col(2);
     u.keyText = st.Col(3);
     u.info = st.Col(4);
     u.cents = st.ColInt(5);
@@ -63,6 +66,17 @@ std::optional<User> ReadUser(Stmt& st)
     u.ecashMaterial = st.Col(7);
     u.state = st.Col(8);
     return u;
+}
+
+// The stored copy of a user information record keeps every field but the password.
+// Anything but a whole record is kept as it is: it holds no password field.
+std::string WithoutPassword(const std::string& info)
+{
+    if (info.size() != UserInfoRecord::kSize)
+        return info;
+    UserInfoRecord r = UserInfoRecord::FromAnswer(info);
+    r.Set(UserInfoRecord::Password, "");
+    return r.Bytes();
 }
 
 } // namespace
@@ -76,9 +90,15 @@ std::unique_ptr<Store> Store::Open(const std::string& path, std::string& error)
         return nullptr;
     }
     sqlite3_busy_timeout(db, 5000);
+    // Deleted and overwritten rows are zeroed, so no old password outlives its hashing.
+    sqlite3_exec(db, "PRAGMA secure_delete = ON", nullptr, nullptr, nullptr);
     std::unique_ptr<Store> s(new Store(db));
     if (!s->Exec(kSchema)) {
         error = sqlite3_errmsg(db);
+        return nullptr;
+    }
+    if (!s->HashClearPasswords()) {
+        error = "cannot hash the stored passwords";
         return nullptr;
     }
     return s;
@@ -92,6 +112,29 @@ Store::~Store()
 bool Store::Exec(const char* sql)
 {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool Store::HashClearPasswords()
+{
+    std::vector<std::pair<std::string, std::string>> clear; // id, password
+    std::vector<std::pair<std::string, std::string>> infos; // id, record
+    {
+        Stmt st(db, "SELECT id, password, info FROM users");
+        while (st.Step() == SQLITE_ROW) {
+            if (!IsPasswordHash(st.Col(1)))
+                clear.emplace_back(st.Col(0), st.Col(1));
+            std::string info = st.Col(2);
+            if (WithoutPassword(info) != info)
+                infos.emplace_back(st.Col(0), info);
+        }
+    }
+    for (const auto& [id, password] : clear)
+        if (!SetPassword(id, password))
+            return false;
+    for (const auto& [id, info] : infos)
+        if (!SetField(id, "info", info))
+            return false;
+    return true;
 }
 
 std::optional<User> Store::UserById(const std::string& id)
@@ -108,8 +151,11 @@ std::optional<User> Store::UserByName(const std::string& name)
     return ReadUser(st);
 }
 
-std::optional<std::string> Store::AddUser(const User& u)
+std::optional<std::string> Store::AddUser(const User& u, std::string_view password)
 {
+    std::optional<std::string> hash = HashPassword(password);
+    if (!hash)
+        return std::nullopt;
     std::string id = u.id;
     if (id.empty()) {
         Stmt next(db, "SELECT COALESCE(MAX(CAST(id AS INTEGER)), 10000000) + 1 FROM users");
@@ -120,7 +166,12 @@ std::optional<std::string> Store::AddUser(const User& u)
     Stmt st(db,
             "INSERT INTO users (id, name, password, key_text, info, cents, session_material, ecash_material, "
             "state) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    st.Text(1, id).Text(2, u.name).Text(3, u.password).Text(4, u.keyText).Text(5, u.info).Int(6, u.cents);
+    st.Text(1, id)
+        .Text(2, u.name)
+        .Text(3, *hash)
+        .Text(4, u.keyText)
+        .Text(5, WithoutPassword(u.info))
+        .Int(6, u.cents);
     st.Text(7, u.sessionMaterial).Text(8, u.ecashMaterial).Text(9, u.state);
     if (st.Step() != SQLITE_DONE)
         return std::nullopt;
@@ -129,16 +180,27 @@ std::optional<std::string> Store::AddUser(const User& u)
 
 bool Store::SetField(const std::string& id, const char* column, const std::string& value)
 {
-    // column is one of the fixed names below, never outside text.
-    static constexpr const char* kColumns[] = {"password",         "key_text",       "info",
-                                               "session_material", "ecash_material", "state"};
+    // column is one of the fixed names below, never outside text; the password goes
+    // through SetPassword only.
+    static constexpr const char* kColumns[] = {"key_text", "info", "session_material", "ecash_material",
+                                               "state"};
     bool known = false;
     for (const char* c : kColumns)
         known = known || std::strcmp(c, column) == 0;
     if (!known)
         return false;
     Stmt st(db, (std::string("UPDATE users SET ") + column + " = ? WHERE id = ?").c_str());
-    st.Text(1, value).Text(2, id);
+    st.Text(1, std::strcmp(column, "info") == 0 ? WithoutPassword(value) : value).Text(2, id);
+    return st.Step() == SQLITE_DONE && sqlite3_changes(db) == 1;
+}
+
+bool Store::SetPassword(const std::string& id, std::string_view password)
+{
+    std::optional<std::string> hash = HashPassword(password);
+    if (!hash)
+        return false;
+    Stmt st(db, "UPDATE users SET password = ? WHERE id = ?");
+    st.Text(1, *hash).Text(2, id);
     return st.Step() == SQLITE_DONE && sqlite3_changes(db) == 1;
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "corvel/casino/wire/RecordFile.h"
@@ -15,7 +16,10 @@ struct sqlite3;
 namespace corvel::peer {
 
 struct User {
-    std::string id, name, password, keyText, info, sessionMaterial, ecashMaterial, state;
+    // passwordHash: HashPassword's text, never the password. info: the user information
+    // record with its password field blanked. The two materials stay readable: the
+    // server derives the session and ecash keys from them.
+    std::string id, name, passwordHash, keyText, info, sessionMaterial, ecashMaterial, state;
     int64_t cents = 0;
 };
 
@@ -34,9 +38,12 @@ public:
 
     std::optional<User> UserById(const std::string& id);
     std::optional<User> UserByName(const std::string& name);
-    // A new user with the next free numeric id (or `id` when given); nullopt when the
-    // name or id is taken.
-    std::optional<std::string> AddUser(const User& u);
+    // A new user with the next free numeric id (or `id` when given), stored with the hash
+    // of password (u.passwordHash is ignored) and u.info's password blanked; nullopt when
+    // the name or id is taken or the password cannot be hashed.
+    std::optional<std::string> AddUser(const User& u, std::string_view password);
+    bool SetPassword(const std::string& id, std::string_view password);
+    // The "info" column takes the record with its password blanked.
     bool SetField(const std::string& id, const char* column, const std::string& value);
     bool SetCents(const std::string& id, int64_t cents);
     bool AddBooking(const std::string& id, const Booking& b);
@@ -50,6 +57,8 @@ public:
 private:
     explicit Store(sqlite3* db) : db(db) {}
     bool Exec(const char* sql);
+    // Rows written before passwords were hashed: hashes them and blanks their records.
+    bool HashClearPasswords();
     sqlite3* db;
 };
 

@@ -110,7 +110,6 @@ int AddUser(std::map<std::string, std::string>& f)
     User u;
     u.id = f.count("id") ? f["id"] : "";
     u.name = f["name"];
-    u.password = f["password"];
     u.keyText = f.count("key-text") ? f["key-text"] : std::string(key_scheme::kDefaultNewUserKey);
     u.info = std::string(258, '\0');
     u.state = std::string(EcashAccountState::kSize, '\0');
@@ -123,9 +122,9 @@ int AddUser(std::map<std::string, std::string>& f)
             return Usage("material is a round digit and lowercase letters or digits");
     u.sessionMaterial = f.count("session-material") ? f["session-material"] : "";
     u.ecashMaterial = f.count("ecash-material") ? f["ecash-material"] : "";
-    auto id = store->AddUser(u);
+    auto id = store->AddUser(u, f["password"]);
     if (!id) {
-        std::fprintf(stderr, "corvel-server: name or id taken\n");
+        std::fprintf(stderr, "corvel-server: name or id taken, or the password cannot be hashed\n");
         return 1;
     }
     if (f.count("mail"))

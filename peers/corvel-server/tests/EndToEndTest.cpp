@@ -14,7 +14,9 @@
 #include "corvel/casino/wire/UserInfoRecord.h"
 #include "corvel/casino/wire/corvel_key_scheme.h"
 #include "corvel/casino/wire/tests/TempDir.h"
+#include "peers/corvel-server/PasswordHash.h"
 #include "peers/corvel-server/Store.h"
+#include "peers/corvel-server/tests/DatabaseBytes.h"
 #include "peers/corvel-server/tests/ServerProcess.h"
 
 using namespace corvel;
@@ -236,6 +238,78 @@ TEST_F(EndToEnd, UnknownFirstFramesCloseAndReportsAreStored)
     for (int i = 0; i < 200 && store->ReportCount() == 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(store->ReportCount(), 1);
+}
+
+// Passwords chosen with characters no hash text holds, so a find cannot hit by chance.
+TEST_F(EndToEnd, TheDatabaseHoldsNoClearPassword)
+{
+    ASSERT_EQ(corveltest::RunToEnd({CORVEL_SERVER, "add-user", "--db", db, "--name", "carol", "--password",
+                                    "Add-User:Secret", "--id", "2002"}),
+              0);
+    auto casino = Open("casino");
+    ASSERT_EQ(casino->Send(AlphaText("2002", version)), 1);
+    ASSERT_EQ(casino->SelectKey("bob", 2), 1); // carol has bob's key text: the default
+    EXPECT_EQ(PasswordAnswer(Ask(*casino, "Add-User:Secret")).kind, AnswerKind::Ok);
+    casino.reset();
+
+    UserInfo dana;
+    dana.firstName = "Dana";
+    dana.city = "Springfield";
+    dana.userName = "dana";
+    dana.password = "Reg-Pw!";
+    dana.email = "dana@example.test";
+    std::string id;
+    {
+        auto reg = Open("casino");
+        reg->cipher->SetKey(key_scheme::kDefaultNewUserKey, key_scheme::kUserKeyRounds);
+        RegistrationResult r =
+            RegistrationAnswer(Ask(*reg, RegistrationText(UserInfoRecord::Build(dana).Bytes())));
+        ASSERT_EQ(r.kind, AnswerKind::Ok);
+        id = r.userId;
+    }
+    CRecordFile(records).Create("dana", id, "", key_scheme::kDefaultNewUserKey, "");
+    // The ecash login with a password; the first answer, and the session on success.
+    auto ecashLogin = [&](const std::string& password, std::string& answer) {
+        auto p = Open("casino");
+        p->Send("CONNECT " + id + version);
+        p->SelectKey("dana", 2);
+        answer = Ask(*p, password);
+        if (answer.substr(0, 3) == "OK,") {
+            p->recordFile->UpdateField("dana", std::string(corvel::TrimRight(answer.substr(3))), 1);
+            p->SelectKey("dana", 1);
+        }
+        return p;
+    };
+    std::string answer;
+    auto ecash = ecashLogin("Reg-Pw!", answer);
+    ASSERT_EQ(answer.substr(0, 3), "OK,");
+    // The record comes back with every field but the password, which the client fills
+    // in from its login.
+    UserInfoRecord stored = UserInfoRecord::FromAnswer(Ask(*ecash, "RETRIEVE"));
+    EXPECT_EQ(stored.Get(UserInfoRecord::Password), "");
+    dana.password.clear();
+    EXPECT_EQ(stored.Bytes(), UserInfoRecord::Build(dana).Bytes());
+
+    // A password change through UPDATE: the old password stops working.
+    dana.password = "New-Pw!";
+    EXPECT_EQ(Ask(*ecash, "UPDATE " + UserInfoRecord::Build(dana).Bytes()).substr(0, 2), "OK");
+    ecash.reset();
+    ecash = ecashLogin("Reg-Pw!", answer);
+    EXPECT_EQ(answer.substr(0, 22), "ABORT Invalid password");
+    ecash = ecashLogin("New-Pw!", answer);
+    EXPECT_EQ(answer.substr(0, 3), "OK,");
+    ecash.reset();
+
+    EXPECT_EQ(server->Stop(), 0);
+    std::string bytes = corveltest::DatabaseBytes(db);
+    ASSERT_FALSE(bytes.empty());
+    for (const char* clear : {"Add-User:Secret", "Reg-Pw!", "New-Pw!"})
+        EXPECT_EQ(bytes.find(clear), std::string::npos) << clear;
+    std::string error;
+    auto store = peer::Store::Open(db, error);
+    ASSERT_TRUE(store) << error;
+    for (const char* user : {"bob", "carol", "dana"})
+        EXPECT_TRUE(peer::IsPasswordHash(store->UserByName(user)->passwordHash)) << user;
 }
 
 TEST(ServerCommandLine, HelpAndBadScripts)
