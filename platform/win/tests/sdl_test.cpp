@@ -1,21 +1,13 @@
 // The SDL backend against a private X server (Xvfb) on a free display number.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
-#include <filesystem>
-#include <string>
 #include <thread>
 
 #include "platform/backend/sdl/sdl_backend.h"
+#include "platform/backend/sdl/tests/private_x.h"
 #include "platform/win/backend.h"
 #include "platform/win/tests/window_test_util.h"
-
-extern char** environ;
 
 // The X and D-Bus libraries under SDL keep allocations until exit; leak checks of the
 // layer itself run in the headless tests.
@@ -28,53 +20,7 @@ using namespace win;
 
 namespace {
 
-class PrivateX {
-public:
-    bool Start()
-    {
-        if (access("/usr/bin/Xvfb", X_OK) != 0)
-            return false;
-        for (int n = 100 + getpid() % 400, tries = 0; tries < 50; ++n, ++tries) {
-            std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-            std::string sock = "/tmp/.X11-unix/X" + std::to_string(n);
-            if (std::filesystem::exists(lock) || std::filesystem::exists(sock))
-                continue;
-            std::string display = ":" + std::to_string(n);
-            const char* argv[] = {"Xvfb",        display.c_str(), "-screen", "0",
-                                  "1024x768x24", "-nolisten",     "tcp",     nullptr};
-            if (posix_spawn(&pid_, "/usr/bin/Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
-                return false;
-            for (int i = 0; i < 100; ++i) {
-                if (std::filesystem::exists(sock)) {
-                    display_ = display;
-                    return true;
-                }
-                int status = 0;
-                if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                    pid_ = 0;
-                    break; // lost the race for this number; try the next
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            }
-            Stop();
-        }
-        return false;
-    }
-    void Stop()
-    {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-            pid_ = 0;
-        }
-    }
-    ~PrivateX() { Stop(); }
-    const std::string& Display() const { return display_; }
-
-private:
-    pid_t pid_ = 0;
-    std::string display_;
-};
+using sdltest::PrivateX;
 
 void PumpFor(int ms)
 {
