@@ -21,7 +21,7 @@
 #include "lumbra/framework/GameServerServices.h"
 #include "lumbra/framework/Limits.h"
 #include "lumbra/framework/Random.h"
-#include "lumbra/framework/testing/ExchangeRunner.h"
+#include "lumbra/framework/testing/ToolExchange.h"
 #include "tools/bench/bj_return/BasicStrategy.h"
 #include "tools/bench/return_meter/ReturnMeter.h"
 
@@ -90,37 +90,19 @@ std::optional<Options> Parse(int argc, char** argv)
     return o;
 }
 
-const std::string* Find(const TagPairs& answer, const char* tag)
-{
-    for (const auto& [t, v] : answer)
-        if (t == tag)
-            return &v;
-    return nullptr;
-}
-
 [[noreturn]] void Die(const char* what, const std::optional<TagPairs>& answer)
 {
-    std::fprintf(stderr, "bj_return: %s: %s\n", what,
-                 answer ? lumbra::testing::Describe(*answer).c_str() : "no answer");
-    std::exit(1);
+    lumbra::testing::ToolFail("bj_return", what, answer);
 }
 
-// The request's answer, which must say "ok".
 TagPairs Ask(lumbra::testing::ExchangeRunner& runner, const TagPairs& request)
 {
-    std::optional<TagPairs> answer = runner.Exchange(request);
-    const std::string* ok = answer ? Find(*answer, "answer") : nullptr;
-    if (!ok || *ok != "ok")
-        Die(request.front().second.c_str(), answer);
-    return *answer;
+    return lumbra::testing::AskOk(runner, request, "bj_return");
 }
 
 double AmountOf(const TagPairs& answer, const char* tag)
 {
-    const std::string* v = Find(answer, tag);
-    if (!v)
-        Die(tag, answer);
-    return std::strtod(v->c_str(), nullptr);
+    return lumbra::testing::AmountOf(answer, tag, "bj_return");
 }
 
 // The values of the cards announced by `tag`, in their order (each tag, then its VALUE).
@@ -176,7 +158,7 @@ double PlayHand(lumbra::testing::ExchangeRunner& runner, const Options& o, const
         if (card.size() != 1)
             Die("PLAYERHIT card", a);
         Add(hand, card[0]);
-        return Find(a, "BUST") != nullptr;
+        return lumbra::testing::ExchangeRunner::Find(a, "BUST") != nullptr;
     };
     for (int h = 0; h < (split ? 2 : 1); ++h) {
         CardDeck& hand = hands[h];

@@ -22,7 +22,7 @@
 #include "lumbra/framework/GameServerServices.h"
 #include "lumbra/framework/Limits.h"
 #include "lumbra/framework/Random.h"
-#include "lumbra/framework/testing/ExchangeRunner.h"
+#include "lumbra/framework/testing/ToolExchange.h"
 #include "tools/bench/return_meter/ReturnMeter.h"
 
 namespace {
@@ -88,28 +88,23 @@ std::optional<Options> Parse(int argc, char** argv)
     return o;
 }
 
-const std::string* Find(const TagPairs& answer, const char* tag)
-{
-    for (const auto& [t, v] : answer)
-        if (t == tag)
-            return &v;
-    return nullptr;
-}
+using lumbra::testing::ExchangeRunner;
 
 bool IsOk(const std::optional<TagPairs>& answer)
 {
-    const std::string* ok = answer ? Find(*answer, "answer") : nullptr;
-    return ok && *ok == "ok";
+    return lumbra::testing::AnsweredOk(answer);
 }
 
 [[noreturn]] void Die(const char* what, const std::optional<TagPairs>& answer)
 {
-    std::fprintf(stderr, "cs_return: %s: %s\n", what,
-                 answer ? lumbra::testing::Describe(*answer).c_str() : "no answer");
-    std::exit(1);
+    lumbra::testing::ToolFail("cs_return", what, answer);
 }
 
-// The player raises on a pair or better, counting a straight or a flush.
+const std::string* Find(const TagPairs& answer, const char* tag)
+{
+    return ExchangeRunner::Find(answer, tag);
+}
+
 bool Raises(const cs::Five& cards)
 {
     cs::Five ranks{}, suits{};

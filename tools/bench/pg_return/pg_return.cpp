@@ -22,7 +22,7 @@
 #include "lumbra/framework/Limits.h"
 #include "lumbra/framework/Random.h"
 #include "lumbra/framework/Scan.h"
-#include "lumbra/framework/testing/ExchangeRunner.h"
+#include "lumbra/framework/testing/ToolExchange.h"
 #include "lumbra/pg/server/HouseWay.h"
 #include "lumbra/pg/server/PaiGowServer.h"
 #include "lumbra/pg/server/Settlement.h"
@@ -60,9 +60,7 @@ std::vector<int32_t> Numbers(const std::string& text)
 
 [[noreturn]] void Die(const char* what, const TagPairs* answer = nullptr)
 {
-    std::fprintf(stderr, "pg_return: %s%s%s\n", what, answer ? ": " : "",
-                 answer ? ExchangeRunner::Text(*answer).c_str() : "");
-    std::exit(1);
+    lumbra::testing::ToolFail("pg_return", what, answer ? std::optional<TagPairs>(*answer) : std::nullopt);
 }
 
 TagPairs Ask(ExchangeRunner& run, const TagPairs& request, const char* answerName)
@@ -78,11 +76,7 @@ TagPairs Ask(ExchangeRunner& run, const TagPairs& request, const char* answerNam
 
 double Amount(const TagPairs& a, const char* tag)
 {
-    const std::string* v = ExchangeRunner::Find(a, tag);
-    double d = 0;
-    if (!v || !lumbra::ScanDouble(v->c_str(), d))
-        Die("missing amount", &a);
-    return d;
+    return lumbra::testing::AmountOf(a, tag, "pg_return");
 }
 
 } // namespace
