@@ -14,6 +14,8 @@ std::optional<Role> RoleFromName(std::string_view n)
         return Role::Gaming;
     if (n == "ecash")
         return Role::Ecash;
+    if (n == "table")
+        return Role::Table;
     return std::nullopt;
 }
 
@@ -28,6 +30,8 @@ const char* RoleName(Role r)
         return "gaming";
     case Role::Ecash:
         return "ecash";
+    case Role::Table:
+        return "table";
     }
     return "?";
 }

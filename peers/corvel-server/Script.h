@@ -10,7 +10,8 @@
 
 namespace corvel::peer {
 
-enum class Role { Dispatcher, Casino, Gaming, Ecash };
+enum class Role { Dispatcher, Casino, Gaming, Ecash, Table };
+inline constexpr int kRoleCount = 5;
 std::optional<Role> RoleFromName(std::string_view name);
 const char* RoleName(Role r);
 

@@ -20,6 +20,7 @@
 #include "corvel/casino/wire/TextSlices.h"
 #include "corvel/casino/wire/UserInfoRecord.h"
 #include "corvel/casino/wire/corvel_key_scheme.h"
+#include "corvel/vetrel/rules/LocalRouletteServer.h"
 #include "peers/corvel-server/Classifier.h"
 #include "peers/corvel-server/PasswordHash.h"
 
@@ -84,13 +85,19 @@ struct Server::Connection {
         EcashPassword,
         EcashSession,
         GamingHello,
-        GamingSession
+        GamingSession,
+        TableFirst,
+        TableSession
     } state = First;
     std::string userId;
     // Ecash: the last transaction's outcome for HOW.
     bool pending = false;
     std::string refusal;
     bool known = true;
+    // Table: the roulette server over the user's account (declared after it, so it goes
+    // first).
+    std::unique_ptr<SqlAccount> account;
+    std::unique_ptr<vetrel::CLocalRouletteServer> roulette;
 };
 
 Server::Server(ServerOptions o, Store& s) : options(std::move(o)), store(s)
@@ -116,7 +123,7 @@ Server::~Server()
 
 bool Server::Listen(std::string& error)
 {
-    for (int r = 0; r < 4; ++r) {
+    for (int r = 0; r < kRoleCount; ++r) {
         int fd = ::socket(AF_INET, SOCK_STREAM, 0);
         int one = 1;
         ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
@@ -150,7 +157,11 @@ void Server::Accept(Role role)
     // The ecash listener speaks as the casino port does: CONNECT comes first.
     c->role = role == Role::Ecash ? Role::Casino : role;
     c->cipher = loginKey;
-    c->state = role == Role::Gaming ? Connection::GamingHello : Connection::First;
+    c->state = role == Role::Gaming  ? Connection::GamingHello
+               : role == Role::Table ? Connection::TableFirst
+                                     : Connection::First;
+    if (role == Role::Table)
+        c->cipher = SessionCipher(); // the first frame tells whose key applies
     Connection& ref = *c;
     connections.push_back(std::move(c));
     if (role == Role::Dispatcher)
@@ -214,6 +225,8 @@ void Server::OnText(Connection& c, std::string body)
 {
     if (c.role == Role::Dispatcher)
         return;
+    if (c.role == Role::Table)
+        return Table(c, std::move(body));
     if (c.role == Role::Casino && c.state == Connection::First) {
         FirstFrame f = ClassifyFirstFrame(body, loginKey, newUserKey);
         switch (f.kind) {
@@ -272,6 +285,7 @@ void Server::OnText(Connection& c, std::string body)
         Ecash(c, command);
         break;
     case Role::Dispatcher:
+    case Role::Table:
         break;
     }
 }
@@ -323,7 +337,7 @@ void Server::Gaming(Connection& c, const std::string& text)
         auto u = store.UserById(c.userId);
         if (!u)
             return Reply(c, "ABORT Unknown user", text, true);
-        Reply(c, "OK," + std::to_string(options.gamePort) + "," + options.kinds, text, true);
+        Reply(c, "OK," + std::to_string(Port(Role::Table)) + "," + options.kinds, text, true);
         c.cipher = KeyFrom(u->sessionMaterial, u->id);
         c.state = Connection::GamingSession;
         return;
@@ -459,6 +473,44 @@ void Server::Ecash(Connection& c, const std::string& text)
     Reply(c, "", text, false);
 }
 
+// A table: the first text picks the user by its key, then the roulette server answers
+// every text on that user's database account. Where it stays silent (an error, "End
+// Game.") the connection closes, so the table sees the link lost instead of waiting.
+void Server::Table(Connection& c, std::string body)
+{
+    if (c.state == Connection::TableFirst) {
+        std::vector<User> users = store.Users();
+        std::vector<TableCandidate> candidates;
+        for (const User& u : users)
+            candidates.push_back({u.name, KeyFrom(u.sessionMaterial, u.id)});
+        TableLogin login = CheckTableFrame(body, candidates, options.allowClear);
+        if (login.user < 0) {
+            c.dead = true;
+            return;
+        }
+        const User& u = users[static_cast<size_t>(login.user)];
+        c.userId = u.id;
+        c.cipher = login.clear ? SessionCipher() : candidates[static_cast<size_t>(login.user)].key;
+        c.account = std::make_unique<SqlAccount>(store, u.id);
+        // The draws reseed the peer's one generator from --seed and the count of tables,
+        // so a seeded run replays.
+        vetrel::RandomSource source = vetrel::RandomSource::Default();
+        uint32_t seed = options.seed + ++tablesOpened;
+        source.processId = [seed] { return seed; };
+        c.roulette = std::make_unique<vetrel::CLocalRouletteServer>(c.account.get(), options.tableMin,
+                                                                    options.tableMax, std::move(source));
+        c.state = Connection::TableSession;
+        body = std::move(login.text);
+    } else {
+        c.cipher.Decipher(body);
+    }
+    std::string command(TrimRight(body));
+    std::optional<std::string> answer = c.roulette->Answer(body);
+    Reply(c, answer.value_or(std::string()), command, answer.has_value());
+    if (!answer)
+        c.later.push_back({NowMs(), std::string("\0close", 6)});
+}
+
 void Server::Run(volatile int* stop)
 {
     while (!*stop) {
@@ -488,13 +540,13 @@ void Server::Run(volatile int* stop)
         int n = ::poll(fds.data(), fds.size(), std::max(timeout, 1));
         if (n < 0)
             continue;
-        for (int r = 0; r < 4; ++r)
+        for (int r = 0; r < kRoleCount; ++r)
             if (fds[r].revents & POLLIN)
                 Accept(static_cast<Role>(r));
-        size_t count = fds.size() - 4;
+        size_t count = fds.size() - kRoleCount;
         for (size_t i = 0; i < count && i < connections.size(); ++i) {
             Connection& c = *connections[i];
-            short rev = fds[i + 4].revents;
+            short rev = fds[i + kRoleCount].revents;
             if (rev & POLLOUT) {
                 ssize_t w = ::send(c.fd, c.out.data(), c.out.size(), MSG_NOSIGNAL);
                 if (w > 0)

@@ -1,6 +1,7 @@
-// The four Corvel servers in one poll loop: the dispatcher names the casino server, the
+// The Corvel servers in one poll loop: the dispatcher names the casino server, the
 // casino port takes logins, registrations, reports and ecash logins, the gaming port
-// lists games and allows starts. A scripted delay holds back only its own connection.
+// lists games and allows starts, the table port plays roulette on the user's account.
+// A scripted delay holds back only its own connection.
 #pragma once
 
 #include <cstdint>
@@ -17,8 +18,9 @@ namespace corvel::peer {
 
 struct ServerOptions {
     std::string db;
-    int ports[4] = {0, 0, 0, 0}; // by Role; 0 picks a free port
-    int gamePort = 12345;
+    int ports[kRoleCount] = {};       // by Role; 0 picks a free port. The table port is the game port.
+    int tableMin = 5, tableMax = 100; // dollars
+    bool allowClear = false;          // a table may log in without the cipher
     std::string kinds = "1,2,3";
     std::string termsFile;
     std::vector<Rule> rules;
@@ -46,14 +48,16 @@ private:
     void Casino(Connection& c, const std::string& clear);
     void Gaming(Connection& c, const std::string& clear);
     void Ecash(Connection& c, const std::string& clear);
+    void Table(Connection& c, std::string body);
     std::string HowAnswer(Connection& c);
     SessionCipher UserKeyOf(const std::string& id);
 
     ServerOptions options;
     Store& store;
     SessionCipher loginKey, newUserKey;
-    int listenFds[4] = {-1, -1, -1, -1};
-    int listenPorts[4] = {0, 0, 0, 0};
+    int listenFds[kRoleCount] = {-1, -1, -1, -1, -1};
+    int listenPorts[kRoleCount] = {};
+    uint32_t tablesOpened = 0;
     std::vector<std::unique_ptr<Connection>> connections;
 };
 

@@ -151,6 +151,15 @@ std::optional<User> Store::UserByName(const std::string& name)
     return ReadUser(st);
 }
 
+std::vector<User> Store::Users()
+{
+    std::vector<User> all;
+    Stmt st(db, (std::string(kUserColumns) + "ORDER BY id").c_str());
+    while (auto u = ReadUser(st))
+        all.push_back(std::move(*u));
+    return all;
+}
+
 std::optional<std::string> Store::AddUser(const User& u, std::string_view password)
 {
     std::optional<std::string> hash = HashPassword(password);

@@ -38,6 +38,7 @@ public:
 
     std::optional<User> UserById(const std::string& id);
     std::optional<User> UserByName(const std::string& name);
+    std::vector<User> Users();
     // A new user with the next free numeric id (or `id` when given), stored with the hash
     // of password (u.passwordHash is ignored) and u.info's password blanked; nullopt when
     // the name or id is taken or the password cannot be hashed.

@@ -1,5 +1,5 @@
-// corvel-server: the Corvel dispatcher, casino, gaming and ecash servers for tests and
-// local runs, on 127.0.0.1 only.
+// corvel-server: the Corvel dispatcher, casino, gaming, ecash and table servers for
+// tests and local runs, on 127.0.0.1 only.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -32,7 +32,7 @@ constexpr const char* kHelp = R"(usage:
   corvel-server --db FILE --dispatcher PORT --casino PORT --gaming PORT [options]
   corvel-server add-user --db FILE --name NAME --password PW [fixture options]
 
-Plays the four Corvel servers on 127.0.0.1. Port 0 picks a free port; each role
+Plays the Corvel servers on 127.0.0.1. Port 0 picks a free port; each role
 prints a line "<role> <port>" once it listens. SIGTERM (or Ctrl-C) ends it.
 
 roles:
@@ -41,16 +41,23 @@ roles:
                and the ecash server's logins (CONNECT) and requests
   gaming       the game list and the permission to start a game (GO)
   ecash        served on the casino port after CONNECT; its port prints too
+  table        the roulette table's game server on the game port: the first text
+               is "NAME <user>" under that user's session key (from the last
+               casino login), then bets are played on the user's balance
 
 server options:
   --db FILE              SQLite database of users, bookings, mail and reports
   --dispatcher P --casino P --gaming P
                          listening ports (0: any free port)
   --ecash P              port of a separate ecash listener (default 0)
-  --game-port N          the game port the gaming server names (default 12345)
+  --game-port N          the table port, which the gaming server names in its
+                         game list (default 0: any free port)
+  --table-limits MIN,MAX the table's limits in dollars (default 5,100)
+  --allow-clear          tables may also log in without the cipher (CODE:)
   --kinds LIST           game kinds it lists, comma separated (default 1,2,3)
   --terms FILE           the terms text GETTERMS hands out
-  --script FILE          rules "<role> <prefix> <action> [text]", actions:
+  --script FILE          rules "<role> <prefix> <action> [text]" (roles as
+                         above), actions:
                          answer TEXT, delay MS, close, message TEXT, wait N TEXT,
                          offer TEXT; escapes \r \n \t \xNN
   --seed N               seed of the padding and material generator (default 1)
@@ -77,6 +84,10 @@ bool ParseFlags(int argc, char** argv, int from, std::map<std::string, std::stri
 {
     for (int i = from; i < argc; ++i) {
         std::string a = argv[i];
+        if (a == "--allow-clear") { // the one switch without a value
+            flags[a.substr(2)] = "1";
+            continue;
+        }
         if (a.rfind("--", 0) != 0 || i + 1 >= argc) {
             bad = a;
             return false;
@@ -153,7 +164,7 @@ int main(int argc, char** argv)
     for (const char* k : {"db", "dispatcher", "casino", "gaming"})
         if (!f.count(k))
             return Usage((std::string("needs --") + k).c_str());
-    const char* roles[] = {"dispatcher", "casino", "gaming", "ecash"};
+    const char* roles[kRoleCount] = {"dispatcher", "casino", "gaming", "ecash", "table"};
     for (int r = 0; r < 4; ++r) {
         long p = 0;
         if (f.count(roles[r]) && !ToInt(f[roles[r]], 0, 65535, p))
@@ -162,10 +173,21 @@ int main(int argc, char** argv)
     }
     long v = 0;
     if (f.count("game-port")) {
-        if (!ToInt(f["game-port"], 1, 65535, v))
-            return Usage("--game-port is 1 to 65535");
-        o.gamePort = static_cast<int>(v);
+        if (!ToInt(f["game-port"], 0, 65535, v))
+            return Usage("--game-port is 0 to 65535");
+        o.ports[static_cast<int>(Role::Table)] = static_cast<int>(v);
     }
+    if (f.count("table-limits")) {
+        const std::string& t = f["table-limits"];
+        size_t comma = t.find(',');
+        long low = 0, high = 0;
+        if (comma == std::string::npos || !ToInt(t.substr(0, comma), 1, 1000000, low) ||
+            !ToInt(t.substr(comma + 1), 1, 1000000, high) || low > high)
+            return Usage("--table-limits is MIN,MAX in dollars, 1 <= MIN <= MAX <= 1000000");
+        o.tableMin = static_cast<int>(low);
+        o.tableMax = static_cast<int>(high);
+    }
+    o.allowClear = f.count("allow-clear") != 0;
     if (f.count("kinds"))
         o.kinds = f["kinds"];
     if (f.count("terms"))
@@ -214,7 +236,7 @@ int main(int argc, char** argv)
     std::signal(SIGTERM, OnSignal);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGPIPE, SIG_IGN);
-    for (int r = 0; r < 4; ++r)
+    for (int r = 0; r < kRoleCount; ++r)
         std::printf("%s %d\n", roles[r], server.Port(static_cast<Role>(r)));
     std::fflush(stdout);
     server.Run(&gStopFlag);

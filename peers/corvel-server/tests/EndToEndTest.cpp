@@ -57,7 +57,7 @@ struct EndToEnd : ::testing::Test {
         server = std::make_unique<corveltest::ServerProcess>(std::vector<std::string>{
             CORVEL_SERVER, "--db", db, "--dispatcher", "0", "--casino", "0", "--gaming", "0", "--kinds",
             "1,0,3", "--terms", dir.File("terms.txt"), "--script", dir.File("script"), "--seed", "7"});
-        ASSERT_EQ(server->ports.size(), 4u);
+        ASSERT_EQ(server->ports.size(), 5u);
     }
 
     std::unique_ptr<MessageProcessor> Open(const char* role)
@@ -140,7 +140,7 @@ TEST_F(EndToEnd, TheWholeRoad)
     auto gaming = Open("gaming");
     GameListResult g = GameList(Ask(*gaming, GamingHelloText("1001", version)));
     ASSERT_TRUE(g.ok);
-    EXPECT_EQ(g.gamePort, 12345);
+    EXPECT_EQ(g.gamePort, server->ports["table"]);
     EXPECT_EQ(g.kinds, (std::vector<int>{1, 3}));
     ASSERT_EQ(gaming->SelectKey("bob", 3), 1);
     EXPECT_TRUE(GoAnswer(Ask(*gaming, GoText(1, 1998, 3, 5, 123456))).allowed);

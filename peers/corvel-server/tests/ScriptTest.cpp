@@ -67,4 +67,51 @@ TEST(Classifier, FirstFrames)
     EXPECT_EQ(ClassifyFirstFrame("", login, fresh).kind, FirstFrame::Unknown);
 }
 
+TEST(Classifier, TableFrames)
+{
+    std::vector<TableCandidate> users(3);
+    users[0].name = "bob";
+    users[1].name = "ann";
+    users[2].name = "nokey"; // no session material yet
+    auto key = [](const char* material, const char* id) {
+        SessionCipher c;
+        auto k = key_scheme::DeriveKey(material, id);
+        c.SetKey(k->text, k->rounds);
+        return c;
+    };
+    users[0].key = key("5abcdefghij0123456789", "1001");
+    users[1].key = key("3zyxwvutsrqponmlkjihg", "1002");
+    auto under = [](SessionCipher c, std::string t) {
+        c.Encipher(t);
+        return t;
+    };
+    const struct {
+        const char* what;
+        std::string body;
+        bool allowClear;
+        int user;
+        bool clear;
+    } cases[] = {
+        {"own key, padded", under(users[0].key, "NAME bob      "), false, 0, false},
+        {"own key", under(users[1].key, "NAME ann"), false, 1, false},
+        {"a longer name under the key", under(users[0].key, "NAME bobby"), false, -1, false},
+        {"a line end is no padding", under(users[0].key, "NAME bob\r\n"), false, -1, false},
+        {"another user's key", under(users[1].key, "NAME bob"), true, -1, false},
+        {"clear, not allowed", "NAME bob  ", false, -1, false},
+        {"clear, allowed", "NAME bob  ", true, 0, true},
+        {"clear, a user without material", "NAME nokey", true, 2, true},
+        {"clear, unknown name", "NAME eve", true, -1, false},
+        {"no name", "NAME ", true, -1, false},
+        {"empty", "", true, -1, false},
+    };
+    for (const auto& c : cases) {
+        TableLogin login = CheckTableFrame(c.body, users, c.allowClear);
+        EXPECT_EQ(login.user, c.user) << c.what;
+        EXPECT_EQ(login.clear, c.clear) << c.what;
+        if (c.user >= 0) {
+            EXPECT_EQ(login.text.substr(0, 5), "NAME ") << c.what;
+        }
+    }
+}
+
 } // namespace

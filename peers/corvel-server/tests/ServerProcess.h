@@ -1,5 +1,5 @@
-// Starts corvel-server as a child with a temporary database, reads its "<role> <port>"
-// lines, and ends it with SIGTERM.
+// Starts corvel-server as a child with a temporary database, reads its five
+// "<role> <port>" lines, and ends it with SIGTERM.
 #pragma once
 
 #include <fcntl.h>
@@ -69,7 +69,7 @@ struct ServerProcess {
         ::close(fds[1]);
         FILE* in = ::fdopen(fds[0], "r");
         char line[128];
-        while (ports.size() < 4 && std::fgets(line, sizeof line, in)) {
+        while (ports.size() < 5 && std::fgets(line, sizeof line, in)) {
             char role[32];
             int port = 0;
             if (std::sscanf(line, "%31s %d", role, &port) == 2)
