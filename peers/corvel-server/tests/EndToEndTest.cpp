@@ -316,8 +316,8 @@ TEST(ServerCommandLine, HelpAndBadScripts)
 {
     std::string out;
     EXPECT_EQ(corveltest::RunToEnd({CORVEL_SERVER, "--help"}, &out), 0);
-    for (const char* word :
-         {"dispatcher", "casino", "gaming", "ecash", "--db", "--script", "add-user", "--seed"})
+    for (const char* word : {"dispatcher", "casino", "gaming", "ecash", "table", "--db", "--script",
+                             "add-user", "--seed", "--game-port", "--table-limits", "--allow-clear"})
         EXPECT_NE(out.find(word), std::string::npos) << word;
     corveltest::TempDir dir;
     std::ofstream(dir.File("bad")) << "casino ALPHA answer ok\n\ncasino ALPHA explode\n";
@@ -327,6 +327,15 @@ TEST(ServerCommandLine, HelpAndBadScripts)
               2);
     EXPECT_NE(out.find("line 3"), std::string::npos) << out;
     EXPECT_EQ(corveltest::RunToEnd({CORVEL_SERVER, "--db", dir.File("d.db")}, &out), 2);
+    // Limits the table could not play under are refused before anything listens.
+    for (const char* limits : {"5", "0,100", "100,5", "5,x", "5,100,7", ""}) {
+        EXPECT_EQ(corveltest::RunToEnd({CORVEL_SERVER, "--db", dir.File("d.db"), "--dispatcher", "0",
+                                        "--casino", "0", "--gaming", "0", "--table-limits", limits},
+                                       &out),
+                  2)
+            << limits;
+        EXPECT_NE(out.find("--table-limits"), std::string::npos) << limits;
+    }
 }
 
 } // namespace
