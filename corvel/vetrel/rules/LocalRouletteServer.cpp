@@ -140,6 +140,11 @@ std::optional<std::string> CLocalRouletteServer::Bet(std::string_view text)
     }
     if (total * 100 > kInt32Max || largestWin * 100 > kInt32Max)
         return Fail(roulette_error::kLimits);
+    // The account refuses a deposit past 32-bit cents: a spin that could win more than
+    // the balance can take is not played, so no win is answered that is not booked.
+    int64_t cents = account ? account->GetBalance() : 0;
+    if (cents >= total * 100 && cents - total * 100 + largestWin * 100 > kInt32Max)
+        return Fail(roulette_error::kLimits);
     if (total != 0 && (!account || account->Withdraw(static_cast<int32_t>(total * 100)) == 0))
         return Fail(roulette_error::kBalance);
 
@@ -149,8 +154,10 @@ std::optional<std::string> CLocalRouletteServer::Bet(std::string_view text)
     int64_t win = bet.returns[n];
     if (bet.five != 0 && (n <= 3 || n == kDoubleZero))
         win += 7 * bet.five;
-    if (account)
-        account->Deposit(static_cast<int32_t>(win * 100));
+    // A win the account refuses (its file cannot be written) is not answered: the table
+    // then counts the stake as gone, as the account does. Nothing to book for a win of 0.
+    if (account && account->Deposit(static_cast<int32_t>(win * 100)) == 0 && win != 0)
+        return Fail(roulette_error::kBalance);
     char buf[48];
     std::snprintf(buf, sizeof buf, "Win: %d %d\r\n", n, static_cast<int>(win));
     return answerText = buf;

@@ -75,6 +75,9 @@ TEST_F(Server, Cases)
         {10000, "Bet:\r\n1 2147483647\r\n2 2147483647\r\nEnd Bet.\r\n", 0, std::nullopt, 10000, 1002},
         {10000, "Bet:\r\nFive Bet: 1\r\nFive Bet: 5\r\nEnd Bet.\r\n", 2, "Win: 2 35\r\n", 13000, 0},
         {10000, "Hello", 0, std::nullopt, 10000, 1001},
+        // A win the account could not take: not played, nothing booked.
+        {2147480000, "Bet:\r\n7 3600\r\nEnd Bet.\r\n", 7, std::nullopt, 2147480000, 1010},
+        {2147000000, "Bet:\r\n7 3600\r\nEnd Bet.\r\n", 7, "Win: 7 3600\r\n", 2147350000, 0},
     };
     for (const Case& c : cases) {
         Make(c.cents, c.minimum);
@@ -99,6 +102,26 @@ TEST_F(Server, AccountLimitsAndLogin)
     EXPECT_EQ(server->Answer(""), std::nullopt);
     EXPECT_EQ(server->ErrorCode(), 0);
     EXPECT_EQ(server->AnswerText(), "5,100");
+}
+
+// An account whose deposits fail (a file that cannot be written).
+struct NoDeposits : corvel::CAccount {
+    int32_t cents = 10000;
+    int Withdraw(int32_t c) override { return c <= cents ? (cents -= c, 1) : 0; }
+    int Deposit(int32_t) override { return 0; }
+    int32_t GetBalance() override { return cents; }
+};
+
+TEST_F(Server, AWinTheAccountRefusesIsNotAnswered)
+{
+    for (auto [drawn, answer] :
+         {std::pair<int, std::optional<std::string>>{7, std::nullopt}, {20, "Win: 20 0\r\n"}}) {
+        NoDeposits bank;
+        CLocalRouletteServer s(&bank, 5, 100, source.Make());
+        Next(drawn);
+        EXPECT_EQ(s.Answer("Bet:\r\n7 180\r\nEnd Bet.\r\n"), answer) << drawn;
+        EXPECT_EQ(bank.cents, 9500) << drawn;
+    }
 }
 
 TEST_F(Server, MissingRecordReadsZero)
