@@ -1,5 +1,5 @@
 // The table port's check of a connection's first frame: whatever it admits names the
-// admitted user exactly.
+// admitted user exactly, and a clear frame passes only when allowed.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -24,8 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 u[static_cast<size_t>(i)].key.SetKey(k->text, k->rounds);
         return u;
     }();
-    std::string_view in(reinterpret_cast<const char*>(data), size);
-    bool allowClear = size > 0 && (data[0] & 1);
+    if (size == 0)
+        return 0;
+    // The first byte's low bit is --allow-clear; the rest is the frame's body.
+    bool allowClear = data[0] & 1;
+    std::string_view in(reinterpret_cast<const char*>(data) + 1, size - 1);
     peer::TableLogin login = peer::CheckTableFrame(in, users, allowClear);
     if (login.user >= static_cast<int>(users.size()) || (login.clear && !allowClear))
         __builtin_trap();
