@@ -28,6 +28,9 @@ namespace corvel::peer {
 
 namespace {
 
+// Queued among a connection's delayed frames: the line goes dead when it comes due.
+constexpr std::string_view kCloseMark("\0close", 6);
+
 uint64_t NowMs()
 {
     using namespace std::chrono;
@@ -204,7 +207,7 @@ void Server::Reply(Connection& c, std::string clear, std::string_view command, b
         // Half an answer, then the line goes dead.
         frame.resize(frame.size() / 2 < 2 ? std::min<size_t>(frame.size(), 2) : frame.size() / 2);
         c.later.push_back({NowMs() + delay, frame});
-        c.later.push_back({NowMs() + delay, std::string("\0close", 6)});
+        c.later.push_back({NowMs() + delay, std::string(kCloseMark)});
         return;
     }
     c.later.push_back({NowMs() + delay, frame});
@@ -508,7 +511,7 @@ void Server::Table(Connection& c, std::string body)
     std::optional<std::string> answer = c.roulette->Answer(body);
     Reply(c, answer.value_or(std::string()), command, answer.has_value());
     if (!answer)
-        c.later.push_back({NowMs(), std::string("\0close", 6)});
+        c.later.push_back({NowMs(), std::string(kCloseMark)});
 }
 
 void Server::Run(volatile int* stop)
@@ -524,7 +527,7 @@ void Server::Run(volatile int* stop)
             while (!c->later.empty() && c->later.front().first <= now) {
                 std::string f = std::move(c->later.front().second);
                 c->later.erase(c->later.begin());
-                if (f == std::string("\0close", 6)) {
+                if (f == kCloseMark) {
                     c->closeAfterSend = true;
                     break;
                 }
