@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "assets/Recipe.h"
+#include "assets/Wav.h"
+#include "assets/tests/TestTools.h"
+#include "lumbra/framework/Dib.h"
+#include "lumbra/framework/HitMap.h"
+#include "lumbra/mainclient/layout.h"
+
+namespace {
+
+namespace L = lumbra::mainclient::layout;
+namespace fs = std::filesystem;
+using assets::Bytes;
+
+// The recipe's tree, made once for the suite.
+class MainClientAssets : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        dir_ = new assets::test::TempDir;
+        const assets::Recipe* r = assets::FindRecipe("mainclient");
+        ASSERT_NE(r, nullptr);
+        assets::Context ctx(dir_->Path(), dir_->Path() / "cache", ASSET_SOURCES);
+        r->run(ctx);
+    }
+    static void TearDownTestSuite()
+    {
+        delete dir_;
+        dir_ = nullptr;
+    }
+    static Bytes File(const std::string& name)
+    {
+        return assets::test::ReadFile(dir_->Path() / "lumbra" / name);
+    }
+    static lumbra::Dib Picture(const std::string& name)
+    {
+        lumbra::Dib dib;
+        const Bytes b = File(name);
+        EXPECT_EQ(dib.LoadFromBytes(b), 1) << name;
+        return dib;
+    }
+    static int At(const lumbra::Dib& d, L::Point p)
+    {
+        const uint8_t* px = d.PixelAddress(p.x, p.y);
+        return px ? *px : -1;
+    }
+    static int At(const lumbra::Dib& d, int x, int y) { return At(d, L::Point{x, y}); }
+
+    static assets::test::TempDir* dir_;
+};
+assets::test::TempDir* MainClientAssets::dir_ = nullptr;
+
+TEST_F(MainClientAssets, SheetHasTheLayoutsSizeAndDistinctKeys)
+{
+    const lumbra::Dib sheet = Picture("res/Data.bmp");
+    EXPECT_EQ(sheet.Width(), L::kSheetW);
+    EXPECT_EQ(sheet.Height(), L::kSheetH);
+    EXPECT_EQ(sheet.BitCount(), 8);
+    const int fontKey = At(sheet, L::kFontKeyPixel), buttonKey = At(sheet, L::kButtonKeyPixel),
+              panel = At(sheet, L::kPanelColourPixel);
+    EXPECT_NE(fontKey, buttonKey);
+    EXPECT_NE(fontKey, panel);
+    EXPECT_NE(buttonKey, panel);
+    const win::RGBQUAD p = sheet.Color(panel);
+    EXPECT_EQ(p.rgbRed + p.rgbGreen + p.rgbBlue, 0) << "the panel colour is black";
+    // Every colour-keyed look has clear parts; an opaque one would cover the lobby.
+    int keyedRows = 0;
+    for (const L::ButtonRow& r : L::kLobbyButtons) {
+        if (r.kind != 2)
+            continue;
+        for (const auto& [sx, sy] : {std::pair{r.enabledX, r.enabledY}, std::pair{r.pressedX, r.pressedY}}) {
+            if (sx < 0)
+                continue;
+            int clear = 0;
+            for (int y = 0; y < r.h; ++y)
+                for (int x = 0; x < r.w; ++x)
+                    clear += At(sheet, sx + x, sy + y) == buttonKey;
+            EXPECT_GT(clear, 0) << "look at " << sx << ", " << sy;
+            EXPECT_LT(clear, r.w * r.h) << "look at " << sx << ", " << sy << " is empty";
+        }
+        ++keyedRows;
+    }
+    EXPECT_EQ(keyedRows, 13);
+    for (int f = 0; f < L::kArrowFrames; ++f)
+        for (bool up : {true, false}) {
+            const L::Point a = L::ArrowFrame(up, f * L::kArrowStepsPerFrame);
+            EXPECT_EQ(At(sheet, a), buttonKey) << "arrow frame corner " << a.x << ", " << a.y;
+        }
+    // The lobby background is drawn opaque: no key colour shows through it.
+    for (int y = 0; y < L::kLobbyPicture.h; ++y)
+        for (int x = 0; x < L::kLobbyPicture.w; ++x)
+            ASSERT_NE(At(sheet, x, y), buttonKey) << x << ", " << y;
+}
+
+TEST_F(MainClientAssets, FontCellsHaveTheWidthTablesWidths)
+{
+    const lumbra::Dib sheet = Picture("res/Data.bmp");
+    const int key = At(sheet, L::kFontKeyPixel);
+    for (int ch = 32; ch <= 125; ++ch) {
+        const L::Point src = L::GlyphSource(ch);
+        const int w = L::GlyphWidth(ch);
+        ASSERT_GT(w, 0) << ch;
+        if (!L::HasOwnGlyph(ch) || ch == ' ') {
+            EXPECT_EQ(src.x, L::kFontKeyPixel.x) << ch;
+            for (int y = 0; y < L::kFontLineHeight; ++y)
+                for (int x = 0; x < w; ++x)
+                    EXPECT_EQ(At(sheet, src.x + x, src.y + y), key) << "blank glyph used by " << ch;
+            continue;
+        }
+        // Ink reaches both edge columns; the top row is clear across the cell and the
+        // column after it is no longer the glyph's (unless the next cell starts there).
+        const auto inkIn = [&](int col) {
+            for (int y = 0; y < L::kFontLineHeight; ++y)
+                if (At(sheet, src.x + col, src.y + y) != key)
+                    return true;
+            return false;
+        };
+        EXPECT_TRUE(inkIn(0)) << "'" << static_cast<char>(ch) << "' has no ink in its first column";
+        EXPECT_TRUE(inkIn(w - 1)) << "'" << static_cast<char>(ch) << "' has no ink in its last column";
+        for (int x = 0; x < w; ++x)
+            EXPECT_EQ(At(sheet, src.x + x, src.y), key) << "'" << static_cast<char>(ch) << "' column " << x;
+        if (w < L::kGlyphPitch) {
+            EXPECT_NE(At(sheet, src.x + w, src.y), key)
+                << "'" << static_cast<char>(ch) << "' is wider than " << w;
+        }
+    }
+}
+
+TEST_F(MainClientAssets, HitMapHoldsTheLobbyRows)
+{
+    const Bytes file = File("res/BtnData.bmp");
+    const auto map = lumbra::ParseHitMap(file);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->width, 320);
+    EXPECT_EQ(map->height, 240);
+    for (int row = 2; row < L::kLobbyRows; ++row) {
+        const L::ButtonRow& r = L::kLobbyButtons[static_cast<size_t>(row)];
+        EXPECT_EQ(lumbra::HitMapLookup(map.get(), r.x + r.w / 2, r.y + r.h / 2), row) << row;
+        EXPECT_EQ(lumbra::HitMapLookup(map.get(), r.x + 1, r.y + 1), row) << row;
+    }
+    // The marquee and the status bar are no buttons.
+    EXPECT_EQ(lumbra::HitMapLookup(map.get(), 100, 60), 0);
+    EXPECT_EQ(lumbra::HitMapLookup(map.get(), 300, 470), 0);
+}
+
+TEST_F(MainClientAssets, DemoModulePictureIsTheOneItsModInfNames)
+{
+    std::ifstream in(DEMO_MOD_INF, std::ios::binary);
+    const std::string inf((std::istreambuf_iterator<char>(in)), {});
+    const size_t at = inf.find("\npicture:");
+    ASSERT_NE(at, std::string::npos);
+    const std::string name = inf.substr(at + 9, inf.find_first_of("\r\n", at + 9) - at - 9);
+    const lumbra::Dib pic = Picture("GAMES/demo/" + name);
+    EXPECT_EQ(pic.Width(), L::kSlotPictureW);
+    EXPECT_EQ(pic.Height(), L::kSlotPictureH);
+    // The lobby takes the top-left pixel as the picture's key: it is the button key's
+    // colour, and the picture's middle is not.
+    const lumbra::Dib sheet = Picture("res/Data.bmp");
+    const win::RGBQUAD corner = pic.Color(At(pic, 0, 0)), key = sheet.Color(At(sheet, L::kButtonKeyPixel));
+    EXPECT_EQ(std::tie(corner.rgbRed, corner.rgbGreen, corner.rgbBlue),
+              std::tie(key.rgbRed, key.rgbGreen, key.rgbBlue));
+    EXPECT_NE(At(pic, 128, 40), At(pic, 0, 0));
+}
+
+TEST_F(MainClientAssets, SoundsTuneAndHelp)
+{
+    struct Sound {
+        const char* file;
+        double minSeconds, maxSeconds;
+    };
+    for (const Sound& s :
+         {Sound{"GAMES/wav/welcome.wav", 1.0, 3.0}, Sound{"GAMES/wav/button.wav", 0.02, 0.2}}) {
+        const Bytes b = File(s.file);
+        std::string error;
+        const auto pcm = assets::ReadWav(b, error);
+        ASSERT_TRUE(pcm) << s.file << ": " << error;
+        const double seconds = static_cast<double>(pcm->samples.size()) / pcm->rate;
+        EXPECT_GE(seconds, s.minSeconds) << s.file;
+        EXPECT_LE(seconds, s.maxSeconds) << s.file;
+    }
+    const Bytes mid = File("GAMES/midi/casino01.mid");
+    ASSERT_GT(mid.size(), 14u);
+    EXPECT_EQ(std::string(mid.begin(), mid.begin() + 4), "MThd");
+    EXPECT_EQ(assets::test::Le(mid, 8, 1) << 8 | assets::test::Le(mid, 9, 1), 1u) << "format 1";
+    EXPECT_GE(assets::test::Le(mid, 10, 1) << 8 | assets::test::Le(mid, 11, 1), 4u) << "tracks";
+    const Bytes help = File("LBCasino.hlp");
+    const std::string text(help.begin(), help.end());
+    EXPECT_NE(text.find("<h1>Lumbra Rududa</h1>"), std::string::npos);
+    EXPECT_NE(text.find("OFFLINE"), std::string::npos);
+}
+
+} // namespace
