@@ -51,37 +51,104 @@ inline constexpr Point kIntroPicture{120, 90};
 inline constexpr Point kIntroSource{0, 528};
 inline constexpr int kIntroW = 400, kIntroH = 300;
 
-// ---- The sprite sheet "res\Data.bmp" ----------------------------------------------------
-// Everything below is a sheet position (source point) unless its name says screen.
+// --- Sheet regions for the lobby's art (added with the program; the asset recipe may
+// take them over) ---
+
+// The main client's bitmap font: characters 32 to 63 on the row at y 481, 64 to 95 at
+// 495, 97 to 122 at 509, each 12 pixels apart; 96 and 123 to 125 use the blank's glyph.
+struct GlyphCell {
+    int x, y, width;
+};
+inline constexpr int kFontLineHeight = 13;
+inline constexpr std::array<int, 64> kFontWidths32{
+    5, 2, 1, 7, 5, 8, 8, 3, 3, 3, 4, 7, 2, 5, 1, 6, 7, 2, 6, 5, 6, 6, 6, 7,  5, 6, 2, 1, 6, 6, 6, 5,
+    9, 7, 5, 7, 6, 5, 5, 9, 6, 2, 3, 6, 4, 8, 7, 9, 4, 9, 5, 6, 5, 6, 7, 12, 7, 7, 6, 3, 6, 3, 3, 6};
+inline constexpr std::array<int, 26> kFontWidths97{6, 6, 5, 6, 6, 3, 6, 5, 2, 2, 5, 2, 8,
+                                                   5, 6, 6, 6, 4, 4, 3, 5, 5, 8, 5, 5, 5};
+inline constexpr int kFontBlankWidth = 5;
+constexpr GlyphCell FontCell(int c)
+{
+    if (c >= 32 && c <= 63)
+        return {12 * (c - 32), 481, kFontWidths32[c - 32]};
+    if (c >= 64 && c <= 95)
+        return {12 * (c - 64), 495, kFontWidths32[c - 32]};
+    if (c >= 97 && c <= 122)
+        return {12 * (c - 96), 509, kFontWidths97[c - 97]};
+    return {0, 481, kFontBlankWidth};
+}
+inline constexpr std::array<GlyphCell, 94> kFontCells = [] {
+    std::array<GlyphCell, 94> cells{};
+    for (int c = 32; c <= 125; ++c)
+        cells[c - 32] = FontCell(c);
+    return cells;
+}();
+
+// Key pixels read from the sheet after it is mapped to the palette.
+inline constexpr Point kButtonKeyPixel{728, 53};
+inline constexpr Point kPanelColourPixel{0, 494};
+
+// Scroll arrows: eight 20 x 20 frames side by side.
+inline constexpr Point kArrowUp{426, 9};
+inline constexpr Point kArrowDown{239, 438};
+inline constexpr int kArrowSize = 20;
+inline constexpr std::array<int, 8> kArrowFrameX{544, 567, 590, 613, 636, 659, 682, 705};
+inline constexpr int kArrowUpFrameY = 1192, kArrowDownFrameY = 1215;
+
+// The intro's two buttons: place, size, the pressed look and the normal look.
+struct IntroButton {
+    int id;
+    int x, y, w, h;
+    Point pressed, normal;
+};
+inline constexpr IntroButton kIntroOnline{2, 422, 262, 78, 41, {642, 421}, {302, 700}};
+inline constexpr IntroButton kIntroOffline{1, 422, 326, 78, 41, {721, 421}, {302, 764}};
+
+// Text places in the lobby.
+inline constexpr Point kNameText{538, 332};
+inline constexpr int kNameWidth = 64;
+inline constexpr Point kBalanceText{538, 363};
+inline constexpr int kBalanceWidth = 74;
+inline constexpr Point kModeText{576, 467};
+inline constexpr int kModeWidth = 64, kModeHeight = 13;
+inline constexpr Point kStatusText{6, 467};
+inline constexpr int kStatusWidth = 466, kStatusHeight = 13;
+
+// The sheet must reach the farthest region above.
+inline constexpr int kSheetMinW = 800, kSheetMinH = 1312;
+
+// ---- The rest of the sprite sheet "res\Data.bmp" ----------------------------------------
+// Source points unless a name says screen.
 
 struct Rect {
     int x, y, w, h;
 };
 
-inline constexpr int kSheetW = 800, kSheetH = 1312;
+inline constexpr int kSheetW = kSheetMinW, kSheetH = kSheetMinH;
 // The lobby's background: the picture the back buffer is refreshed from. It shows the
 // normal look of the help, options, exit, cashier, user-information and news buttons
 // and the empty game-slot frames; the button table holds only the other looks.
 inline constexpr Rect kLobbyPicture{0, 0, 640, 480};
+// The intro buttons' normal looks lie inside the intro picture (drawn opaque at
+// kIntroPicture, so the picture itself shows them); their pressed looks are apart.
 
-// The intro's two buttons. Their normal looks lie inside the intro picture (the intro is
-// drawn opaque at kIntroPicture, so the picture itself shows them); the pressed looks are
-// apart. Screen position, pressed look, normal look.
-struct IntroButton {
-    Point screen, pressed, normal;
-};
-inline constexpr int kIntroButtonW = 78, kIntroButtonH = 41;
-inline constexpr IntroButton kOnlineButton{{422, 262}, {642, 421}, {302, 700}};  // button 2
-inline constexpr IntroButton kOfflineButton{{422, 326}, {721, 421}, {302, 764}}; // button 1
+// The font's key: the pixel at the blank glyph's source point.
+inline constexpr Point kFontKeyPixel{0, 481};
+inline constexpr int kGlyphPitch = 12; // cells of a font row are this far apart
+// True for the characters with a glyph of their own (32 to 95 and 97 to 122); the others
+// of 32 to 125 use the blank's.
+constexpr bool HasOwnGlyph(int c)
+{
+    return (c >= 32 && c <= 95) || (c >= 97 && c <= 122);
+}
+// A glyph's width is its ink; text advances by the width plus 1. 0 outside 32 to 125.
+constexpr int GlyphWidth(int c)
+{
+    return c >= 32 && c <= 125 ? FontCell(c).width : 0;
+}
 
-// Scroll arrows beside the scroll rows 14 and 15: screen places, 20 x 20, eight frames
-// side by side in the sheet, drawn with the button key. A frame lasts four frame steps;
-// the down arrow's counter starts two steps ahead.
-inline constexpr Point kScrollUpArrow{426, 9};     // screen
-inline constexpr Point kScrollDownArrow{239, 438}; // screen
-inline constexpr int kArrowSize = 20, kArrowFrames = 8, kArrowStepsPerFrame = 4;
-inline constexpr std::array<int, kArrowFrames> kArrowFrameX{544, 567, 590, 613, 636, 659, 682, 705};
-inline constexpr int kArrowUpFrameY = 1192, kArrowDownFrameY = 1215;
+// Scroll-arrow animation: a frame lasts four frame steps; the down arrow's counter starts
+// two steps ahead. Frames are drawn with the button key.
+inline constexpr int kArrowFrames = 8, kArrowStepsPerFrame = 4;
 inline constexpr int kArrowUpStartCounter = 0, kArrowDownStartCounter = 2;
 constexpr Point ArrowFrame(bool up, int counter)
 {
@@ -89,74 +156,7 @@ constexpr Point ArrowFrame(bool up, int counter)
             up ? kArrowUpFrameY : kArrowDownFrameY};
 }
 
-// Key pixels, read from the sheet after it is mapped to the palette.
-inline constexpr Point kFontKeyPixel{0, 481};     // the blank glyph's source point
-inline constexpr Point kButtonKeyPixel{728, 53};  // top-left of the help button's pressed look
-inline constexpr Point kPanelColourPixel{0, 494}; // between the first two font rows
-
-// ---- The bitmap font ------------------------------------------------------------------
-// Characters 32 to 125, line height 13, in three rows of 12-pixel cells: 32 to 63 at
-// y 481, 64 to 95 at y 495, 96 to 127's places at y 509 (only 97 to 122 are drawn there).
-// 96, 123, 124 and 125 use the blank's glyph. A glyph's width is its ink; text advances
-// by the width plus 1.
-inline constexpr int kFontLineHeight = 13, kGlyphPitch = 12;
-inline constexpr std::array<int, 3> kFontRowY{481, 495, 509};
-inline constexpr std::array<int, 64> kGlyphWidths32To95{
-    5, 2, 1, 7, 5, 8, 8, 3, 3, 3, 4, 7, 2, 5, 1, 6, 7, 2, 6, 5, 6, 6, 6, 7,  5, 6, 2, 1, 6, 6, 6, 5,
-    9, 7, 5, 7, 6, 5, 5, 9, 6, 2, 3, 6, 4, 8, 7, 9, 4, 9, 5, 6, 5, 6, 7, 12, 7, 7, 6, 3, 6, 3, 3, 6};
-inline constexpr std::array<int, 26> kGlyphWidths97To122{6, 6, 5, 6, 6, 3, 6, 5, 2, 2, 5, 2, 8,
-                                                         5, 6, 6, 6, 4, 4, 3, 5, 5, 8, 5, 5, 5};
-inline constexpr int kBlankGlyphWidth = 5; // also 96 and 123 to 125
-
-// True for the characters with a glyph of their own (32 to 95 and 97 to 122).
-constexpr bool HasOwnGlyph(int ch)
-{
-    return (ch >= 32 && ch <= 95) || (ch >= 97 && ch <= 122);
-}
-// Width of a character's glyph; 0 outside 32 to 125.
-constexpr int GlyphWidth(int ch)
-{
-    if (ch >= 32 && ch <= 95)
-        return kGlyphWidths32To95[static_cast<std::size_t>(ch - 32)];
-    if (ch >= 97 && ch <= 122)
-        return kGlyphWidths97To122[static_cast<std::size_t>(ch - 97)];
-    return ch == 96 || (ch >= 123 && ch <= 125) ? kBlankGlyphWidth : 0;
-}
-// A character's source point: x is 12 times its place in its row of 32.
-constexpr Point GlyphSource(int ch)
-{
-    if (!HasOwnGlyph(ch))
-        return kFontKeyPixel;
-    return {kGlyphPitch * (ch % 32), kFontRowY[static_cast<std::size_t>(ch / 32 - 1)]};
-}
-
-struct GlyphCell {
-    int x, y, width;
-};
-inline constexpr int kFontGlyphs = 94; // 32 to 125
-constexpr std::array<GlyphCell, kFontGlyphs> MakeFontCells()
-{
-    std::array<GlyphCell, kFontGlyphs> cells{};
-    for (int i = 0; i < kFontGlyphs; ++i) {
-        const Point p = GlyphSource(32 + i);
-        cells[static_cast<std::size_t>(i)] = {p.x, p.y, GlyphWidth(32 + i)};
-    }
-    return cells;
-}
-// For FontFromCells (lumbra/framework/BitmapFont.h) and the recipe alike.
-inline constexpr std::array<GlyphCell, kFontGlyphs> kFontCells = MakeFontCells();
-
-// ---- Lobby texts (screen) --------------------------------------------------------------
-struct TextPlace {
-    int x, y, width; // width: the most pixels the text may take
-};
-inline constexpr TextPlace kNameText{538, 332, 64};
-inline constexpr TextPlace kBalanceText{538, 363, 74};
-inline constexpr TextPlace kModeText{576, 467, 64}; // its 64 x 13 area is erased first
-inline constexpr TextPlace kStatusLine{6, 467, 466};
-inline constexpr int kTextHeight = kFontLineHeight;
-
-// ---- The server screens' art (sheet) ----------------------------------------------------
+// ---- The server screens' art ------------------------------------------------------------
 // The connect and login windows share one panel picture; the user panel starts on the
 // connect panel's last row, so the two overlap by that one row.
 inline constexpr Rect kConnectPanel{400, 568, 400, 161}; // drawn at screen (120, 160)

@@ -98,16 +98,17 @@ Image RenderIntro(bool pressedOnline, bool pressedOffline)
     c.FillRect(60, 62, L::kIntroW - 120, 1.5, kGoldDark);
     c.TextCentred("Welcome to the casino", L::kIntroW / 2.0, 76, Face::SerifBold, 13, kInk);
     CardFan(c);
-    const double bx = L::kOnlineButton.normal.x - L::kIntroSource.x;
-    const double onlineY = L::kOnlineButton.normal.y - L::kIntroSource.y;
-    const double offlineY = L::kOfflineButton.normal.y - L::kIntroSource.y;
-    c.TextCentred("How do you play?", bx + L::kIntroButtonW / 2.0, onlineY - 22, Face::SansBold, 10, kGold);
-    Button(c, bx, onlineY, L::kIntroButtonW, L::kIntroButtonH, "ONLINE", {30, 110, 60}, pressedOnline);
-    c.TextCentred("casino server", bx + L::kIntroButtonW / 2.0, onlineY + L::kIntroButtonH + 8, Face::Sans, 9,
-                  kInk);
-    Button(c, bx, offlineY, L::kIntroButtonW, L::kIntroButtonH, "OFFLINE", {40, 70, 160}, pressedOffline);
-    c.TextCentred("play for fun", bx + L::kIntroButtonW / 2.0, offlineY + L::kIntroButtonH + 8, Face::Sans, 9,
-                  kInk);
+    const double bx = L::kIntroOnline.normal.x - L::kIntroSource.x;
+    const double onlineY = L::kIntroOnline.normal.y - L::kIntroSource.y;
+    const double offlineY = L::kIntroOffline.normal.y - L::kIntroSource.y;
+    c.TextCentred("How do you play?", bx + L::kIntroOnline.w / 2.0, onlineY - 22, Face::SansBold, 10, kGold);
+    Button(c, bx, onlineY, L::kIntroOnline.w, L::kIntroOnline.h, "ONLINE", {30, 110, 60}, pressedOnline);
+    c.TextCentred("casino server", bx + L::kIntroOnline.w / 2.0, onlineY + L::kIntroOnline.h + 8, Face::Sans,
+                  9, kInk);
+    const double ox = L::kIntroOffline.normal.x - L::kIntroSource.x;
+    Button(c, ox, offlineY, L::kIntroOffline.w, L::kIntroOffline.h, "OFFLINE", {40, 70, 160}, pressedOffline);
+    c.TextCentred("play for fun", ox + L::kIntroOffline.w / 2.0, offlineY + L::kIntroOffline.h + 8,
+                  Face::Sans, 9, kInk);
     return c.ToImage();
 }
 

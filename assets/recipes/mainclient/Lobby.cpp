@@ -206,13 +206,13 @@ void Board(Canvas& c)
     c.GradientRect(x, y, w, h, felt, 2, true);
     cairo_restore(cr);
     GoldFrame(c, x, y, w, h, 10, 4);
-    const auto label = [&](const char* text, const L::TextPlace& t) {
+    const auto label = [&](const char* text, L::Point t, int width) {
         c.TextAt(text, t.x, t.y - 3, Face::SansBold, 9, kGold);
-        c.FillRoundRect(t.x - 4, t.y - 2, t.width + 8, L::kTextHeight + 4, 3, {6, 2, 8});
-        c.StrokeRoundRect(t.x - 3.5, t.y - 1.5, t.width + 7, L::kTextHeight + 3, 3, kGoldDark, 1);
+        c.FillRoundRect(t.x - 4, t.y - 2, width + 8, L::kFontLineHeight + 4, 3, {6, 2, 8});
+        c.StrokeRoundRect(t.x - 3.5, t.y - 1.5, width + 7, L::kFontLineHeight + 3, 3, kGoldDark, 1);
     };
-    label("PLAYER", L::kNameText);
-    label("BALANCE", L::kBalanceText);
+    label("PLAYER", L::kNameText, L::kNameWidth);
+    label("BALANCE", L::kBalanceText, L::kBalanceWidth);
 }
 
 void StatusBar(Canvas& c)
@@ -221,12 +221,12 @@ void StatusBar(Canvas& c)
     c.GradientRect(0, 462, 640, 18, bar, 2, true);
     c.FillRect(0, 461, 640, 1, kGoldDark);
     c.FillRect(0, 462, 640, 1, kGold);
-    const auto inset = [&](const L::TextPlace& t) {
-        c.FillRect(t.x - 2, t.y - 1, t.width + 4, L::kTextHeight + 1, {4, 2, 2});
-        c.FillRect(t.x - 2, t.y + L::kTextHeight, t.width + 4, 1, {90, 70, 40});
+    const auto inset = [&](L::Point t, int width, int height) {
+        c.FillRect(t.x - 2, t.y - 1, width + 4, height + 1, {4, 2, 2});
+        c.FillRect(t.x - 2, t.y + height, width + 4, 1, {90, 70, 40});
     };
-    inset(L::kStatusLine);
-    inset(L::kModeText);
+    inset(L::kStatusText, L::kStatusWidth, L::kStatusHeight);
+    inset(L::kModeText, L::kModeWidth, L::kModeHeight);
     c.TextAt("MODE", 540, 477, Face::SansBold, 9, kGold);
 }
 

@@ -72,12 +72,10 @@ Drawn DrawSheet()
     const Rect intro{L::kIntroSource.x, L::kIntroSource.y, L::kIntroW, L::kIntroH};
     sheet.Place("intro", intro, RenderIntro());
     d.dithered.push_back(intro);
-    for (const auto& [name, b, online] : {std::tuple{"ONLINE pressed", L::kOnlineButton, true},
-                                          std::tuple{"OFFLINE pressed", L::kOfflineButton, false}}) {
-        const Rect inIntro{b.normal.x - L::kIntroSource.x, b.normal.y - L::kIntroSource.y, L::kIntroButtonW,
-                           L::kIntroButtonH};
-        sheet.Place(name, {b.pressed.x, b.pressed.y, L::kIntroButtonW, L::kIntroButtonH},
-                    RenderIntro(online, !online).Crop(inIntro));
+    for (const auto& [name, b, online] : {std::tuple{"ONLINE pressed", L::kIntroOnline, true},
+                                          std::tuple{"OFFLINE pressed", L::kIntroOffline, false}}) {
+        const Rect inIntro{b.normal.x - L::kIntroSource.x, b.normal.y - L::kIntroSource.y, b.w, b.h};
+        sheet.Place(name, {b.pressed.x, b.pressed.y, b.w, b.h}, RenderIntro(online, !online).Crop(inIntro));
     }
 
     for (const LobbyLook& look : kLobbyLooks) {

@@ -102,7 +102,8 @@ TEST_F(MainClientAssets, FontCellsHaveTheWidthTablesWidths)
     const lumbra::Dib sheet = Picture("res/Data.bmp");
     const int key = At(sheet, L::kFontKeyPixel);
     for (int ch = 32; ch <= 125; ++ch) {
-        const L::Point src = L::GlyphSource(ch);
+        const L::GlyphCell cell = L::FontCell(ch);
+        const L::Point src{cell.x, cell.y};
         const int w = L::GlyphWidth(ch);
         ASSERT_GT(w, 0) << ch;
         if (!L::HasOwnGlyph(ch) || ch == ' ') {
