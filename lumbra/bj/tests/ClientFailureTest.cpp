@@ -10,7 +10,6 @@
 namespace bj::test {
 namespace {
 
-const char* const kCard = "&TYPE=CLUB&VALUE=9";
 // Good answers of a scripted server: a 10 and 6 against a 9, a 5 hit.
 const std::map<std::string, std::string> kGood = {
     {"CLIENTINIT",

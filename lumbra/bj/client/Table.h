@@ -1,0 +1,137 @@
+// The Black Jack table's input and what the client shows through it: the 17-row button
+// table, the mouse over the hit map, the keys, the chip betting and the re-bet. It is the
+// client's ClientHost; everything outside the game (sounds, boxes, posted commands, the
+// settings files) is reached through TableOutside, so tests run it without a window.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "lumbra/bj/client/BlackJackClient.h"
+#include "lumbra/framework/ButtonTable.h"
+#include "lumbra/framework/Buttons.h"
+#include "lumbra/framework/Settings.h"
+#include "platform/win/types.h"
+
+namespace lumbra {
+class Dib;
+class Playback;
+class StatusLine;
+struct HitMap;
+} // namespace lumbra
+
+namespace bj {
+
+inline constexpr int kButtonRows = 17;
+inline constexpr int kRowOptions = 2;
+inline constexpr int kRowHelp = 3;
+inline constexpr int kRowSplit = 9;
+inline constexpr int kRowDouble = 10;
+inline constexpr int kRowStand = 11;
+inline constexpr int kRowHit = 12;
+inline constexpr int kRowDeal = 13;
+inline constexpr int kRowRebet = 14;
+inline constexpr int kRowExit = 15;
+inline constexpr int kRowNewGame = 16;
+
+// The rows at start: kind, place, the three looks, size, enabled, clicked, shown.
+std::array<lumbra::ButtonRow, kButtonRows> BlackJackButtonTable();
+// The tip shown in the status line over an enabled row; null for none.
+const char* ButtonTip(int row);
+
+struct TableOutside {
+    std::function<void(const char* file, int wait, int kind)> playWave;
+    std::function<int(const char* text, const char* caption, unsigned type)> box;
+    // The options dialog; false when it cannot be shown.
+    std::function<bool()> showOptions;
+    std::function<void()> postHelp;
+    std::function<void()> postClose;
+    // The shell's PressButton (it holds presses back while a replay runs); unset presses
+    // the row at once.
+    std::function<void(int row)> pressButton;
+    std::function<void()> writeCasinoCfg;
+    std::function<std::string()> modeText;
+};
+
+class TableAnimation;
+
+class BlackJackTable : public ClientHost {
+public:
+    BlackJackTable(lumbra::CasinoCfg& casino, lumbra::GameCfg& game, TableOutside outside);
+
+    // The pieces that exist once the module is set up; each may stay null in tests.
+    void Attach(BlackJackClientRecord* record, TableAnimation* drawing, lumbra::StatusLine* status,
+                lumbra::Playback* playback, const lumbra::HitMap* hitMap);
+    void SetRunning(bool on) { running = on; }
+    // The sheet the button looks are cut from.
+    void SetSheet(const lumbra::Dib* s) { sheet = s; }
+    // The table's top-left corner in the window (the hit map is in table coordinates).
+    void SetOrigin(int x, int y) { origin = {x, y}; }
+
+    // Mouse over the table; forcedButton -1 looks the row up in the hit map, anything else
+    // is a recorded or keyboard press of that row (message 1 left, 2 right).
+    void OnTableMouse(int x, int y, win::UINT message, win::WPARAM flags, int forcedButton);
+    // WM_CHAR and WM_KEYUP; true when handled.
+    bool OnKey(win::UINT message, win::WPARAM key, win::LPARAM flags);
+    void AddBetChips(int amount);
+    void RepeatLastBet();
+    bool CanRepeatBet() const;
+    bool CanChangeBet(int row) const;
+    int IsButtonEnabled(int row) const { return buttons.IsEnabled(row) ? 1 : 0; }
+
+    lumbra::Buttons& GetButtons() { return buttons; }
+    std::array<lumbra::ButtonRow, kButtonRows>& Rows() { return rows; }
+    // The last tip and sticky status text handed to the status line.
+    const std::string& Tip() const { return tip; }
+    const std::string& Status() const { return status; }
+
+    // ClientHost
+    void PrintModeMsg() override;
+    void SetStatusMsg(const char* text) override;
+    void ShowPromptWithResult(const std::string& text) override;
+    void ShowMoney(double amount, bool bettingOpen) override;
+    void DisableGameButtons() override { buttons.DisableGameButtons(); }
+    void EnableButton(int row) override { buttons.EnableButton(row); }
+    void DrawButtons() override { buttons.DrawButtons(); }
+    void PlayWave(const char* file, int wait, int kind) override;
+    int Box(const char* text, const char* caption, unsigned type) override;
+    void WriteCasinoCfg() override;
+    bool NewGameButtonOption() override { return game.newGameButton == 1; }
+    bool VoiceSamples() override { return game.voiceSamples == 1; }
+    void Replay(int32_t step) override;
+    int32_t TakeButton(int32_t button) override;
+    void AddButton(int32_t button, int32_t step) override;
+
+private:
+    void Draw(int row, int look);
+    void DrawInState(int row);
+    void Effect(const char* file);
+    void LeftClick(int row);
+    void RightClick(int row);
+    void RedrawBet();
+    void Press(int row);
+    bool Betting() const { return record && record->bettingOpen; }
+
+    lumbra::CasinoCfg& casino;
+    lumbra::GameCfg& game;
+    TableOutside outside;
+    std::array<lumbra::ButtonRow, kButtonRows> rows;
+    lumbra::Buttons buttons;
+    BlackJackClientRecord* record = nullptr;
+    TableAnimation* drawing = nullptr;
+    lumbra::StatusLine* statusLine = nullptr;
+    lumbra::Playback* playback = nullptr;
+    const lumbra::HitMap* hitMap = nullptr;
+    const lumbra::Dib* sheet = nullptr;
+    win::POINT origin{0, 0};
+    bool running = true;
+    int leftPressed = 0;
+    int rightPressed = 0;
+    int tipShown = 0;
+    std::string tip;
+    std::string status;
+};
+
+} // namespace bj
