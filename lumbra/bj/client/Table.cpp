@@ -1,6 +1,8 @@
 // OnTableMouse, the keys and the chip betting of the Black Jack table.
 #include "lumbra/bj/client/Table.h"
 
+#include "lumbra/bj/layout.h"
+
 #include <cmath>
 
 #include "lumbra/framework/HitMap.h"
@@ -15,13 +17,7 @@ namespace {
 
 using lumbra::ButtonRow;
 
-constexpr int kChipAmounts[5] = {1, 5, 25, 100, 500};
-
-constexpr ButtonRow Row(int32_t kind, int32_t x, int32_t y, int32_t enX, int32_t enY, int32_t prX,
-                        int32_t prY, int32_t w, int32_t h, int32_t enabled)
-{
-    return {kind, x, y, -1, -1, enX, enY, prX, prY, w, h, enabled, 0, lumbra::kButtonNeverShown};
-}
+constexpr const int (&kChipAmounts)[5] = lumbra::bj::layout::kChipValues;
 
 constexpr const char* kTips[kButtonRows] = {
     nullptr,  "Status bar",      "Options",  "Help",     "Bet $1",
@@ -34,31 +30,7 @@ constexpr win::LPARAM kRepeatBit = 1 << 30;
 
 } // namespace
 
-std::array<ButtonRow, kButtonRows> BlackJackButtonTable()
-{
-    using lumbra::kButtonHotSpot;
-    using lumbra::kButtonKeyed;
-    using lumbra::kButtonOpaque;
-    return {{
-        Row(kButtonHotSpot, 0, 0, -1, -1, -1, -1, 0, 0, 0),
-        Row(kButtonHotSpot, 0, 0, -1, -1, -1, -1, 0, 0, 1),
-        Row(kButtonKeyed, 560, 399, -1, -1, 663, 499, 35, 43, 1),
-        Row(kButtonKeyed, 522, 401, -1, -1, 626, 499, 35, 43, 1),
-        Row(kButtonKeyed, 16, 338, 389, 481, 389, 481, 32, 24, 0),
-        Row(kButtonKeyed, 43, 357, 423, 481, 423, 481, 32, 24, 0),
-        Row(kButtonKeyed, 72, 378, 457, 481, 457, 481, 32, 24, 0),
-        Row(kButtonKeyed, 100, 398, 491, 481, 491, 481, 32, 24, 0),
-        Row(kButtonKeyed, 128, 418, 525, 481, 525, 481, 32, 24, 0),
-        Row(kButtonOpaque, 195, 404, 640, 0, 640, 210, 53, 42, 0),
-        Row(kButtonOpaque, 257, 404, 640, 42, 640, 252, 53, 42, 0),
-        Row(kButtonOpaque, 319, 404, 640, 84, 640, 294, 53, 42, 0),
-        Row(kButtonOpaque, 381, 404, 640, 126, 640, 336, 53, 42, 0),
-        Row(kButtonOpaque, 443, 404, 640, 168, 640, 378, 53, 42, 0),
-        Row(kButtonHotSpot, 0, 0, -1, -1, -1, -1, 0, 0, 0),
-        Row(kButtonKeyed, 596, 400, -1, -1, 588, 499, 35, 43, 1),
-        Row(kButtonOpaque, 195, 404, 0, 840, 54, 840, 53, 42, 0),
-    }};
-}
+std::array<ButtonRow, kButtonRows> BlackJackButtonTable() { return lumbra::bj::layout::kButtons; }
 
 const char* ButtonTip(int row)
 {

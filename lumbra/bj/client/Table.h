@@ -10,6 +10,7 @@
 #include <string>
 
 #include "lumbra/bj/client/BlackJackClient.h"
+#include "lumbra/bj/layout.h"
 #include "lumbra/framework/ButtonTable.h"
 #include "lumbra/framework/Buttons.h"
 #include "lumbra/framework/Settings.h"
@@ -24,17 +25,18 @@ struct HitMap;
 
 namespace bj {
 
-inline constexpr int kButtonRows = 17;
-inline constexpr int kRowOptions = 2;
-inline constexpr int kRowHelp = 3;
-inline constexpr int kRowSplit = 9;
-inline constexpr int kRowDouble = 10;
-inline constexpr int kRowStand = 11;
-inline constexpr int kRowHit = 12;
-inline constexpr int kRowDeal = 13;
-inline constexpr int kRowRebet = 14;
-inline constexpr int kRowExit = 15;
-inline constexpr int kRowNewGame = 16;
+namespace layout = lumbra::bj::layout;
+inline constexpr int kButtonRows = layout::kButtonRows;
+inline constexpr int kRowOptions = layout::kRowOptions;
+inline constexpr int kRowHelp = layout::kRowHelp;
+inline constexpr int kRowSplit = layout::kRowSplit;
+inline constexpr int kRowDouble = layout::kRowDouble;
+inline constexpr int kRowStand = layout::kRowStand;
+inline constexpr int kRowHit = layout::kRowHit;
+inline constexpr int kRowDeal = layout::kRowDeal;
+inline constexpr int kRowRebet = layout::kRowRebet;
+inline constexpr int kRowExit = layout::kRowExit;
+inline constexpr int kRowNewGame = layout::kRowNewGame;
 
 // The rows at start: kind, place, the three looks, size, enabled, clicked, shown.
 std::array<lumbra::ButtonRow, kButtonRows> BlackJackButtonTable();
