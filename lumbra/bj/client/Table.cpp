@@ -30,7 +30,10 @@ constexpr win::LPARAM kRepeatBit = 1 << 30;
 
 } // namespace
 
-std::array<ButtonRow, kButtonRows> BlackJackButtonTable() { return lumbra::bj::layout::kButtons; }
+std::array<ButtonRow, kButtonRows> BlackJackButtonTable()
+{
+    return lumbra::bj::layout::kButtons;
+}
 
 const char* ButtonTip(int row)
 {
