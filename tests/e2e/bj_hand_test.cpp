@@ -1,0 +1,205 @@
+// A Black Jack hand end to end: the module under fakemain (OFFLINE, its own server behind
+// the relay), a $5 chip, Deal, Stand, the result, and Exit with "Return to main menu?",
+// after which fakemain holds the new balance. The screen at the deal is compared with
+// the sheet's card faces where the layout puts the cards.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <future>
+#include <sstream>
+#include <string>
+
+#include "lumbra/bj/layout.h"
+#include "lumbra/framework/Dib.h"
+#include "platform/gdi/screenshot.h"
+#include "platform/win/user.h"
+#include "tests/e2e/e2e_fixture.h"
+
+using namespace win;
+namespace L = lumbra::bj::layout;
+
+namespace {
+
+std::string ReadText(const std::string& file)
+{
+    std::ifstream in(file);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The i-th card (from 0) of a packet line: its TYPE and VALUE after the card's tag.
+bool CardOf(const std::string& line, const std::string& tag, int nth, int& suit, int& value)
+{
+    std::size_t at = 0;
+    for (int i = 0; i <= nth; ++i) {
+        at = line.find(tag + "=&TYPE=", at);
+        if (at == std::string::npos)
+            return false;
+        at += tag.size() + 7;
+    }
+    static const char* names[4] = {"DIAMOND", "HEART", "CLUB", "SPADE"};
+    for (suit = 0; suit < 4; ++suit)
+        if (line.compare(at, std::string(names[suit]).size(), names[suit]) == 0)
+            break;
+    const std::size_t v = line.find("VALUE=", at);
+    if (suit == 4 || v == std::string::npos)
+        return false;
+    value = std::atoi(line.c_str() + v + 6);
+    return value >= 1 && value <= 13;
+}
+
+std::string LineWith(const std::string& log, const std::string& text)
+{
+    const std::size_t at = log.find(text);
+    if (at == std::string::npos)
+        return {};
+    const std::size_t start = log.rfind('\n', at);
+    const std::size_t end = log.find('\n', at);
+    return log.substr(start == std::string::npos ? 0 : start + 1,
+                      end == std::string::npos ? end : end - start - 1);
+}
+
+class BlackJackHand : public e2e::DesktopFixture {
+protected:
+    BlackJackHand() { setenv("WIN_MSGBOX", ("log:" + Folder() + "/boxes.log").c_str(), 1); }
+    ~BlackJackHand() override { unsetenv("WIN_MSGBOX"); }
+
+    std::string Log() const { return ReadText(Folder() + "/fakemain.log"); }
+    std::string Boxes() const { return ReadText(Folder() + "/boxes.log"); }
+
+    void Advance(uint64_t ms)
+    {
+        for (uint64_t t = 0; t < ms; t += 10) {
+            if (module)
+                Auto().AdvanceClock(module, 10);
+            Auto().AdvanceClock(main.pid, 10);
+        }
+    }
+    bool Until(const std::string& text, uint64_t ms)
+    {
+        for (uint64_t t = 0; t <= ms; t += 10) {
+            if (Log().find(text) != std::string::npos)
+                return true;
+            Advance(10);
+        }
+        return Log().find(text) != std::string::npos;
+    }
+    // Input waits for the module's thread, which runs only while its clock moves on: the
+    // call goes out on a connection of its own while this thread moves the clocks.
+    bool Input(const std::function<bool(desk::Automation&)>& call)
+    {
+        std::string error;
+        auto second = desk::Automation::Connect(Desktop().SocketPath(), false, &error);
+        if (!second)
+            return false;
+        auto done = std::async(std::launch::async, [&] { return call(*second); });
+        while (done.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready)
+            Advance(10);
+        return done.get();
+    }
+    bool Click(int x, int y)
+    {
+        return Input([&](desk::Automation& a) { return a.Click(window, x, y); });
+    }
+    bool Key(UINT vk)
+    {
+        return Input([&](desk::Automation& a) { return a.Key(window, desk::KeyAction::Press, vk); });
+    }
+    static int Centre(const lumbra::ButtonRow& r, int axis)
+    {
+        return axis == 0 ? r[lumbra::kBtnX] + r[lumbra::kBtnWidth] / 2
+                         : r[lumbra::kBtnY] + r[lumbra::kBtnHeight] / 2;
+    }
+
+    // The share of the card's visible pixels (the w x h part from its top-left) that show
+    // the sheet's face of the card.
+    double Matches(const Surface& shot, const lumbra::Dib& sheet, int suit, int value, L::Point at, int w,
+                   int h)
+    {
+        const L::Point src = L::CardSource(L::CardIndex(suit, value));
+        int same = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const RGBQUAD c = sheet.Color(*sheet.PixelAddress(src.x + x, src.y + y));
+                const uint32_t want = (uint32_t{c.rgbRed} << 16) | (uint32_t{c.rgbGreen} << 8) | c.rgbBlue;
+                same += (shot.Row(at.y + y)[at.x + x] & 0xffffff) == want ? 1 : 0;
+            }
+        return static_cast<double>(same) / (w * h);
+    }
+
+    desk::PrivateDesktop::Program main;
+    DWORD module = 0;
+    HWND window = nullptr;
+};
+
+TEST_F(BlackJackHand, BetDealStandAndLeave)
+{
+    const std::string args = "--module " + Dist("lumbra/GAMES/bj/blackjack") + " --log " + Folder() +
+                             "/fakemain.log --balance 1000";
+    main = Start("tools/fakemain", args, SW_HIDE);
+    window = WaitWindow("Black Jack");
+    ASSERT_NE(window, nullptr);
+    for (const auto& info : Auto().List(false))
+        if (info.hwnd == window)
+            module = info.pid;
+    ASSERT_TRUE(Auto().Activate(window));
+    ASSERT_TRUE(Until("c2 command=BEGINPLAYANSWER&answer=ok", 5000)) << Log();
+    Advance(200);
+
+    const auto& rows = L::kButtons;
+    ASSERT_TRUE(Click(Centre(rows[5], 0), Centre(rows[5], 1)));
+    ASSERT_TRUE(Click(Centre(rows[L::kRowDeal], 0), Centre(rows[L::kRowDeal], 1)));
+    ASSERT_TRUE(Until("c2 command=FIRSTDEALANSWER&answer=ok", 3000)) << Log();
+    EXPECT_NE(Log().find("c1 command=FIRSTDEAL&BET=5.000000"), std::string::npos) << Log();
+    Advance(3000); // three flights, the face-down card and the totals
+
+    // The two player cards and the dealer's up card where the layout puts them.
+    const std::string deal = LineWith(Log(), "c2 command=FIRSTDEALANSWER");
+    int s1 = 0, v1 = 0, s2 = 0, v2 = 0, sd = 0, vd = 0;
+    ASSERT_TRUE(CardOf(deal, "PLAYERCARD", 0, s1, v1) && CardOf(deal, "PLAYERCARD", 1, s2, v2) &&
+                CardOf(deal, "DEALERCARD", 0, sd, vd))
+        << deal;
+    lumbra::Dib sheet;
+    ASSERT_TRUE(sheet.Load(Dist("lumbra/GAMES/bj/res/Data.bmp").c_str()));
+    Surface shot;
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(Input([&](desk::Automation& a) {
+        png = a.Capture(window);
+        return !png.empty();
+    }));
+    ASSERT_TRUE(LoadPng(png, shot));
+    // BJ_E2E_SHOTS names a folder that keeps the picture for a look at it.
+    if (const char* keep = std::getenv("BJ_E2E_SHOTS"))
+        SaveSurfacePng(shot, std::string(keep) + "/deal.png");
+    ASSERT_GE(shot.width, 640);
+    ASSERT_GE(shot.height, 480);
+    // The first card shows a 12-pixel strip left of the second; the up card 15 pixels
+    // left of the face-down card.
+    EXPECT_GT(Matches(shot, sheet, s2, v2, L::CardPlace(L::kSingleHand, 2), L::kCardW, L::kCardH - 30), 0.9);
+    EXPECT_GT(Matches(shot, sheet, s1, v1, L::CardPlace(L::kSingleHand, 1), 12, L::kCardH), 0.9);
+    EXPECT_GT(Matches(shot, sheet, sd, vd, L::CardPlace(L::kDealer, 1), 15, L::kCardH), 0.9);
+    EXPECT_LT(Matches(shot, sheet, s2, v2, {100, 100}, L::kCardW, L::kCardH), 0.5) << "the felt elsewhere";
+
+    // Stand (a natural stands by itself and leaves the button disabled).
+    ASSERT_TRUE(Click(Centre(rows[L::kRowStand], 0), Centre(rows[L::kRowStand], 1)));
+    ASSERT_TRUE(Until("c2 command=WANTDEALERCARDSANSWER&answer=ok", 5000)) << Log();
+    const std::string settled = LineWith(Log(), "c2 command=WANTDEALERCARDSANSWER");
+    const std::size_t m = settled.find("MONEYLEFT=");
+    ASSERT_NE(m, std::string::npos) << settled;
+    const double balance = std::atof(settled.c_str() + m + 10);
+    Advance(5000); // the dealer's cards, the totals and the chips
+
+    // Exit at the result prompt: the question, then the hand's end and the leave.
+    ASSERT_TRUE(Key(VK_ESCAPE));
+    ASSERT_TRUE(Until("module ended 0 after its exit notice", 10000)) << Log() << Boxes();
+    EXPECT_NE(Boxes().find("Black Jack\tReturn to main menu?"), std::string::npos) << Boxes();
+    char text[64];
+    std::snprintf(text, sizeof text, "account balance %.2f", balance);
+    EXPECT_NE(Log().find(text), std::string::npos) << Log();
+    const std::string log = Log();
+    EXPECT_LT(log.find("c1 command=ENDPLAY"), log.find("c1 command=CLIENTEXIT")) << log;
+    EXPECT_EQ(Desktop().WaitExit(main, 10000), 0);
+}
+
+} // namespace
