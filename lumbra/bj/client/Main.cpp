@@ -4,11 +4,13 @@
 #include <string>
 
 #include "lumbra/bj/client/BlackJackClient.h"
+#include "lumbra/bj/layout.h"
 #include "lumbra/bj/server/BlackJackRules.h"
 #include "lumbra/framework/Boxes.h"
 #include "lumbra/framework/GameProtocol.h"
 #include "lumbra/framework/LongValue.h"
 #include "lumbra/framework/PlayWave.h"
+#include "platform/ui/ui_constants.h"
 
 namespace bj {
 
@@ -19,20 +21,21 @@ using lumbra::AnswerCheck;
 using lumbra::CardDeck;
 using lumbra::MessageChannel;
 
-constexpr int kRowSplit = 9;
-constexpr int kRowDouble = 10;
-constexpr int kRowStand = 11;
-constexpr int kRowHit = 12;
-constexpr int kRowDeal = 13;
-constexpr int kRowRebet = 14;
-constexpr int kRowExit = 15;
-constexpr int kRowNewGame = 16;
+namespace L = lumbra::bj::layout;
+constexpr int kRowSplit = L::kRowSplit;
+constexpr int kRowDouble = L::kRowDouble;
+constexpr int kRowStand = L::kRowStand;
+constexpr int kRowHit = L::kRowHit;
+constexpr int kRowDeal = L::kRowDeal;
+constexpr int kRowRebet = L::kRowRebet;
+constexpr int kRowExit = L::kRowExit;
+constexpr int kRowNewGame = L::kRowNewGame;
 
-constexpr unsigned kBoxYesNo = 0x00000004;
-constexpr unsigned kBoxIconQuestion = 0x00000020;
-constexpr unsigned kBoxIconExclamation = 0x00000030;
-constexpr int kIdYes = 6;
-constexpr int kIdNo = 7;
+constexpr unsigned kBoxYesNo = win::MB_YESNO;
+constexpr unsigned kBoxIconQuestion = win::MB_ICONQUESTION;
+constexpr unsigned kBoxIconExclamation = win::MB_ICONEXCLAMATION;
+constexpr int kIdYes = win::IDYES;
+constexpr int kIdNo = win::IDNO;
 
 constexpr const char* kTitle = "Black Jack";
 
