@@ -98,9 +98,24 @@ protected:
             Advance(10);
         return done.get();
     }
+    // The window's picture; the table's origin follows from its size (centred).
+    bool Shot(Surface& shot)
+    {
+        std::vector<uint8_t> png;
+        if (!Input([&](desk::Automation& a) {
+                png = a.Capture(window);
+                return !png.empty();
+            }))
+            return false;
+        if (!LoadPng(png, shot))
+            return false;
+        origin = {(shot.width - 640) / 2, (shot.height - 480) / 2};
+        return true;
+    }
+    // A click at a point of the table.
     bool Click(int x, int y)
     {
-        return Input([&](desk::Automation& a) { return a.Click(window, x, y); });
+        return Input([&](desk::Automation& a) { return a.Click(window, origin.x + x, origin.y + y); });
     }
     bool Key(UINT vk)
     {
@@ -123,7 +138,7 @@ protected:
             for (int x = 0; x < w; ++x) {
                 const RGBQUAD c = sheet.Color(*sheet.PixelAddress(src.x + x, src.y + y));
                 const uint32_t want = (uint32_t{c.rgbRed} << 16) | (uint32_t{c.rgbGreen} << 8) | c.rgbBlue;
-                same += (shot.Row(at.y + y)[at.x + x] & 0xffffff) == want ? 1 : 0;
+                same += (shot.Row(origin.y + at.y + y)[origin.x + at.x + x] & 0xffffff) == want ? 1 : 0;
             }
         return static_cast<double>(same) / (w * h);
     }
@@ -131,6 +146,7 @@ protected:
     desk::PrivateDesktop::Program main;
     DWORD module = 0;
     HWND window = nullptr;
+    POINT origin{0, 0};
 };
 
 TEST_F(BlackJackHand, BetDealStandAndLeave)
@@ -146,6 +162,8 @@ TEST_F(BlackJackHand, BetDealStandAndLeave)
     ASSERT_TRUE(Auto().Activate(window));
     ASSERT_TRUE(Until("c2 command=BEGINPLAYANSWER&answer=ok", 5000)) << Log();
     Advance(200);
+    Surface before;
+    ASSERT_TRUE(Shot(before));
 
     const auto& rows = L::kButtons;
     ASSERT_TRUE(Click(Centre(rows[5], 0), Centre(rows[5], 1)));
@@ -163,12 +181,7 @@ TEST_F(BlackJackHand, BetDealStandAndLeave)
     lumbra::Dib sheet;
     ASSERT_TRUE(sheet.Load(Dist("lumbra/GAMES/bj/res/Data.bmp").c_str()));
     Surface shot;
-    std::vector<uint8_t> png;
-    ASSERT_TRUE(Input([&](desk::Automation& a) {
-        png = a.Capture(window);
-        return !png.empty();
-    }));
-    ASSERT_TRUE(LoadPng(png, shot));
+    ASSERT_TRUE(Shot(shot));
     // BJ_E2E_SHOTS names a folder that keeps the picture for a look at it.
     if (const char* keep = std::getenv("BJ_E2E_SHOTS"))
         SaveSurfacePng(shot, std::string(keep) + "/deal.png");

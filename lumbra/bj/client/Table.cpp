@@ -41,7 +41,7 @@ const char* ButtonTip(int row)
 }
 
 BlackJackTable::BlackJackTable(lumbra::CasinoCfg& casino, lumbra::GameCfg& game, TableOutside outside)
-    : casino(casino), game(game), outside(std::move(outside)), rows(BlackJackButtonTable()), buttons(rows)
+    : casino(casino), game(game), outside(std::move(outside)), rows(BlackJackButtonTable()), ownButtons(rows)
 {
 }
 
@@ -57,13 +57,13 @@ void BlackJackTable::Attach(BlackJackClientRecord* r, TableAnimation* d, lumbra:
 
 void BlackJackTable::Draw(int row, int look)
 {
-    buttons.DrawButton(sheet, row, look);
+    buttons->DrawButton(sheet, row, look);
 }
 
 void BlackJackTable::DrawInState(int row)
 {
-    if (buttons.InTable(row))
-        Draw(row, buttons.IsEnabled(row) ? lumbra::kButtonEnabled : lumbra::kButtonDisabled);
+    if (buttons->InTable(row))
+        Draw(row, buttons->IsEnabled(row) ? lumbra::kButtonEnabled : lumbra::kButtonDisabled);
 }
 
 void BlackJackTable::Effect(const char* file)
@@ -84,12 +84,12 @@ void BlackJackTable::OnTableMouse(int x, int y, win::UINT message, win::WPARAM f
     int button = 0;
     if (forcedButton == -1) {
         button = lumbra::HitMapLookup(hitMap, x - origin.x, y - origin.y);
-        if (!buttons.InTable(button))
+        if (!buttons->InTable(button))
             button = 0;
     } else {
-        button = buttons.InTable(forcedButton) ? forcedButton : 0;
+        button = buttons->InTable(forcedButton) ? forcedButton : 0;
     }
-    if (button == kRowSplit && buttons.IsEnabled(kRowNewGame))
+    if (button == kRowSplit && buttons->IsEnabled(kRowNewGame))
         button = kRowNewGame;
     if (forcedButton != -1) {
         if (message == 2) {
@@ -100,14 +100,14 @@ void BlackJackTable::OnTableMouse(int x, int y, win::UINT message, win::WPARAM f
             message = win::WM_LBUTTONUP;
         }
     }
-    buttons.SetRowUnderMouse(button);
+    buttons->SetRowUnderMouse(button);
 
     switch (message) {
     case win::WM_MOUSEMOVE:
-        if (leftPressed > 0 && buttons.IsEnabled(leftPressed))
+        if (leftPressed > 0 && buttons->IsEnabled(leftPressed))
             Draw(leftPressed, button == leftPressed && flags == win::MK_LBUTTON ? lumbra::kButtonPressed
                                                                                 : lumbra::kButtonEnabled);
-        if (buttons.IsEnabled(button) && button != tipShown) {
+        if (buttons->IsEnabled(button) && button != tipShown) {
             if (const char* t = ButtonTip(button)) {
                 tip = t;
                 if (statusLine)
@@ -117,7 +117,7 @@ void BlackJackTable::OnTableMouse(int x, int y, win::UINT message, win::WPARAM f
         }
         break;
     case win::WM_LBUTTONDOWN:
-        if (!buttons.IsEnabled(button))
+        if (!buttons->IsEnabled(button))
             break;
         leftPressed = button;
         Draw(button, lumbra::kButtonPressed);
@@ -134,8 +134,8 @@ void BlackJackTable::OnTableMouse(int x, int y, win::UINT message, win::WPARAM f
     case win::WM_LBUTTONUP:
         if (game.newGameButton == 0 && record)
             record->continueRequested = 1;
-        if (button == leftPressed && buttons.IsEnabled(button)) {
-            buttons.Row(button)[lumbra::kBtnClicked] = 1;
+        if (button == leftPressed && buttons->IsEnabled(button)) {
+            buttons->Row(button)[lumbra::kBtnClicked] = 1;
             if (button != 0 && button != kRowOptions && button != kRowHelp && button != kRowExit && playback)
                 playback->btnLogClient.AddButton(button, record ? record->stepCounter : 0);
             LeftClick(button);
@@ -145,7 +145,7 @@ void BlackJackTable::OnTableMouse(int x, int y, win::UINT message, win::WPARAM f
         leftPressed = 0;
         break;
     case win::WM_RBUTTONDOWN:
-        if (!buttons.IsEnabled(button))
+        if (!buttons->IsEnabled(button))
             break;
         rightPressed = button;
         Draw(button, lumbra::kButtonPressed);
@@ -157,8 +157,8 @@ void BlackJackTable::OnTableMouse(int x, int y, win::UINT message, win::WPARAM f
         }
         break;
     case win::WM_RBUTTONUP:
-        if (button == rightPressed && buttons.IsEnabled(button)) {
-            buttons.Row(button)[lumbra::kBtnClicked] = 2;
+        if (button == rightPressed && buttons->IsEnabled(button)) {
+            buttons->Row(button)[lumbra::kBtnClicked] = 2;
             RightClick(button);
         }
         if (rightPressed > 0)
@@ -204,7 +204,7 @@ void BlackJackTable::LeftClick(int row)
     case kRowNewGame:
         if (record)
             record->continueRequested = 1;
-        buttons.DisableButton(kRowNewGame);
+        buttons->DisableButton(kRowNewGame);
         break;
     default:
         if (row >= lumbra::kFirstChipRow && row <= lumbra::kLastChipRow)
@@ -259,7 +259,7 @@ void BlackJackTable::AddBetChips(int amount)
         r.bet += add;
         RedrawBet();
         if (r.bet >= r.minBet) {
-            buttons.EnableButton(kRowDeal);
+            buttons->EnableButton(kRowDeal);
             DrawInState(kRowDeal);
         }
     } else {
@@ -271,7 +271,7 @@ void BlackJackTable::AddBetChips(int amount)
         r.bet -= take;
         RedrawBet();
         if (r.bet < r.minBet) {
-            buttons.DisableButton(kRowDeal);
+            buttons->DisableButton(kRowDeal);
             DrawInState(kRowDeal);
         }
     }
@@ -285,7 +285,7 @@ void BlackJackTable::RepeatLastBet()
     r.bet = r.money >= r.lastBet ? r.lastBet : r.money;
     RedrawBet();
     if (r.bet >= r.minBet) {
-        buttons.EnableButton(kRowDeal);
+        buttons->EnableButton(kRowDeal);
         DrawInState(kRowDeal);
     }
 }
@@ -344,7 +344,7 @@ bool BlackJackTable::OnKey(win::UINT message, win::WPARAM key, win::LPARAM flags
         return true;
     }
     if (message == win::WM_KEYUP) {
-        if (buttons.IsEnabled(kRowNewGame))
+        if (buttons->IsEnabled(kRowNewGame))
             Press(kRowNewGame);
         if (game.newGameButton == 0 && record)
             record->continueRequested = 1;
@@ -384,12 +384,12 @@ void BlackJackTable::ShowMoney(double amount, bool bettingOpen)
         return;
     }
     // Without a status line the chip rows still follow the amount.
-    buttons.DisableChipButtons();
+    buttons->DisableChipButtons();
     if (bettingOpen)
         for (int i = 0; i < 5; ++i)
             if (amount >= kChipAmounts[i])
-                buttons.EnableButton(lumbra::kFirstChipRow + i);
-    buttons.DrawButtons();
+                buttons->EnableButton(lumbra::kFirstChipRow + i);
+    buttons->DrawButtons();
 }
 
 void BlackJackTable::PlayWave(const char* file, int wait, int kind)

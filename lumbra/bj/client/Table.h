@@ -81,9 +81,11 @@ public:
     void RepeatLastBet();
     bool CanRepeatBet() const;
     bool CanChangeBet(int row) const;
-    int IsButtonEnabled(int row) const { return buttons.IsEnabled(row) ? 1 : 0; }
+    int IsButtonEnabled(int row) const { return buttons->IsEnabled(row) ? 1 : 0; }
 
-    lumbra::Buttons& GetButtons() { return buttons; }
+    lumbra::Buttons& GetButtons() { return *buttons; }
+    // Works on another Buttons over the same rows (the module screen's) from now on.
+    void UseButtons(lumbra::Buttons& other) { buttons = &other; }
     std::array<lumbra::ButtonRow, kButtonRows>& Rows() { return rows; }
     // The last tip and sticky status text handed to the status line.
     const std::string& Tip() const { return tip; }
@@ -94,9 +96,9 @@ public:
     void SetStatusMsg(const char* text) override;
     void ShowPromptWithResult(const std::string& text) override;
     void ShowMoney(double amount, bool bettingOpen) override;
-    void DisableGameButtons() override { buttons.DisableGameButtons(); }
-    void EnableButton(int row) override { buttons.EnableButton(row); }
-    void DrawButtons() override { buttons.DrawButtons(); }
+    void DisableGameButtons() override { buttons->DisableGameButtons(); }
+    void EnableButton(int row) override { buttons->EnableButton(row); }
+    void DrawButtons() override { buttons->DrawButtons(); }
     void PlayWave(const char* file, int wait, int kind) override;
     int Box(const char* text, const char* caption, unsigned type) override;
     void WriteCasinoCfg() override;
@@ -120,7 +122,8 @@ private:
     lumbra::GameCfg& game;
     TableOutside outside;
     std::array<lumbra::ButtonRow, kButtonRows> rows;
-    lumbra::Buttons buttons;
+    lumbra::Buttons ownButtons;
+    lumbra::Buttons* buttons = &ownButtons;
     BlackJackClientRecord* record = nullptr;
     TableAnimation* drawing = nullptr;
     lumbra::StatusLine* statusLine = nullptr;
