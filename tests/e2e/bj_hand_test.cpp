@@ -151,8 +151,10 @@ protected:
 
 TEST_F(BlackJackHand, BetDealStandAndLeave)
 {
-    const std::string args = "--module " + Dist("lumbra/GAMES/bj/blackjack") + " --log " + Folder() +
-                             "/fakemain.log --balance 1000";
+    // A copy of the module's folder: what it writes (settings, saved game) stays the test's.
+    const std::string folder = CopyFolder("lumbra/GAMES/bj");
+    const std::string args =
+        "--module " + folder + "/blackjack --log " + Folder() + "/fakemain.log --balance 1000";
     main = Start("tools/fakemain", args, SW_HIDE);
     window = WaitWindow("Black Jack");
     ASSERT_NE(window, nullptr);
