@@ -1,0 +1,126 @@
+#include "assets/CasinoTunes.h"
+
+#include <array>
+#include <vector>
+
+#include "assets/Midi.h"
+
+namespace assets {
+namespace {
+
+constexpr int kDivision = 480, kQuarter = kDivision, kBar = 4 * kQuarter;
+constexpr int kSwung = kQuarter * 2 / 3; // the off-beat eighth of a swung beat
+constexpr int kDrums = 9;
+
+struct Chord {
+    int root; // bass register
+    std::array<int, 4> tones;
+};
+
+constexpr Chord kF6{41, {4, 7, 9, 14}}, kD7{38, {4, 7, 10, 14}}, kGm7{43, {3, 7, 10, 14}},
+    kC7{36, {4, 10, 14, 21}}, kBb6{46, {4, 7, 9, 14}}, kBbm6{46, {3, 7, 9, 14}}, kG7{43, {4, 7, 10, 14}};
+
+struct Bar {
+    Chord first, second;     // each for half a bar
+    std::array<int, 8> tune; // eighth notes: a pitch, 0 rest, -1 hold the last
+};
+
+constexpr int H = -1;
+const std::array<Bar, 16> kBars = {{
+    // A
+    {kF6, kF6, {69, H, 72, 74, H, 72, 69, H}},
+    {kD7, kD7, {74, H, 72, 69, 66, H, 69, H}},
+    {kGm7, kC7, {70, H, 69, 67, 64, H, 67, H}},
+    {kF6, kC7, {65, H, H, H, 0, 0, 72, 74}},
+    // A
+    {kF6, kF6, {77, H, 74, 72, H, 69, 72, H}},
+    {kD7, kD7, {74, H, 72, 69, 66, H, 69, 72}},
+    {kGm7, kC7, {70, H, 74, 72, 70, 67, 64, H}},
+    {kF6, kF6, {65, H, H, H, H, 0, 0, 0}},
+    // B
+    {kBb6, kBb6, {74, H, 77, 74, H, 70, 74, H}},
+    {kBbm6, kBbm6, {73, H, 70, 67, H, 65, 67, H}},
+    {kF6, kD7, {69, H, 72, 69, 66, H, 69, H}},
+    {kG7, kC7, {71, H, 67, 70, H, 67, 64, H}},
+    // A
+    {kF6, kF6, {69, H, 72, 74, H, 72, 69, H}},
+    {kD7, kD7, {74, H, 72, 69, 66, H, 69, 72}},
+    {kGm7, kC7, {70, H, 74, 72, 70, 67, 64, 67}},
+    {kF6, kC7, {65, H, H, H, 0, 0, 0, 0}},
+}};
+
+// The start of eighth `e` (0 to 7) of a bar, swung.
+uint32_t Eighth(int e)
+{
+    return static_cast<uint32_t>((e / 2) * kQuarter + (e % 2 ? kSwung : 0));
+}
+
+} // namespace
+
+Bytes CasinoTune02()
+{
+    MidiTrack conductor, vibes, piano, bass, drums;
+    conductor.Name("Casino 02");
+    conductor.Tempo(0, 120);
+    conductor.TimeSignature(0, 4, 2);
+    vibes.Program(0, 0, 11);
+    piano.Program(0, 1, 0);
+    bass.Program(0, 2, 32);
+    vibes.Control(0, 0, 7, 96);
+    piano.Control(0, 1, 7, 76);
+    bass.Control(0, 2, 7, 100);
+    drums.Control(0, kDrums, 7, 70);
+
+    for (size_t b = 0; b < kBars.size(); ++b) {
+        const Bar& bar = kBars[b];
+        const Bar& next = kBars[(b + 1) % kBars.size()];
+        const uint32_t t = static_cast<uint32_t>(b) * kBar;
+
+        // Tune: each pitch lasts until the next pitch or rest.
+        for (int e = 0; e < 8; ++e) {
+            const int pitch = bar.tune[static_cast<size_t>(e)];
+            if (pitch <= 0)
+                continue;
+            int end = e + 1;
+            while (end < 8 && bar.tune[static_cast<size_t>(end)] == H)
+                ++end;
+            const uint32_t from = Eighth(e), to = end < 8 ? Eighth(end) : static_cast<uint32_t>(kBar);
+            vibes.Note(t + from, to - from - 20, 0, pitch, e % 2 ? 74 : 86);
+        }
+
+        // Piano: the Charleston (on the beat, then the swung "and" of two) per half bar.
+        const Chord* halves[2] = {&bar.first, &bar.second};
+        for (int h = 0; h < 2; ++h) {
+            const Chord& c = *halves[h];
+            const uint32_t at = t + static_cast<uint32_t>(h * 2 * kQuarter);
+            for (int tone : c.tones) {
+                piano.Note(at, kQuarter * 3 / 4, 1, c.root + 12 + tone, 56);
+                piano.Note(at + kQuarter + kSwung, kQuarter / 3, 1, c.root + 12 + tone, 48);
+            }
+        }
+
+        // Walking bass: root and fifth of each half, the last beat leading into the next
+        // bar's root from a half step below.
+        const int walk[4] = {bar.first.root, bar.first.root + 7,
+                             bar.second.root + (bar.second.root < 40 ? 12 : 0), next.first.root - 1};
+        for (int q = 0; q < 4; ++q)
+            bass.Note(t + static_cast<uint32_t>(q * kQuarter), kQuarter - 40, 2, walk[q], q == 0 ? 92 : 80);
+
+        // Brushes: ride on every beat and the swung "and" of two and four, hi-hat foot on
+        // two and four, a soft kick on one.
+        for (int q = 0; q < 4; ++q) {
+            const uint32_t at = t + static_cast<uint32_t>(q * kQuarter);
+            drums.Note(at, 60, kDrums, 51, q % 2 ? 58 : 48);
+            if (q % 2) {
+                drums.Note(at + kSwung, 40, kDrums, 51, 40);
+                drums.Note(at, 60, kDrums, 44, 52);
+                drums.Note(at, 60, kDrums, 38, 26);
+            }
+        }
+        drums.Note(t, 60, kDrums, 36, 44);
+    }
+    return WriteMidi({conductor, vibes, piano, bass, drums}, kDivision,
+                     static_cast<uint32_t>(kBars.size()) * kBar);
+}
+
+} // namespace assets

@@ -1,0 +1,14 @@
+// The card tables' background tunes, shared by every program that names the same file
+// (several modules play "casino02.mid" from the common midi folder, so one function makes
+// its bytes).
+#pragma once
+
+#include "assets/Bytes.h"
+
+namespace assets {
+
+// Sixteen bars (A A B A) of a medium swing in F: vibraphone tune, piano comping on the
+// Charleston rhythm, walking bass and brushes. It ends on the bar line so it loops.
+Bytes CasinoTune02();
+
+} // namespace assets
