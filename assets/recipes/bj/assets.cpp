@@ -553,15 +553,23 @@ Image SlotPicture()
     Image out = c.ToImage();
     out.Paste(ace, 14, 14);
     out.Paste(king, 34, 10);
-    for (int i = 0; i < 4; ++i)
-        out.Paste(KeyOut(RenderTableChip(i < 2 ? 100 : 25, 28, 21, 4, {0, 0, 0}), {0, 0, 0}), 84, 44 - 4 * i);
+    for (int i = 0; i < 4; ++i) {
+        Image chip = RenderTableChip(i < 2 ? 100 : 25, 28, 21, 4, kKey);
+        for (auto& px : chip.argb)
+            if (RgbOf(px) == kKey)
+                px = 0;
+        out.Paste(chip, 84, 44 - 4 * i);
+    }
     for (auto& px : out.argb)
         if (AlphaOf(px) < 128)
             px = Argb({0, 0, 0});
     Canvas t(out);
-    t.TextAt("BLACK JACK", 123, 40, Face::SerifBold, 23, {20, 10, 4});
-    t.TextAt("BLACK JACK", 121, 38, Face::SerifBold, 23, kGold);
-    t.TextAt("pays 3 to 2", 150, 60, Face::Serif, 13, kCream);
+    double size = 24;
+    while (t.TextWidth("BLACK JACK", Face::SerifBold, size) > 126)
+        size -= 0.5;
+    t.TextAt("BLACK JACK", 122, 41, Face::SerifBold, size, {20, 10, 4});
+    t.TextAt("BLACK JACK", 120, 39, Face::SerifBold, size, kGold);
+    t.TextCentred("pays 3 to 2", 183, 56, Face::Serif, 12, kCream);
     Image done = t.ToImage();
     // The corners stay the key colour (the lobby takes the key from the first pixel).
     for (int y = 0; y < h; ++y)
