@@ -48,6 +48,13 @@ constexpr double kArcX = 318, kArcY = 10;
 // The padded rail is a ring round a centre above the table; the console lies outside it.
 constexpr double kRailX = 320, kRailY = -60, kRailInner = 430, kRailOuter = 458;
 
+// Where a button row stands on the table.
+L::Point ButtonPlace(int row)
+{
+    const lumbra::ButtonRow& r = L::kButtons[static_cast<size_t>(row)];
+    return {r[lumbra::kBtnX], r[lumbra::kBtnY]};
+}
+
 Rgb Scale(Rgb c, double f)
 {
     const auto s = [f](uint8_t v) { return static_cast<uint8_t>(std::clamp(v * f, 0.0, 255.0)); };
@@ -346,8 +353,7 @@ Image DrawTable()
 
     // The chip rack: a slanted tray with a recess under each chip button.
     {
-        const L::Point first{L::kButtons[L::kRowChip1][1], L::kButtons[L::kRowChip1][2]};
-        const L::Point last{L::kButtons[L::kRowChip500][1], L::kButtons[L::kRowChip500][2]};
+        const L::Point first = ButtonPlace(L::kRowChip1), last = ButtonPlace(L::kRowChip500);
         const double x0 = first.x + 16, y0 = first.y + 12, x1 = last.x + 16, y1 = last.y + 12;
         const double len = std::hypot(x1 - x0, y1 - y0), angle = std::atan2(y1 - y0, x1 - x0);
         cairo_save(cr);
@@ -358,7 +364,7 @@ Image DrawTable()
         c.StrokeRoundRect(-len / 2 - 24, -20, len + 48, 40, 11, kGold, 1);
         cairo_restore(cr);
         for (int row = L::kRowChip1; row <= L::kRowChip500; ++row) {
-            const double x = L::kButtons[row][1], y = L::kButtons[row][2];
+            const double x = ButtonPlace(row).x, y = ButtonPlace(row).y;
             Ellipse(cr, x + 16, y + 12, 17, 12.5);
             Source(cr, {34, 16, 8});
             cairo_fill(cr);
@@ -389,13 +395,12 @@ Image FinishTable(Image table)
         const auto& row = L::kButtons[static_cast<size_t>(L::kRowSplit + i)];
         table.Paste(RenderPushButton(kActionLabels[i], L::kButtonW, L::kButtonH, ButtonLook::Disabled,
                                      ActionStyle(i)),
-                    row[1], row[2]);
+                    row[lumbra::kBtnX], row[lumbra::kBtnY]);
     }
     const std::pair<int, Icon> icons[] = {
         {L::kRowHelp, Icon::Help}, {L::kRowOptions, Icon::Options}, {L::kRowExit, Icon::Exit}};
     for (const auto& [row, icon] : icons)
-        table.Paste(RenderIcon(icon, false), L::kButtons[static_cast<size_t>(row)][1],
-                    L::kButtons[static_cast<size_t>(row)][2]);
+        table.Paste(RenderIcon(icon, false), ButtonPlace(row).x, ButtonPlace(row).y);
     Canvas c(table);
     c.FillRect(0, L::kStatusBarArea.y - 2, L::kTable.w, L::kTable.h, {8, 8, 10});
     c.Line(0, L::kStatusBarArea.y - 2.5, L::kTable.w, L::kStatusBarArea.y - 2.5, {150, 110, 40}, 1);

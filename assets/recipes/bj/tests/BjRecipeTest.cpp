@@ -7,12 +7,13 @@
 #include <string>
 
 #include "assets/Recipe.h"
-#include "assets/Wav.h"
 #include "assets/tests/TestTools.h"
 #include "lumbra/bj/layout.h"
 #include "lumbra/framework/Dib.h"
 #include "lumbra/framework/HitMap.h"
 #include "lumbra/mainclient/ModuleInfo.h"
+#include "platform/media/midi_reader.h"
+#include "platform/media/wave_reader.h"
 
 #ifndef ASSET_SOURCES
 #error "ASSET_SOURCES names assets/sources"
@@ -195,17 +196,23 @@ TEST_F(BjRecipe, SoundsAreValidWavesAndTheTuneIsMidi)
                                       "inswins",  "BJack", "Deal",     "chip",    "button"};
     for (int n = 2; n <= 26; ++n)
         names.push_back(std::to_string(n));
+    // Read as the module's sound player reads them.
     for (const std::string& name : names) {
         const Bytes b = File("wav/" + name + ".wav");
-        std::string error;
-        const auto wav = assets::ReadWav(b, error);
-        ASSERT_TRUE(wav) << name << ": " << error;
-        EXPECT_EQ(wav->rate, assets::kSampleRate) << name;
-        EXPECT_GT(wav->samples.size(), static_cast<size_t>(assets::kSampleRate / 50)) << name;
+        const auto r = win::media::ParseWave(b);
+        ASSERT_TRUE(std::holds_alternative<win::media::WaveFormat>(r))
+            << name << ": " << std::get<win::media::WaveError>(r).text;
+        const auto& f = std::get<win::media::WaveFormat>(r);
+        EXPECT_EQ(f.channels, 1) << name;
+        EXPECT_EQ(f.samplesPerSec, 22050u) << name;
+        // At least 20 ms of sound.
+        EXPECT_GT(f.dataSize, f.samplesPerSec * f.blockAlign / 50) << name;
     }
-    const Bytes mid = File("midi/casino02.mid");
-    ASSERT_GT(mid.size(), 100u);
-    EXPECT_EQ(std::string(mid.begin(), mid.begin() + 4), "MThd");
+    // Sixteen bars of 4/4 at 120 beats a minute loop after exactly 32 seconds.
+    const auto tune = win::media::ParseMidi(File("midi/casino02.mid"));
+    ASSERT_TRUE(std::holds_alternative<win::media::MidiInfo>(tune))
+        << std::get<win::media::MidiError>(tune).text;
+    EXPECT_EQ(std::get<win::media::MidiInfo>(tune).lengthMs, 32000u);
 }
 
 TEST_F(BjRecipe, ModInfNamesTheProgramAndTheLobbyPicture)
