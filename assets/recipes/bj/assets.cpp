@@ -210,11 +210,21 @@ Image RenderIcon(Icon icon, bool pressed)
         break;
     }
     const char* word = icon == Icon::Help ? "HELP" : icon == Icon::Options ? "OPTIONS" : "EXIT";
-    double size = 8;
-    while (size > 5 && c.TextWidth(word, Face::SansBold, size) > L::kIconW - 1)
+    // The word is drawn without smoothing: at this size smoothed strokes would be cut
+    // away where the picture is keyed.
+    Canvas text(L::kIconW, 11, false);
+    // Bold when it fits, else the plain face, rather than a squeezed bold word.
+    Face font = Face::SansBold;
+    double size = 8.5;
+    while (text.TextWidth(word, font, size) > L::kIconW - 1) {
         size -= 0.25;
-    c.TextCentred(word, cx, 38 + d, Face::SansBold, size, pressed ? Rgb{200, 170, 90} : kGold);
-    return c.ToImage();
+        if (size < 7.5 && font == Face::SansBold)
+            font = Face::Sans, size = 8.5;
+    }
+    text.TextCentred(word, cx, 5 + d, font, size, pressed ? Rgb{200, 170, 90} : kGold);
+    Image out = c.ToImage();
+    out.Paste(text.ToImage(), 0, 32);
+    return out;
 }
 
 // The chip tray on the dealer's edge: tubes of chips seen from the front.
