@@ -676,9 +676,9 @@ CASINO_ASSET_RECIPE(bj)
                                              "picture:bjslot.bmp\n"));
 
     // The card tables share their effects: the stock sounds keep every table's files equal.
+    // "button.wav" in the same folder is the main client's (its recipe writes it).
     ctx.Sound(wav + "Deal.wav", StockSound("carddeal"));
     ctx.Sound(wav + "chip.wav", StockSound("chipdrop"));
-    ctx.Sound(wav + "button.wav", StockSound("click"));
     VoiceOptions dealer;
     dealer.speed = 150;
     dealer.pitch = 40;

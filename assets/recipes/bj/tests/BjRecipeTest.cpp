@@ -192,8 +192,8 @@ TEST_F(BjRecipe, HitMapGivesEveryButtonRowOverItsArea)
 
 TEST_F(BjRecipe, SoundsAreValidWavesAndTheTuneIsMidi)
 {
-    std::vector<std::string> names = {"PlaceBet", "Bust",  "Insuranc", "DeaWins", "Push",  "PlyWins",
-                                      "inswins",  "BJack", "Deal",     "chip",    "button"};
+    std::vector<std::string> names = {"PlaceBet", "Bust",    "Insuranc", "DeaWins", "Push",
+                                      "PlyWins",  "inswins", "BJack",    "Deal",    "chip"};
     for (int n = 2; n <= 26; ++n)
         names.push_back(std::to_string(n));
     // Read as the module's sound player reads them.
