@@ -48,6 +48,13 @@ constexpr double kArcX = 318, kArcY = 10;
 // The padded rail is a ring round a centre above the table; the console lies outside it.
 constexpr double kRailX = 320, kRailY = -60, kRailInner = 430, kRailOuter = 458;
 
+// Where a button row stands on the table.
+L::Point ButtonPlace(int row)
+{
+    const lumbra::ButtonRow& r = L::kButtons[static_cast<size_t>(row)];
+    return {r[lumbra::kBtnX], r[lumbra::kBtnY]};
+}
+
 Rgb Scale(Rgb c, double f)
 {
     const auto s = [f](uint8_t v) { return static_cast<uint8_t>(std::clamp(v * f, 0.0, 255.0)); };
@@ -203,11 +210,21 @@ Image RenderIcon(Icon icon, bool pressed)
         break;
     }
     const char* word = icon == Icon::Help ? "HELP" : icon == Icon::Options ? "OPTIONS" : "EXIT";
-    double size = 8;
-    while (size > 5 && c.TextWidth(word, Face::SansBold, size) > L::kIconW - 1)
+    // The word is drawn without smoothing: at this size smoothed strokes would be cut
+    // away where the picture is keyed.
+    Canvas text(L::kIconW, 11, false);
+    // Bold when it fits, else the plain face, rather than a squeezed bold word.
+    Face font = Face::SansBold;
+    double size = 8.5;
+    while (text.TextWidth(word, font, size) > L::kIconW - 1) {
         size -= 0.25;
-    c.TextCentred(word, cx, 38 + d, Face::SansBold, size, pressed ? Rgb{200, 170, 90} : kGold);
-    return c.ToImage();
+        if (size < 7.5 && font == Face::SansBold)
+            font = Face::Sans, size = 8.5;
+    }
+    text.TextCentred(word, cx, 5 + d, font, size, pressed ? Rgb{200, 170, 90} : kGold);
+    Image out = c.ToImage();
+    out.Paste(text.ToImage(), 0, 32);
+    return out;
 }
 
 // The chip tray on the dealer's edge: tubes of chips seen from the front.
@@ -346,8 +363,7 @@ Image DrawTable()
 
     // The chip rack: a slanted tray with a recess under each chip button.
     {
-        const L::Point first{L::kButtons[L::kRowChip1][1], L::kButtons[L::kRowChip1][2]};
-        const L::Point last{L::kButtons[L::kRowChip500][1], L::kButtons[L::kRowChip500][2]};
+        const L::Point first = ButtonPlace(L::kRowChip1), last = ButtonPlace(L::kRowChip500);
         const double x0 = first.x + 16, y0 = first.y + 12, x1 = last.x + 16, y1 = last.y + 12;
         const double len = std::hypot(x1 - x0, y1 - y0), angle = std::atan2(y1 - y0, x1 - x0);
         cairo_save(cr);
@@ -358,7 +374,7 @@ Image DrawTable()
         c.StrokeRoundRect(-len / 2 - 24, -20, len + 48, 40, 11, kGold, 1);
         cairo_restore(cr);
         for (int row = L::kRowChip1; row <= L::kRowChip500; ++row) {
-            const double x = L::kButtons[row][1], y = L::kButtons[row][2];
+            const double x = ButtonPlace(row).x, y = ButtonPlace(row).y;
             Ellipse(cr, x + 16, y + 12, 17, 12.5);
             Source(cr, {34, 16, 8});
             cairo_fill(cr);
@@ -389,13 +405,12 @@ Image FinishTable(Image table)
         const auto& row = L::kButtons[static_cast<size_t>(L::kRowSplit + i)];
         table.Paste(RenderPushButton(kActionLabels[i], L::kButtonW, L::kButtonH, ButtonLook::Disabled,
                                      ActionStyle(i)),
-                    row[1], row[2]);
+                    row[lumbra::kBtnX], row[lumbra::kBtnY]);
     }
     const std::pair<int, Icon> icons[] = {
         {L::kRowHelp, Icon::Help}, {L::kRowOptions, Icon::Options}, {L::kRowExit, Icon::Exit}};
     for (const auto& [row, icon] : icons)
-        table.Paste(RenderIcon(icon, false), L::kButtons[static_cast<size_t>(row)][1],
-                    L::kButtons[static_cast<size_t>(row)][2]);
+        table.Paste(RenderIcon(icon, false), ButtonPlace(row).x, ButtonPlace(row).y);
     Canvas c(table);
     c.FillRect(0, L::kStatusBarArea.y - 2, L::kTable.w, L::kTable.h, {8, 8, 10});
     c.Line(0, L::kStatusBarArea.y - 2.5, L::kTable.w, L::kStatusBarArea.y - 2.5, {150, 110, 40}, 1);
@@ -553,15 +568,23 @@ Image SlotPicture()
     Image out = c.ToImage();
     out.Paste(ace, 14, 14);
     out.Paste(king, 34, 10);
-    for (int i = 0; i < 4; ++i)
-        out.Paste(KeyOut(RenderTableChip(i < 2 ? 100 : 25, 28, 21, 4, {0, 0, 0}), {0, 0, 0}), 84, 44 - 4 * i);
+    for (int i = 0; i < 4; ++i) {
+        Image chip = RenderTableChip(i < 2 ? 100 : 25, 28, 21, 4, kKey);
+        for (auto& px : chip.argb)
+            if (RgbOf(px) == kKey)
+                px = 0;
+        out.Paste(chip, 84, 44 - 4 * i);
+    }
     for (auto& px : out.argb)
         if (AlphaOf(px) < 128)
             px = Argb({0, 0, 0});
     Canvas t(out);
-    t.TextAt("BLACK JACK", 123, 40, Face::SerifBold, 23, {20, 10, 4});
-    t.TextAt("BLACK JACK", 121, 38, Face::SerifBold, 23, kGold);
-    t.TextAt("pays 3 to 2", 150, 60, Face::Serif, 13, kCream);
+    double size = 24;
+    while (t.TextWidth("BLACK JACK", Face::SerifBold, size) > 126)
+        size -= 0.5;
+    t.TextAt("BLACK JACK", 122, 41, Face::SerifBold, size, {20, 10, 4});
+    t.TextAt("BLACK JACK", 120, 39, Face::SerifBold, size, kGold);
+    t.TextCentred("pays 3 to 2", 183, 56, Face::Serif, 12, kCream);
     Image done = t.ToImage();
     // The corners stay the key colour (the lobby takes the key from the first pixel).
     for (int y = 0; y < h; ++y)
@@ -653,9 +676,9 @@ CASINO_ASSET_RECIPE(bj)
                                              "picture:bjslot.bmp\n"));
 
     // The card tables share their effects: the stock sounds keep every table's files equal.
+    // "button.wav" in the same folder is the main client's (its recipe writes it).
     ctx.Sound(wav + "Deal.wav", StockSound("carddeal"));
     ctx.Sound(wav + "chip.wav", StockSound("chipdrop"));
-    ctx.Sound(wav + "button.wav", StockSound("click"));
     VoiceOptions dealer;
     dealer.speed = 150;
     dealer.pitch = 40;
