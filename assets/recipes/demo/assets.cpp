@@ -174,7 +174,12 @@ CASINO_ASSET_RECIPE(demo)
                 {.dither = true, .transparentIndex = -1, .reserved = {}});
 
     const auto buttons = ButtonsFromTable(std::span<const L::ButtonRow>(L::kButtons));
-    ctx.Write("demo/res/BtnData.bmp", WriteBmp8(RenderHitMap(buttons), HitMapPalette()));
+    const Bytes hitMap = WriteBmp8(RenderHitMap(buttons), HitMapPalette());
+    ctx.Write("demo/res/BtnData.bmp", hitMap);
+    // The demo module runs from its folder of the main client's GAMES like a game does.
+    ctx.Picture("lumbra/GAMES/demo/res/Data.bmp", sheet.Picture(), palette);
+    ctx.Write("lumbra/GAMES/demo/res/BtnData.bmp", hitMap);
+    ctx.Write("lumbra/GAMES/demo/midi/lounge.mid", Tune("lounge"));
 
     for (const std::string& name : StockSoundNames())
         ctx.Sound("demo/wav/" + name + ".wav", StockSound(name), name == "click" ? 8 : 16);

@@ -309,6 +309,20 @@ win::LRESULT ModuleShell::GameWndProc(win::HWND hwnd, win::UINT msg, win::WPARAM
         }
         return 0;
     }
+    case win::WM_SIZE:
+        if (hooks.onSize)
+            hooks.onSize();
+        return 0;
+    case win::WM_SETCURSOR:
+        if (hooks.setCursor && hooks.setCursor())
+            return 1;
+        return win::DefWindowProc(hwnd, msg, wParam, lParam);
+    case win::WM_QUERYNEWPALETTE:
+        return hooks.queryNewPalette && hooks.queryNewPalette() ? 1 : 0;
+    case win::WM_PALETTECHANGED:
+        if (hooks.paletteChanged)
+            hooks.paletteChanged(reinterpret_cast<win::HWND>(wParam));
+        return 0;
     case win::WM_ACTIVATEAPP:
         active = wParam != 0;
         if (hooks.pauseMusic)

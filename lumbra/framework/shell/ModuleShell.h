@@ -56,7 +56,13 @@ struct ModuleHooks {
     std::function<void(int request)> setExitRequest;
     std::function<void()> writeGameConfig; // ModuleShutdown
     std::function<void()> freeDrawing;     // ModuleShutdown
-    std::function<void(bool on)> music;    // play or close the tune
+    // The screen's window messages: WM_SIZE, WM_SETCURSOR (true when set),
+    // WM_QUERYNEWPALETTE (true when a palette was realized), WM_PALETTECHANGED.
+    std::function<void()> onSize;
+    std::function<bool()> setCursor;
+    std::function<bool()> queryNewPalette;
+    std::function<void(win::HWND from)> paletteChanged;
+    std::function<void(bool on)> music; // play or close the tune
     std::function<void(bool pause)> pauseMusic;
     std::function<void()> checkMusic;
     // The switches of Rududa.cfg the shell reads and changes.
