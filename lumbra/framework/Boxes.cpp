@@ -14,6 +14,11 @@ void SetBoxFunction(BoxFunction fn)
     gBox = fn;
 }
 
+bool HasBoxFunction()
+{
+    return gBox.load() != nullptr;
+}
+
 int ShowBox(win::HWND owner, const char* text, const char* caption, win::UINT type)
 {
     if (BoxFunction fn = gBox.load())

@@ -13,6 +13,8 @@ using BoxFunction = int (*)(win::HWND owner, const char* text, const char* capti
 
 // Null puts the default back.
 void SetBoxFunction(BoxFunction fn);
+// True once a function has been set.
+bool HasBoxFunction();
 int ShowBox(win::HWND owner, const char* text, const char* caption, win::UINT type);
 
 // The message-box flags the framework passes (values of the platform's MessageBox).

@@ -67,7 +67,8 @@ void ButtonAction(int row)
     StatusLine& status = gScreen->Status();
     switch (row) {
     case kOptionsRow:
-        status.PrintStatusMsg("%s", "Options");
+        if (ModuleShell* shell = ModuleShell::Current())
+            shell->OptionsDialog();
         break;
     case kExitRow:
         win::PostMessage(gScreen->Window(), win::WM_CLOSE, 0, 0);

@@ -4,6 +4,11 @@
 
 #include "lumbra/framework/Boxes.h"
 #include "lumbra/framework/Random.h"
+#include "lumbra/framework/SystemInfo.h"
+#include "lumbra/framework/WindowPlace.h"
+#include "platform/media/mmsystem.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/message_box.h"
 #include "platform/win/clock.h"
 #include "platform/win/desktop.h"
 #include "platform/win/process.h"
@@ -89,6 +94,8 @@ int ModuleShell::ModuleMain(win::HINSTANCE inst, const char*, int showCommand)
 {
     instance = inst;
     errorText.clear();
+    if (!HasBoxFunction())
+        SetBoxFunction(&win::MessageBox);
     win::SetCursor(win::LoadCursor(nullptr, win::IDC_WAIT));
     if (!ModuleStartup(showCommand)) {
         ShowPendingError();
@@ -135,7 +142,15 @@ int ModuleShell::ModuleStartup(int showCommand)
         win::SetForegroundWindow(other);
         return 0;
     }
-    if (hooks.bitsPerPixel && hooks.bitsPerPixel() < 8) {
+    int bits = 0;
+    if (hooks.bitsPerPixel) {
+        bits = hooks.bitsPerPixel();
+    } else {
+        SystemInfo info;
+        ReadSystemInfo(info);
+        bits = info.bitsPerPixel;
+    }
+    if (bits < 8) {
         ShowBox(
             nullptr,
             "This game requires 256 colors or more!\nChange to display mode that has at least 256 colors and "
@@ -143,8 +158,7 @@ int ModuleShell::ModuleStartup(int showCommand)
             params.title, kErrorBox);
         return 0;
     }
-    if (hooks.loadGameConfig)
-        hooks.loadGameConfig();
+    LoadGameConfig();
     Randomize();
     if (!SetupWindows()) {
         FatalError("%s", "Failed to setup the windows!");
@@ -154,9 +168,8 @@ int ModuleShell::ModuleStartup(int showCommand)
         return 0;
     if (hooks.setupDrawing && !hooks.setupDrawing(mainWindow))
         return 0;
-    bool maximized = hooks.maximized && hooks.maximized() == 1;
     if (showCommand != 0) {
-        win::ShowWindow(mainWindow, maximized ? win::SW_SHOWMAXIMIZED : win::SW_SHOWNORMAL);
+        win::ShowWindow(mainWindow, Maximized() ? win::SW_SHOWMAXIMIZED : win::SW_SHOWNORMAL);
         win::UpdateWindow(mainWindow);
     } else {
         win::ShowWindow(mainWindow, win::SW_HIDE);
@@ -185,12 +198,15 @@ int ModuleShell::SetupWindows()
         h = params.bufferHeight;
     }
     win::DWORD style = screenH > 480 ? win::WS_OVERLAPPEDWINDOW : win::WS_POPUP;
-    if (hooks.maximized && hooks.maximized() == 1)
+    if (Maximized())
         style |= win::WS_MAXIMIZE;
     if (params.clipChildren)
         style |= win::WS_CLIPCHILDREN;
     mainWindow = win::CreateWindowEx(0, params.title, params.title, style, (screenW - w) / 2,
                                      (screenH - h) / 2, w, h, nullptr, nullptr, instance, nullptr);
+    // WM_CREATE came before the window was known here: the tune starts now.
+    if (mainWindow)
+        StartMusic();
     return mainWindow ? 1 : 0;
 }
 
@@ -221,8 +237,8 @@ void ModuleShell::IdleTick()
 {
     uint32_t t = win::timeGetTime();
     if (pacer.AliveDue(t)) {
-        if (active && hooks.checkMusic)
-            hooks.checkMusic();
+        if (active && params.tune)
+            music.Check(mainWindow, params.tune);
         if (!link.CheckAlive()) {
             ShowBox(mainWindow, kLostText, params.lostCaption, kErrorBox);
             link.running = 0;
@@ -248,8 +264,11 @@ void ModuleShell::GameTick()
         }
         if (params.restores && playback.btnPlaybackClient.IsFinished())
             EndRestore();
-        if (client < 0 && mainWindow)
+        if (client < 0 && mainWindow) {
+            // The switches as the options dialog last set them, for the main client.
+            WriteCasinoConfig();
             win::DestroyWindow(mainWindow);
+        }
     }
     if (hooks.statusLineTick)
         hooks.statusLineTick();
@@ -264,13 +283,13 @@ win::LRESULT ModuleShell::GameWndProc(win::HWND hwnd, win::UINT msg, win::WPARAM
         return r;
     switch (msg) {
     case win::WM_CREATE:
-        if (hooks.music)
-            hooks.music(true);
         return 0;
     case win::WM_DESTROY:
-        if (hooks.music)
-            hooks.music(false);
+        music.Close();
         win::PostQuitMessage(0);
+        return 0;
+    case win::MM_MCINOTIFY:
+        music.OnNotify(hwnd, lParam);
         return 0;
     case win::WM_PAINT: {
         win::PAINTSTRUCT ps;
@@ -298,11 +317,11 @@ win::LRESULT ModuleShell::GameWndProc(win::HWND hwnd, win::UINT msg, win::WPARAM
             hooks.setExitRequest(0);
         if (ShowBox(hwnd, kReturnQuestion, params.title, kBoxOkCancel | kBoxSetForeground) == kBoxIdOk) {
             win::WINDOWPLACEMENT wp;
-            if (hooks.setMaximized && win::GetWindowPlacement(hwnd, &wp)) {
+            if (win::GetWindowPlacement(hwnd, &wp)) {
                 if (wp.showCmd == win::SW_SHOWNORMAL)
-                    hooks.setMaximized(0);
+                    casino.maximized = 0;
                 else if (wp.showCmd == win::SW_SHOWMAXIMIZED)
-                    hooks.setMaximized(1);
+                    casino.maximized = 1;
             }
             if (hooks.setExitRequest)
                 hooks.setExitRequest(1);
@@ -325,8 +344,7 @@ win::LRESULT ModuleShell::GameWndProc(win::HWND hwnd, win::UINT msg, win::WPARAM
         return 0;
     case win::WM_ACTIVATEAPP:
         active = wParam != 0;
-        if (hooks.pauseMusic)
-            hooks.pauseMusic(!active);
+        music.Pause(hwnd, active ? 0 : 1);
         return 0;
     case win::WM_KEYDOWN:
     case win::WM_KEYUP:
@@ -355,13 +373,23 @@ win::LRESULT ModuleShell::GameWndProc(win::HWND hwnd, win::UINT msg, win::WPARAM
 
 void ModuleShell::MuteSounds()
 {
+    if (!mutedSounds) {
+        savedSoundEffects = casino.soundEffects;
+        savedVoices = gameCfg.voiceSamples;
+    }
     mutedSounds = true;
+    casino.soundEffects = 0;
+    gameCfg.voiceSamples = 0;
     if (hooks.muteSounds)
         hooks.muteSounds(true);
 }
 
 void ModuleShell::UnmuteSounds()
 {
+    if (mutedSounds) {
+        casino.soundEffects = savedSoundEffects;
+        gameCfg.voiceSamples = savedVoices;
+    }
     mutedSounds = false;
     if (hooks.muteSounds)
         hooks.muteSounds(false);
@@ -369,9 +397,8 @@ void ModuleShell::UnmuteSounds()
 
 void ModuleShell::BeginRestore()
 {
-    savedAnimations = hooks.animations ? hooks.animations() : 0;
-    if (hooks.setAnimations)
-        hooks.setAnimations(0);
+    savedAnimations = casino.animations;
+    casino.animations = 0;
     MuteSounds();
     CreateRestoreWindow();
     restoring = true;
@@ -402,11 +429,9 @@ void ModuleShell::EndRestore()
 {
     if (!restoring)
         return;
-    if (hooks.setAnimations)
-        hooks.setAnimations(savedAnimations);
+    casino.animations = static_cast<int16_t>(savedAnimations);
     UnmuteSounds();
-    bool maximized = hooks.maximized && hooks.maximized() == 1;
-    win::ShowWindow(mainWindow, maximized ? win::SW_SHOWMAXIMIZED : win::SW_SHOWNORMAL);
+    win::ShowWindow(mainWindow, Maximized() ? win::SW_SHOWMAXIMIZED : win::SW_SHOWNORMAL);
     win::UpdateWindow(mainWindow);
     restoring = false;
     if (restoreText)
@@ -419,10 +444,143 @@ void ModuleShell::EndRestore()
 
 void ModuleShell::ModuleShutdown()
 {
-    if (hooks.writeGameConfig)
-        hooks.writeGameConfig();
+    WriteGameConfig();
     if (hooks.freeDrawing)
         hooks.freeDrawing();
+}
+
+void ModuleShell::LoadGameConfig()
+{
+    ReadCasinoCfg(casino, 0);
+    if (hooks.loadGameConfig)
+        hooks.loadGameConfig();
+    else if (params.settingsFile)
+        ReadGameCfg(gameCfg, params.settingsFile);
+}
+
+void ModuleShell::WriteGameConfig()
+{
+    if (hooks.writeGameConfig) {
+        hooks.writeGameConfig();
+        return;
+    }
+    // A restore's muted switches are not the player's.
+    GameCfg kept = gameCfg;
+    if (mutedSounds)
+        kept.voiceSamples = savedVoices;
+    if (params.settingsFile)
+        WriteGameCfg(kept, params.settingsFile);
+}
+
+void ModuleShell::WriteCasinoConfig()
+{
+    CasinoCfg kept = casino;
+    if (restoring)
+        kept.animations = static_cast<int16_t>(savedAnimations);
+    if (mutedSounds)
+        kept.soundEffects = savedSoundEffects;
+    WriteCasinoCfg(kept, 0);
+}
+
+void ModuleShell::StartMusic()
+{
+    if (casino.midiMusic == 1 && params.tune)
+        music.Play(mainWindow, params.tune);
+}
+
+win::INT_PTR ModuleShell::OptionsDialog()
+{
+    win::DialogTemplate tmpl;
+    tmpl.id = kOptionsDialogId;
+    tmpl.caption = params.optionsCaption ? params.optionsCaption : "Options";
+    const short rows = static_cast<short>(params.options.size());
+    tmpl.cx = 150;
+    tmpl.cy = static_cast<short>(20 + 14 * rows + 24);
+    short y = 10;
+    for (const OptionBox& box : params.options) {
+        tmpl.items.push_back({box.id, "BUTTON", box.caption,
+                              win::WS_VISIBLE | win::WS_TABSTOP | win::BS_AUTOCHECKBOX, 12, y, 126, 10});
+        y = static_cast<short>(y + 14);
+    }
+    y = static_cast<short>(y + 8);
+    tmpl.items.push_back({win::IDOK, "BUTTON", "OK",
+                          win::WS_VISIBLE | win::WS_TABSTOP | win::WS_GROUP | win::BS_DEFPUSHBUTTON, 24, y,
+                          48, 14});
+    tmpl.items.push_back(
+        {win::IDCANCEL, "BUTTON", "Cancel", win::WS_VISIBLE | win::WS_TABSTOP, 80, y, 48, 14});
+    return win::DialogBoxIndirectParam(instance, &tmpl, mainWindow, &ModuleShell::OptionsDialogProc,
+                                       reinterpret_cast<win::LPARAM>(this));
+}
+
+win::INT_PTR ModuleShell::OptionsDialogProc(win::HWND dialog, win::UINT msg, win::WPARAM wParam, win::LPARAM)
+{
+    ModuleShell* shell = Current();
+    if (!shell)
+        return win::FALSE;
+    switch (msg) {
+    case win::WM_INITDIALOG:
+        CenterWindow(dialog, shell->mainWindow);
+        shell->InitOptions(dialog);
+        return win::TRUE;
+    case win::WM_COMMAND:
+        if (win::LOWORD(wParam) == win::IDOK) {
+            shell->TakeOptions(dialog);
+            win::EndDialog(dialog, win::IDOK);
+            return win::TRUE;
+        }
+        if (win::LOWORD(wParam) == win::IDCANCEL) {
+            win::EndDialog(dialog, win::IDCANCEL);
+            return win::TRUE;
+        }
+        return win::FALSE;
+    default:
+        return win::FALSE;
+    }
+}
+
+namespace {
+
+// The switch a check box of dialog 106 stands for; null for an unknown box.
+int16_t* OptionSwitch(int id, CasinoCfg& casino, GameCfg& game)
+{
+    switch (id) {
+    case kOptAnimations:
+        return &casino.animations;
+    case kOptSounds:
+        return &casino.soundEffects;
+    case kOptVoices:
+        return &game.voiceSamples;
+    case kOptMusic:
+        return &casino.midiMusic;
+    case kOptNewGameButton:
+        return &game.newGameButton;
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+void ModuleShell::InitOptions(win::HWND dialog)
+{
+    for (const OptionBox& box : params.options)
+        if (const int16_t* on = OptionSwitch(box.id, casino, gameCfg))
+            win::CheckDlgButton(dialog, box.id, *on == 1 ? win::BST_CHECKED : win::BST_UNCHECKED);
+}
+
+void ModuleShell::TakeOptions(win::HWND dialog)
+{
+    const bool musicWas = casino.midiMusic == 1;
+    for (const OptionBox& box : params.options)
+        if (int16_t* on = OptionSwitch(box.id, casino, gameCfg))
+            *on = win::IsDlgButtonChecked(dialog, box.id) == win::BST_CHECKED ? 1 : 0;
+    const bool musicNow = casino.midiMusic == 1;
+    if (musicNow && !musicWas)
+        StartMusic();
+    else if (!musicNow && musicWas)
+        music.Close();
+    WriteCasinoConfig();
+    WriteGameConfig();
 }
 
 int ModuleShell::PressButton(int button, win::UINT kind)

@@ -2,8 +2,9 @@
 // the parameter table and its hooks; the shell does start-up, the window, the two
 // channels to the main client, the message loop with its alive query and 20 ms frame
 // tick while the module is active, the window procedure, the restore notice and the end.
-// Drawing, settings and music are reached through hooks as well, so that a module (or a
-// test) without them still runs.
+// Drawing is reached through hooks (ModuleScreen fills them), so that a module (or a test)
+// without it still runs; the settings (Rududa.cfg and the common game record), the options
+// dialog, the music and the message boxes are the shell's own.
 #pragma once
 
 #include <cstdarg>
@@ -13,10 +14,12 @@
 #include <string>
 
 #include "lumbra/framework/FramePacer.h"
+#include "lumbra/framework/MciMusic.h"
 #include "lumbra/framework/MessageChannel.h"
 #include "lumbra/framework/ModuleLink.h"
 #include "lumbra/framework/ModuleParams.h"
 #include "lumbra/framework/Playback.h"
+#include "lumbra/framework/Settings.h"
 #include "platform/win/types.h"
 
 namespace lumbra {
@@ -32,7 +35,6 @@ inline constexpr std::size_t kErrorTextSize = 256;
 // What each game supplies. Every hook may be left empty: the shell then does nothing
 // there (a client without ClientStep never leaves by itself).
 struct ModuleHooks {
-    std::function<int()> loadGameConfig;
     std::function<int()> setupGameBuffers;
     // Sprite sheet, hit map, back buffer, palette and remap, in that order; 0 stops the
     // start-up (the hook has given its FatalError).
@@ -54,6 +56,9 @@ struct ModuleHooks {
     std::function<void(int mode)> present;
     // The client's exit request (WM_CLOSE).
     std::function<void(int request)> setExitRequest;
+    // The game's own settings file when it is not the common 4-byte record; unset, the
+    // shell reads that record at start and writes it at the end.
+    std::function<int()> loadGameConfig;
     std::function<void()> writeGameConfig; // ModuleShutdown
     std::function<void()> freeDrawing;     // ModuleShutdown
     // The screen's window messages: WM_SIZE, WM_SETCURSOR (true when set),
@@ -62,15 +67,9 @@ struct ModuleHooks {
     std::function<bool()> setCursor;
     std::function<bool()> queryNewPalette;
     std::function<void(win::HWND from)> paletteChanged;
-    std::function<void(bool on)> music; // play or close the tune
-    std::function<void(bool pause)> pauseMusic;
-    std::function<void()> checkMusic;
-    // The switches of Rududa.cfg the shell reads and changes.
-    std::function<int()> maximized;
-    std::function<void(int)> setMaximized;
-    std::function<int()> animations;
-    std::function<void(int)> setAnimations;
+    // Told when the shell mutes (true) and unmutes the sounds around a restore.
     std::function<void(bool mute)> muteSounds;
+    // The display's colour depth; unset: the system information's.
     std::function<int()> bitsPerPixel;
 };
 
@@ -103,6 +102,19 @@ public:
     void ReplayButton(int button);
     void MuteSounds();
     void UnmuteSounds();
+    // Dialog 106 over the main window, modal: the row's check boxes from the switches, and
+    // on OK the switches from the boxes, the music started or closed, Rududa.cfg written.
+    // IDOK or IDCANCEL (0 when it could not be shown).
+    win::INT_PTR OptionsDialog();
+    static win::INT_PTR OptionsDialogProc(win::HWND dialog, win::UINT msg, win::WPARAM wParam,
+                                          win::LPARAM lParam);
+    // Rududa.cfg of the main client's folder (two levels up), as the switches now stand.
+    void WriteCasinoConfig();
+
+    // The switches the drawing and the sounds read: Rududa.cfg and the game's record.
+    CasinoCfg& Casino() { return casino; }
+    GameCfg& GameSettings() { return gameCfg; }
+    MciMusic& Music() { return music; }
 
     const ModuleParams& Params() const { return params; }
     win::HWND MainWindow() const { return mainWindow; }
@@ -117,6 +129,13 @@ public:
 
 private:
     void ShowPendingError();
+    void LoadGameConfig();
+    void WriteGameConfig();
+    bool Maximized() const { return casino.maximized == 1; }
+    void StartMusic();
+    // The options dialog's work for its procedure.
+    void InitOptions(win::HWND dialog);
+    void TakeOptions(win::HWND dialog);
 
     const ModuleParams& params;
     ModuleHooks hooks;
@@ -131,6 +150,11 @@ private:
     bool restoring = false;
     int savedAnimations = 0;
     bool mutedSounds = false;
+    int16_t savedSoundEffects = 0;
+    int16_t savedVoices = 0;
+    CasinoCfg casino;
+    GameCfg gameCfg;
+    MciMusic music;
     win::HWND restoreWindow = nullptr;
     win::HWND restoreText = nullptr;
     std::string errorText;
