@@ -1,10 +1,10 @@
 // The module link end to end: fakemain and the framework's demo module on a private
 // desktop with virtual clocks, which the test moves on for both programs.
 #include <fstream>
-#include <future>
-#include <sstream>
 #include <string>
+#include <vector>
 
+#include "platform/ui/ui_constants.h"
 #include "platform/win/process.h"
 #include "platform/win/user.h"
 #include "tests/e2e/e2e_fixture.h"
@@ -13,61 +13,25 @@ using namespace win;
 
 namespace {
 
-class ModuleLink : public e2e::DesktopFixture {
+class ModuleLink : public e2e::ModuleFixture {
 protected:
-    std::string LogFile() const { return Folder() + "/fakemain.log"; }
-    std::string Log() const
-    {
-        std::ifstream in(LogFile());
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    // The demo module from a copy of its folder, so that the Rududa.cfg it writes two
+    // levels up is this test's.
     win::desk::PrivateDesktop::Program StartMain(const std::string& extra = {})
     {
-        std::string args = "--module " + Dist("lumbra/GAMES/demo/demo") + " --log " + LogFile() + " " + extra;
-        main = Start("tools/fakemain", args, SW_HIDE);
-        return main;
+        return ModuleFixture::StartMain(CopyFolder("lumbra/GAMES/demo") + "/demo", extra);
     }
-    // Moves both clocks on in 10 ms steps until the log holds `text` or `ms` have passed.
-    bool Until(const std::string& text, uint64_t ms)
-    {
-        for (uint64_t t = 0; t <= ms; t += 10) {
-            if (Log().find(text) != std::string::npos)
-                return true;
-            if (demo)
-                Auto().AdvanceClock(demo, 10);
-            Auto().AdvanceClock(main.pid, 10);
-        }
-        return Log().find(text) != std::string::npos;
-    }
-    HWND Module()
-    {
-        HWND w = WaitWindow("Lumbra Demo");
-        for (const auto& info : Auto().List(false))
-            if (info.hwnd == w)
-                demo = info.pid;
-        return w;
-    }
+    HWND Module() { return ModuleWindow("Lumbra Demo"); }
 
     // Escape, "Return to main menu?" answered OK, and the client's leave through the
     // exit notice; true when fakemain saw the module end after it.
     bool Leave(HWND w)
     {
-        // The key waits for the module's thread, which runs only while its clock moves on;
-        // a connection of its own, since one automation client is not shared by threads.
-        std::string error;
-        auto second = desk::Automation::Connect(Desktop().SocketPath(), false, &error);
-        if (!second)
-            return false;
-        auto key =
-            std::async(std::launch::async, [&] { return second->Key(w, desk::KeyAction::Press, VK_ESCAPE); });
+        bool key =
+            WhileRunning([&](desk::Automation& a) { return a.Key(w, desk::KeyAction::Press, VK_ESCAPE); });
         bool ended = Until("module ended 0 after its exit notice", 3000);
-        return key.get() && ended;
+        return key && ended;
     }
-
-    win::desk::PrivateDesktop::Program main;
-    DWORD demo = 0;
 };
 
 TEST_F(ModuleLink, GreetingPacketsAliveQueriesAndExit)
@@ -115,7 +79,7 @@ TEST_F(ModuleLink, ADeadMainClientEndsTheModule)
     EXPECT_EQ(Desktop().WaitExit(main, 10000), 2);
     // The module's next alive query finds nobody: "Connection with mainclient is lost".
     for (int i = 0; i < 600 && Auto().Wait("Lumbra Demo", 1, true) == nullptr; ++i)
-        Auto().AdvanceClock(demo, 10);
+        Auto().AdvanceClock(module, 10);
     EXPECT_NE(Auto().Wait("Lumbra Demo", 5000, true), nullptr);
 }
 
@@ -127,8 +91,74 @@ TEST_F(ModuleLink, ARefusedGreetingEndsTheModule)
 
 TEST_F(ModuleLink, WithoutAMainClientTheModuleEnds)
 {
-    auto module = Start("lumbra/GAMES/demo/demo", {}, SW_SHOWNORMAL);
-    EXPECT_EQ(Desktop().WaitExit(module, 10000), 0);
+    auto alone = Start(CopyFolder("lumbra/GAMES/demo") + "/demo", {}, SW_SHOWNORMAL);
+    EXPECT_EQ(Desktop().WaitExit(alone, 10000), 0);
+}
+
+TEST_F(ModuleLink, OptionsDialogSetsTheSwitchesAndRududaCfgKeepsThem)
+{
+    const std::string folder = CopyFolder("lumbra/GAMES/demo");
+    const std::string cfg = Folder() + "/lumbra/Rududa.cfg";
+    auto write = [&](const std::vector<char>& bytes) {
+        std::ofstream(cfg, std::ios::binary | std::ios::trunc).write(bytes.data(), std::ssize(bytes));
+    };
+    auto read = [&] {
+        std::ifstream in(cfg, std::ios::binary);
+        return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+    };
+    // Not maximized, animations, no sound effects, music, display flag 1: the switches
+    // that stay show that the file was read rather than the defaults taken.
+    write({0, 0, 1, 0, 0, 0, 1, 0, 1, 0});
+    ModuleFixture::StartMain(folder + "/demo");
+    HWND w = Module();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(Auto().Activate(w));
+    ASSERT_TRUE(Until("c2 command=CLIENTINITANSWER&answer=ok", 2000)) << Log();
+    UntilDone([] { return false; }, 200); // the answer taken, the table's buttons enabled
+    auto open = [&] {
+        EXPECT_TRUE(WhileRunning([&](desk::Automation& a) { return a.Click(w, 60, 22); }));
+        return UntilDone([&] { return Window("Options").hwnd != nullptr; }, 2000);
+    };
+    // The Options button of the table opens dialog 106 with the card games' boxes.
+    ASSERT_TRUE(open());
+    desk::WindowInfo dlg = Window("Options", true);
+    auto control = [&](int id) -> const desk::ControlInfo* {
+        for (const auto& c : dlg.controls)
+            if (c.id == id)
+                return &c;
+        return nullptr;
+    };
+    const std::pair<int, const char*> boxes[] = {{1008, "Show &animations"},
+                                                 {1006, "Play &sound effects"},
+                                                 {105, "Play &voice samples"},
+                                                 {1009, "Play &midi music"},
+                                                 {1010, "&Enable new game button"}};
+    for (const auto& [id, caption] : boxes) {
+        ASSERT_NE(control(id), nullptr) << id;
+        EXPECT_EQ(control(id)->text, caption);
+    }
+    auto click = [&](int id) {
+        const desk::ControlInfo* c = control(id);
+        ASSERT_NE(c, nullptr) << id;
+        const int x = static_cast<int>((c->rect.left + c->rect.right) / 2);
+        const int y = static_cast<int>((c->rect.top + c->rect.bottom) / 2);
+        EXPECT_TRUE(WhileRunning([&](desk::Automation& a) { return a.Click(dlg.hwnd, x, y); }));
+    };
+    click(1008); // animations off
+    click(1009); // music off
+    click(1006); // sound effects on
+    click(IDOK);
+    ASSERT_TRUE(UntilDone([&] { return Window("Options").hwnd == nullptr; }, 2000));
+    EXPECT_EQ(read(), (std::vector<char>{0, 0, 0, 0, 1, 0, 0, 0, 1, 0}));
+    // Cancel changes nothing.
+    ASSERT_TRUE(open());
+    dlg = Window("Options", true);
+    click(1006);
+    click(IDCANCEL);
+    ASSERT_TRUE(UntilDone([&] { return Window("Options").hwnd == nullptr; }, 2000));
+    EXPECT_EQ(read(), (std::vector<char>{0, 0, 0, 0, 1, 0, 0, 0, 1, 0}));
+    ASSERT_TRUE(Leave(w)) << Log();
+    EXPECT_EQ(read(), (std::vector<char>{0, 0, 0, 0, 1, 0, 0, 0, 1, 0})) << "kept when the client left";
 }
 
 } // namespace

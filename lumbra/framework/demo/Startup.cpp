@@ -57,6 +57,7 @@ struct Demo {
     std::string pendingAnswer;
     int lastHover = 0;
     int pressed = 0;
+    bool dealRequest = false;
 };
 Demo gDemo;
 ModuleScreen* gScreen = nullptr;
@@ -65,6 +66,10 @@ ModuleScreen* gScreen = nullptr;
 void ButtonAction(int row)
 {
     StatusLine& status = gScreen->Status();
+    // A game row's press goes into the button log at the client's step, for a restore.
+    if (row >= kFirstGameRow)
+        if (ModuleShell* shell = ModuleShell::Current())
+            shell->Logs().btnLogClient.AddButton(row, gDemo.clientState);
     switch (row) {
     case kOptionsRow:
         if (ModuleShell* shell = ModuleShell::Current())
@@ -74,6 +79,8 @@ void ButtonAction(int row)
         win::PostMessage(gScreen->Window(), win::WM_CLOSE, 0, 0);
         break;
     case kDealRow:
+        gDemo.dealRequest = true;
+        [[fallthrough]];
     case kHitRow:
     case kStandRow:
         status.SetStatusMsg("%s pressed", kHoverTexts[static_cast<std::size_t>(row)]);
@@ -132,9 +139,13 @@ void ShowTable(ModuleShell& shell)
     gScreen->Status().PrintStatusMsg();
 }
 
+// The client: CLIENTINIT (states 0-2), the table (3), BEGINPLAY for a deal (7, 8) and
+// CLIENTEXIT with the exit notice (4-6). The state is the step of the button log.
 int ClientStep(MessageChannel& ch)
 {
     int result = 0;
+    if (ModuleShell* shell = ModuleShell::Current())
+        shell->Logs().btnPlaybackClient.Replay(gDemo.clientState);
     switch (gDemo.clientState) {
     case 0:
         if (ch.IsReady() && ch.BeginPacket()) {
@@ -144,8 +155,17 @@ int ClientStep(MessageChannel& ch)
         break;
     case 1:
     case 4:
+    case 7:
         if (ch.Send())
             ++gDemo.clientState;
+        break;
+    case 8:
+        if (ch.Poll()) {
+            ch.ReleasePacket();
+            gScreen->Status().SetStatusMsg("%s", "The cards are dealt");
+            gScreen->Status().PrintStatusMsg();
+            gDemo.clientState = 3;
+        }
         break;
     case 2:
     case 5:
@@ -160,6 +180,10 @@ int ClientStep(MessageChannel& ch)
         if (gDemo.exitRequest && ch.IsReady() && ch.BeginPacket()) {
             ch.AddCommand("CLIENTEXIT");
             gDemo.clientState = 4;
+        } else if (gDemo.dealRequest && ch.IsReady() && ch.BeginPacket()) {
+            gDemo.dealRequest = false;
+            ch.AddCommand("BEGINPLAY");
+            gDemo.clientState = 7;
         }
         break;
     case 6:

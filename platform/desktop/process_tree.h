@@ -1,0 +1,14 @@
+// The programs a test started and the programs those started: kept as this process's
+// descendants (an orphan comes back here rather than to the system), and killed at the
+// end so that none outlives the test and holds its runner's pipes open.
+#pragma once
+
+namespace win::desk {
+
+// This process adopts the orphaned programs of its descendants. Idempotent.
+void AdoptOrphans();
+// Kills every living descendant of this process (SIGKILL), children and grandchildren
+// alike, until none is left; the number killed.
+int KillDescendants();
+
+} // namespace win::desk
