@@ -59,6 +59,11 @@ protected:
     // Runs an automation call on a connection of its own while the clocks move on (the
     // module's thread runs only while its clock does); the call's answer.
     bool WhileRunning(const std::function<bool(win::desk::Automation&)>& call, uint64_t ms = 3000);
+    // Activates a window of the module while the clocks move on.
+    bool Activate(win::HWND w)
+    {
+        return WhileRunning([w](win::desk::Automation& a) { return a.Activate(w); });
+    }
     // A top-level window's description (visible or not); an empty one when there is none.
     win::desk::WindowInfo Window(const std::string& name, bool withControls = false);
 

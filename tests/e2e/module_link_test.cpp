@@ -39,7 +39,7 @@ TEST_F(ModuleLink, GreetingPacketsAliveQueriesAndExit)
     StartMain();
     HWND w = Module();
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(Auto().Activate(w));
+    ASSERT_TRUE(Activate(w));
     // The greeting took the account record inside the call; then a packet each way.
     ASSERT_TRUE(Until("c2 command=CLIENTINITANSWER&answer=ok", 2000)) << Log();
     std::string log = Log();
@@ -62,7 +62,7 @@ TEST_F(ModuleLink, ABusyChannelIsSentAgain)
     StartMain("--busy 2");
     HWND w = Module();
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(Auto().Activate(w));
+    ASSERT_TRUE(Activate(w));
     ASSERT_TRUE(Until("c2 command=CLIENTINITANSWER&answer=ok", 3000)) << Log();
     std::string log = Log();
     EXPECT_LT(log.find("busy c1 command=CLIENTINIT"), log.find("c1 command=CLIENTINIT\n")) << log;
@@ -74,7 +74,7 @@ TEST_F(ModuleLink, ADeadMainClientEndsTheModule)
     StartMain("--die 500");
     HWND w = Module();
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(Auto().Activate(w));
+    ASSERT_TRUE(Activate(w));
     ASSERT_TRUE(Until("dying", 2000)) << Log();
     EXPECT_EQ(Desktop().WaitExit(main, 10000), 2);
     // The module's next alive query finds nobody: "Connection with mainclient is lost".
@@ -112,7 +112,7 @@ TEST_F(ModuleLink, OptionsDialogSetsTheSwitchesAndRududaCfgKeepsThem)
     ModuleFixture::StartMain(folder + "/demo");
     HWND w = Module();
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(Auto().Activate(w));
+    ASSERT_TRUE(Activate(w));
     ASSERT_TRUE(Until("c2 command=CLIENTINITANSWER&answer=ok", 2000)) << Log();
     UntilDone([] { return false; }, 200); // the answer taken, the table's buttons enabled
     auto open = [&] {

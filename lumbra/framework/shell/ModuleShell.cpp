@@ -289,7 +289,11 @@ win::LRESULT ModuleShell::GameWndProc(win::HWND hwnd, win::UINT msg, win::WPARAM
         win::PostQuitMessage(0);
         return 0;
     case win::MM_MCINOTIFY:
-        music.OnNotify(hwnd, lParam);
+        // Only a tune that played to its end starts again: the aborted or superseded
+        // notice of a pause or a replay would restart it, whose play supersedes the
+        // next, without end.
+        if (wParam == win::MCI_NOTIFY_SUCCESSFUL)
+            music.OnNotify(hwnd, lParam);
         return 0;
     case win::WM_PAINT: {
         win::PAINTSTRUCT ps;
