@@ -78,9 +78,9 @@ void AdoptOrphans()
     ::prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0);
 }
 
-int KillDescendants()
+std::vector<unsigned long> KillDescendants()
 {
-    int killed = 0;
+    std::vector<unsigned long> killed;
     // A dying program may still start one more: look again until nothing lives.
     for (int round = 0; round < 50; ++round) {
         const auto living = LivingDescendants(::getpid());
@@ -88,7 +88,7 @@ int KillDescendants()
             break;
         for (pid_t pid : living)
             if (::kill(pid, SIGKILL) == 0)
-                ++killed;
+                killed.push_back(static_cast<unsigned long>(pid));
         ::usleep(2000);
     }
     return killed;

@@ -3,12 +3,14 @@
 // end so that none outlives the test and holds its runner's pipes open.
 #pragma once
 
+#include <vector>
+
 namespace win::desk {
 
 // This process adopts the orphaned programs of its descendants. Idempotent.
 void AdoptOrphans();
 // Kills every living descendant of this process (SIGKILL), children and grandchildren
-// alike, until none is left; the number killed.
-int KillDescendants();
+// alike, until none is left; the process ids killed.
+std::vector<unsigned long> KillDescendants();
 
 } // namespace win::desk

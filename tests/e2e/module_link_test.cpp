@@ -1,9 +1,11 @@
 // The module link end to end: fakemain and the framework's demo module on a private
 // desktop with virtual clocks, which the test moves on for both programs.
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/desktop/process_tree.h"
 #include "platform/ui/ui_constants.h"
 #include "platform/win/process.h"
 #include "platform/win/user.h"
@@ -81,6 +83,16 @@ TEST_F(ModuleLink, ADeadMainClientEndsTheModule)
     for (int i = 0; i < 600 && Auto().Wait("Lumbra Demo", 1, true) == nullptr; ++i)
         Auto().AdvanceClock(module, 10);
     EXPECT_NE(Auto().Wait("Lumbra Demo", 5000, true), nullptr);
+}
+
+TEST_F(ModuleLink, AModuleOrphanedByAKilledMainClientIsStillKilledAtTheEnd)
+{
+    StartMain();
+    ASSERT_NE(Module(), nullptr);
+    Desktop().Kill(main);
+    // fakemain is gone; its module now belongs to the test, which ends it.
+    const auto killed = win::desk::KillDescendants();
+    EXPECT_NE(std::find(killed.begin(), killed.end(), module), killed.end());
 }
 
 TEST_F(ModuleLink, ARefusedGreetingEndsTheModule)
