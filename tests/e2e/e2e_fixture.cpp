@@ -4,6 +4,7 @@
 #include <fstream>
 #include <future>
 #include <sstream>
+#include <thread>
 
 #include "platform/desktop/process_tree.h"
 
@@ -87,14 +88,25 @@ win::desk::PrivateDesktop::Program ModuleFixture::StartMain(const std::string& m
 
 bool ModuleFixture::UntilDone(const std::function<bool()>& done, uint64_t ms)
 {
-    for (uint64_t t = 0; t <= ms; t += 10) {
+    for (uint64_t t = 0; t < ms; t += 10) {
         if (done())
             return true;
         if (module)
             Auto().AdvanceClock(module, 10);
         Auto().AdvanceClock(main.pid, 10);
     }
-    return done();
+    // A program slow to start or to answer (a loaded machine, a sanitizer build) gets
+    // real time too: the clocks go on, paced by it, for up to 10 s more.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (module)
+            Auto().AdvanceClock(module, 10);
+        Auto().AdvanceClock(main.pid, 10);
+    }
+    return true;
 }
 
 bool ModuleFixture::Until(const std::string& text, uint64_t ms)

@@ -49,8 +49,8 @@ protected:
     std::string Log() const;
     // fakemain with --module module (a path) and the extra options.
     win::desk::PrivateDesktop::Program StartMain(const std::string& module, const std::string& extra = {});
-    // Moves both clocks on in 10 ms steps until done() or `ms` have passed; done()'s last
-    // answer.
+    // Moves both clocks on in 10 ms steps until done() or `ms` have passed, then paced by
+    // the real clock for up to 10 s more (slow machines); done()'s last answer.
     bool UntilDone(const std::function<bool()>& done, uint64_t ms);
     // The same until fakemain's log holds `text`.
     bool Until(const std::string& text, uint64_t ms);

@@ -89,6 +89,8 @@ TEST_F(ModuleLink, AModuleOrphanedByAKilledMainClientIsStillKilledAtTheEnd)
 {
     StartMain();
     ASSERT_NE(Module(), nullptr);
+    // Past the greeting: a main client killed inside it would end the module by itself.
+    ASSERT_TRUE(Until("account sent 1", 2000)) << Log();
     Desktop().Kill(main);
     // fakemain is gone; its module now belongs to the test, which ends it.
     const auto killed = win::desk::KillDescendants();

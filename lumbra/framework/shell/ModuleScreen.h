@@ -7,7 +7,7 @@
 //
 //     ModuleScreen screen(row, buttons, FontFromCells(kFont, 13), {389, 481});
 //     screen.AddExtraDib(&handBuffer);               // mapped with the sheet, optional
-//     screen.onRemap = [&](ModuleScreen& s) {         // the game's part of the remap
+//     screen.onRemap = [&](ModuleScreen& s) {         // the game's own remap steps
 //         handBuffer.Fill(0, 0, 408, 88, s.SpriteKey());
 //         return 1;
 //     };
@@ -18,7 +18,10 @@
 //
 // The game then draws into screen.Buffer() (sprites, cards, texts), switches buttons
 // through screen.Table() and prints through screen.Status(); the shell's 20 ms tick runs
-// the status line and presents the frame. The screen must outlive the shell's run.
+// the status line and presents the frame. Its mouse hook finds the button under a window
+// point with screen.ButtonAt(x, y); its Options button calls the shell's OptionsDialog();
+// the switches it obeys are the shell's Casino() and GameSettings(). The screen must
+// outlive the shell's run.
 #pragma once
 
 #include <functional>
@@ -59,7 +62,7 @@ public:
     void SetPresentAfterRemap(bool on) { presentAfterRemap_ = on; }
     // A Dib of the game's that is mapped to the palette together with the sheet.
     void AddExtraDib(Dib* dib) { extras_.push_back(dib); }
-    // The game's part of the remap, after the sheet and the extras are mapped and both
+    // The game's own remap steps, after the sheet and the extras are mapped and both
     // keys read; 0 fails the remap.
     std::function<int(ModuleScreen&)> onRemap;
 
