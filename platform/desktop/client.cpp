@@ -1,6 +1,14 @@
 // The desktop client inside every program: one connection to windesk, a reader thread
 // that turns what arrives into work for the window threads, and the window layer's
 // desktop calls (platform/win/desktop_link.h).
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -8,9 +16,11 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "platform/backend/headless/headless.h"
+#include "platform/desktop/direct.h"
 #include "platform/desktop/protocol.h"
 #include "platform/desktop/transport.h"
 #include "platform/gdi/screenshot.h"
@@ -63,14 +73,61 @@ struct Sender {
 };
 thread_local std::vector<Sender> tSenders;
 
+HWND AsHwnd(uint64_t v)
+{
+    return reinterpret_cast<HWND>(static_cast<uintptr_t>(v));
+}
+
+// A sent message from another process, run on the window's thread in place of its
+// procedure: the sender is known for the length of the call, and WM_COPYDATA's bytes
+// are the receiver's own copy.
+LRESULT RunSent(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const std::string& bytes, Sender from)
+{
+    WNDPROC proc = nullptr;
+    {
+        std::lock_guard g(S().mu);
+        if (detail::Window* w = detail::Find(hwnd))
+            proc = w->proc;
+    }
+    if (!proc)
+        return 0;
+    tSenders.push_back(from);
+    LRESULT r;
+    if (msg == WM_COPYDATA) {
+        COPYDATASTRUCT cds{static_cast<ULONG_PTR>(lParam), static_cast<DWORD>(bytes.size()),
+                           bytes.empty() ? nullptr : const_cast<char*>(bytes.data())};
+        r = proc(hwnd, msg, wParam, reinterpret_cast<LPARAM>(&cds));
+    } else {
+        r = proc(hwnd, msg, wParam, lParam);
+    }
+    tSenders.pop_back();
+    return r;
+}
+
+// A direct connection to another program (see direct.h).
+struct Link {
+    Link(int fd, uint32_t pid, bool outgoing) : conn(fd), peer(pid, outgoing) {}
+    Connection conn;
+    DirectPeer peer; // the reader thread's
+};
+
 class Client {
 public:
-    explicit Client(std::unique_ptr<Connection> conn) : conn_(std::move(conn)) {}
+    Client(std::unique_ptr<Connection> conn, std::string path)
+        : conn_(std::move(conn)), path_(std::move(path))
+    {
+    }
     ~Client()
     {
         conn_->Shutdown();
         if (reader_.joinable())
             reader_.join();
+        if (listen_ >= 0) {
+            ::close(listen_);
+            ::unlink(listenPath_.c_str());
+        }
+        if (wake_ >= 0)
+            ::close(wake_);
     }
 
     bool Start()
@@ -81,6 +138,18 @@ public:
         Frame w;
         if (!conn_->Send(h) || !conn_->Read(w, kAnswerTimeoutMs) || w.kind != Kind::Welcome)
             return false;
+        wake_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        if (wake_ < 0)
+            return false;
+        // Other programs call this one straight through its own socket; without it they
+        // go through the service as before.
+        std::string error;
+        listenPath_ = DirectPath(path_, S().processPart);
+        listen_ = ListenSocket(listenPath_, &error);
+        if (listen_ >= 0) {
+            ::fcntl(listen_, F_SETFL, ::fcntl(listen_, F_GETFL) | O_NONBLOCK);
+            Tell(Ask::Listening);
+        }
         reader_ = std::thread([this] { ReadLoop(); });
         return true;
     }
@@ -140,17 +209,28 @@ public:
     {
         if (delivered)
             *delivered = false;
+        // Messages go straight to the target's program once the service has introduced
+        // the two; the rest (and programs without a socket of their own) through it.
+        std::shared_ptr<Link> link;
+        if (op == Op::Send || op == Op::Post) {
+            bool gone = false;
+            link = LinkTo(hwnd, &gone);
+            if (gone)
+                return 0;
+        }
         const auto& me = detail::CurrentQueue();
         auto sm = std::make_shared<SentMessage>();
         sm->hwnd = hwnd;
         sm->msg = msg;
         sm->sender = me;
         uint32_t id = NewId();
+        bool awaited = !(link && op == Op::Post); // a post goes without an answer
         {
             std::lock_guard g(mu_);
             if (dead_)
                 return 0;
-            calls_[id] = sm;
+            if (awaited)
+                calls_[id] = PendingCall{sm, link.get()};
         }
         Frame c = Make(Kind::Call);
         c.f[call::Id].n = id;
@@ -161,7 +241,9 @@ public:
         c.f[call::LParam].n = static_cast<uint64_t>(lParam);
         c.f[call::Data].s = std::move(data);
         c.f[call::SenderHwnd].n = reinterpret_cast<uintptr_t>(senderHwnd);
-        bool sent = Send(c);
+        bool sent = link ? link->conn.Send(c) : Send(c);
+        if (!awaited)
+            return sent ? 1 : 0;
         if (sent) {
             detail::PresentBeforeBlocking();
             auto deadline = SteadyClock::now() + std::chrono::milliseconds(timeoutMs);
@@ -198,6 +280,10 @@ public:
     }
 
 private:
+    struct PendingCall {
+        std::shared_ptr<SentMessage> sm;
+        const Link* link; // null: through the service
+    };
     struct Waiter {
         std::condition_variable cv;
         bool done = false;
@@ -212,16 +298,75 @@ private:
         return nextId_;
     }
 
+    // The reader: the service's connection, the direct socket and every direct
+    // connection, in one poll.
     void ReadLoop()
     {
+        std::vector<pollfd> fds;
+        std::vector<std::shared_ptr<Link>> polled;
+        for (;;) {
+            {
+                std::lock_guard g(mu_);
+                polled = links_;
+            }
+            fds.assign({{conn_->Fd(), POLLIN, 0}, {wake_, POLLIN, 0}, {listen_, POLLIN, 0}});
+            for (auto& l : polled)
+                fds.push_back({l->conn.Fd(), POLLIN, 0});
+            int rc = ::poll(fds.data(), fds.size(), -1);
+            if (rc < 0 && errno == EINTR)
+                continue;
+            if (rc < 0 || (fds[0].revents && !ServiceFrames()))
+                break;
+            if (fds[1].revents & POLLIN) {
+                uint64_t v;
+                [[maybe_unused]] ssize_t n = ::read(wake_, &v, sizeof v);
+            }
+            if (fds[2].revents & POLLIN)
+                Accept();
+            for (size_t i = 0; i < polled.size(); ++i)
+                if (fds[3 + i].revents && !LinkFrames(polled[i]))
+                    DropLink(polled[i]);
+        }
+        // The service is gone (or sent something malformed): every wait ends with 0.
+        std::map<uint32_t, PendingCall> calls;
+        std::vector<std::shared_ptr<Link>> links;
+        {
+            std::lock_guard g(mu_);
+            dead_ = true;
+            calls.swap(calls_);
+            links.swap(links_);
+            linkOf_.clear();
+            for (auto& [id, w] : answers_) {
+                w->done = true;
+                w->cv.notify_all();
+            }
+        }
+        for (auto& l : links)
+            l->conn.Shutdown();
+        for (auto& [id, pc] : calls)
+            Complete(*pc.sm, Status::Gone, 0);
+    }
+
+    bool ServiceFrames()
+    {
+        if (!conn_->ReadAvailable())
+            return false;
         Frame f;
-        while (conn_->Read(f, -1)) {
+        for (;;) {
+            switch (conn_->Take(f)) {
+            case FrameBuffer::Next::NeedMore:
+                return true;
+            case FrameBuffer::Next::Bad:
+                return false;
+            case FrameBuffer::Next::Frame:
+                break;
+            }
             switch (f.kind) {
             case Kind::Answer:
                 OnAnswer(f);
                 break;
             case Kind::Result:
-                OnResult(f);
+                OnResult(f, nullptr);
                 break;
             case Kind::Deliver:
                 OnDeliver(f);
@@ -233,19 +378,174 @@ private:
                 break; // nothing else is for a program; the service never sends it
             }
         }
-        // The service is gone (or sent something malformed): every wait ends with 0.
-        std::map<uint32_t, std::shared_ptr<SentMessage>> calls;
+    }
+
+    // The link calls to hwnd's process take: made on first need, after the service has
+    // said the process is a program of this desktop. Null: through the service. gone:
+    // there is no such program.
+    std::shared_ptr<Link> LinkTo(HWND hwnd, bool* gone)
+    {
+        uint32_t pid = HandleProcess(hwnd);
+        auto known = [&]() -> std::optional<std::shared_ptr<Link>> {
+            std::lock_guard g(mu_);
+            if (auto it = linkOf_.find(pid); it != linkOf_.end())
+                return it->second;
+            if (dead_ || viaService_.count(pid))
+                return std::shared_ptr<Link>();
+            return std::nullopt;
+        };
+        if (auto l = known())
+            return *l;
+        std::lock_guard intro(introMu_);
+        if (auto l = known())
+            return *l;
+        auto a = Ask(Ask::Introduce, reinterpret_cast<uintptr_t>(hwnd));
+        if (!a)
+            return nullptr;
+        if (a->U64(answer::Value) != pid) {
+            *gone = true;
+            return nullptr;
+        }
+        uint32_t at = 0;
+        int fd = a->U64(answer::Value2) ? ConnectSocket(DirectPath(path_, pid), &at) : -1;
+        if (fd >= 0 && at != pid) {
+            // Someone else holds the socket: no direct calls to that program.
+            ::close(fd);
+            fd = -1;
+        }
+        if (fd < 0) {
+            std::lock_guard g(mu_);
+            viaService_.insert(pid);
+            return nullptr;
+        }
+        auto link = std::make_shared<Link>(fd, pid, true);
+        Frame h = Make(Kind::Hello);
+        h.f[hello::Pid].n = S().processPart;
+        h.f[hello::Role].n = static_cast<uint32_t>(Role::Program);
+        if (!link->conn.Send(h))
+            return nullptr;
+        std::shared_ptr<Link> use;
         {
             std::lock_guard g(mu_);
-            dead_ = true;
-            calls.swap(calls_);
-            for (auto& [id, w] : answers_) {
-                w->done = true;
-                w->cv.notify_all();
+            if (dead_)
+                return nullptr;
+            links_.push_back(link);
+            use = linkOf_.try_emplace(pid, link).first->second;
+        }
+        WakeReader();
+        return use;
+    }
+
+    void WakeReader()
+    {
+        uint64_t one = 1;
+        [[maybe_unused]] ssize_t n = ::write(wake_, &one, sizeof one);
+    }
+
+    void Accept()
+    {
+        int fd = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0)
+            return;
+        uint32_t uid = 0, pid = 0;
+        // Only this user's other programs; who they are comes from the socket.
+        if (!PeerCredentials(fd, &uid, &pid) || uid != CurrentUid() || pid == S().processPart) {
+            ::close(fd);
+            return;
+        }
+        std::lock_guard g(mu_);
+        links_.push_back(std::make_shared<Link>(fd, pid, false));
+    }
+
+    // False: the link is closed or broke its rules.
+    bool LinkFrames(const std::shared_ptr<Link>& link)
+    {
+        if (!link->conn.ReadAvailable())
+            return false;
+        Frame f;
+        for (;;) {
+            switch (link->conn.Take(f)) {
+            case FrameBuffer::Next::NeedMore:
+                return true;
+            case FrameBuffer::Next::Bad:
+                return false;
+            case FrameBuffer::Next::Frame:
+                break;
+            }
+            switch (link->peer.Check(f)) {
+            case DirectPeer::Verdict::Hello: {
+                std::lock_guard g(mu_);
+                linkOf_.try_emplace(link->peer.Pid(), link);
+                break;
+            }
+            case DirectPeer::Verdict::Call:
+                OnDirectCall(link, f);
+                break;
+            case DirectPeer::Verdict::Result:
+                OnResult(f, link.get());
+                break;
+            case DirectPeer::Verdict::Bad:
+                return false;
             }
         }
-        for (auto& [id, sm] : calls)
+    }
+
+    // A closed link ends the calls waiting on it with 0: the program at the other end
+    // has gone.
+    void DropLink(const std::shared_ptr<Link>& link)
+    {
+        std::vector<std::shared_ptr<SentMessage>> ended;
+        {
+            std::lock_guard g(mu_);
+            std::erase(links_, link);
+            if (auto it = linkOf_.find(link->peer.Pid()); it != linkOf_.end() && it->second == link)
+                linkOf_.erase(it);
+            for (auto it = calls_.begin(); it != calls_.end();) {
+                if (it->second.link == link.get()) {
+                    ended.push_back(it->second.sm);
+                    it = calls_.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        }
+        link->conn.Shutdown();
+        for (auto& sm : ended)
             Complete(*sm, Status::Gone, 0);
+    }
+
+    void OnDirectCall(const std::shared_ptr<Link>& link, const Frame& f)
+    {
+        uint32_t id = f.U32(call::Id);
+        HWND hwnd = AsHwnd(f.U64(call::Hwnd));
+        UINT msg = f.U32(call::Msg);
+        auto wParam = static_cast<WPARAM>(f.U64(call::WParam));
+        auto lParam = static_cast<LPARAM>(f.I64(call::LParam));
+        bool ours = HandleProcess(hwnd) == S().processPart;
+        if (static_cast<Op>(f.U32(call::Op)) == Op::Post) {
+            if (ours)
+                PostMessage(hwnd, msg, wParam, lParam);
+            return;
+        }
+        std::weak_ptr<Link> back = link;
+        auto reply = [back, id](LRESULT r, std::string data) {
+            if (auto l = back.lock()) {
+                Frame res = Make(Kind::Result);
+                res.f[result::Id].n = id;
+                res.f[result::Value].n = static_cast<uint64_t>(r);
+                res.f[result::Data].s = std::move(data);
+                l->conn.Send(res);
+            }
+        };
+        if (!ours) {
+            reply(0, {});
+            return;
+        }
+        Sender from{link->peer.Pid(), AsHwnd(link->peer.SenderWindow(f.U64(call::SenderHwnd)))};
+        auto bytes = std::make_shared<std::string>(f.Str(call::Data));
+        RunOnWindowThread(
+            hwnd, [=](std::string&) { return RunSent(hwnd, msg, wParam, lParam, *bytes, from); },
+            std::move(reply));
     }
 
     void OnAnswer(const Frame& f)
@@ -271,15 +571,17 @@ private:
         q->cv.notify_all();
     }
 
-    void OnResult(const Frame& f)
+    // link: the direct link the result came over (null: the service); only the one the
+    // call went out on may answer it.
+    void OnResult(const Frame& f, const Link* link)
     {
         std::shared_ptr<SentMessage> sm;
         {
             std::lock_guard g(mu_);
             auto it = calls_.find(f.U32(result::Id));
-            if (it == calls_.end())
+            if (it == calls_.end() || it->second.link != link)
                 return;
-            sm = it->second;
+            sm = it->second.sm;
         }
         uint32_t status = f.U32(result::Status);
         Complete(*sm, status == 0 ? Status::Ok : Status::Gone, static_cast<LRESULT>(f.I64(result::Value)));
@@ -299,6 +601,13 @@ private:
     // reply. A window that is gone answers 0 at once.
     void OnWindowThread(uint32_t id, HWND hwnd, std::function<LRESULT(std::string&)> fn)
     {
+        RunOnWindowThread(hwnd, std::move(fn),
+                          [this, id](LRESULT r, std::string data) { Reply(id, r, std::move(data)); });
+    }
+
+    void RunOnWindowThread(HWND hwnd, std::function<LRESULT(std::string&)> fn,
+                           std::function<void(LRESULT, std::string)> reply)
+    {
         std::shared_ptr<detail::Queue> q;
         {
             std::lock_guard g(S().mu);
@@ -309,7 +618,7 @@ private:
         auto sm = std::make_shared<SentMessage>();
         sm->hwnd = hwnd;
         sm->task = [fn = std::move(fn), data] { return fn(*data); };
-        sm->reply = [this, id, data](LRESULT r) { Reply(id, r, std::move(*data)); };
+        sm->reply = [reply, data](LRESULT r) { reply(r, std::move(*data)); };
         if (q) {
             std::lock_guard g(q->mu);
             if (q->alive)
@@ -318,7 +627,7 @@ private:
                 q.reset();
         }
         if (!q) {
-            Reply(id, 0);
+            reply(0, {});
             return;
         }
         detail::WakeQueue(*q);
@@ -336,28 +645,8 @@ private:
         switch (static_cast<Op>(f.U32(deliver::Op))) {
         case Op::Send: {
             auto bytes = std::make_shared<std::string>(f.Str(deliver::Data));
-            OnWindowThread(id, hwnd, [=](std::string&) -> LRESULT {
-                WNDPROC proc = nullptr;
-                {
-                    std::lock_guard g(S().mu);
-                    if (detail::Window* w = detail::Find(hwnd))
-                        proc = w->proc;
-                }
-                if (!proc)
-                    return 0;
-                tSenders.push_back(from);
-                LRESULT r;
-                if (msg == WM_COPYDATA) {
-                    // The receiver's own copy, valid for the length of the call.
-                    COPYDATASTRUCT cds{static_cast<ULONG_PTR>(lParam), static_cast<DWORD>(bytes->size()),
-                                       bytes->empty() ? nullptr : bytes->data()};
-                    r = proc(hwnd, msg, wParam, reinterpret_cast<LPARAM>(&cds));
-                } else {
-                    r = proc(hwnd, msg, wParam, lParam);
-                }
-                tSenders.pop_back();
-                return r;
-            });
+            OnWindowThread(id, hwnd,
+                           [=](std::string&) { return RunSent(hwnd, msg, wParam, lParam, *bytes, from); });
             return;
         }
         case Op::Post:
@@ -572,7 +861,15 @@ private:
     bool dead_ = false;
     uint32_t nextId_ = 0;
     std::map<uint32_t, std::shared_ptr<Waiter>> answers_;
-    std::map<uint32_t, std::shared_ptr<SentMessage>> calls_;
+    std::map<uint32_t, PendingCall> calls_;
+    std::string path_;
+    int wake_ = -1;   // wakes the reader when a link is added
+    int listen_ = -1; // the direct socket, -1 without one
+    std::string listenPath_;
+    std::vector<std::shared_ptr<Link>> links_;         // every open link
+    std::map<uint32_t, std::shared_ptr<Link>> linkOf_; // the one calls to a process take
+    std::set<uint32_t> viaService_;                    // programs that cannot be called directly
+    std::mutex introMu_;                               // one introduction at a time
 };
 
 void SendUpdate(Client& c, HWND top);
@@ -597,7 +894,7 @@ Client* Get(bool connect = true)
         std::fprintf(stderr, "win: no desktop (%s); windows stay within this process\n", error.c_str());
         return nullptr;
     }
-    auto c = std::make_unique<Client>(std::make_unique<Connection>(fd));
+    auto c = std::make_unique<Client>(std::make_unique<Connection>(fd), path);
     if (!c->Start()) {
         std::fprintf(stderr, "win: the desktop at %s did not answer\n", path.c_str());
         return nullptr;
@@ -635,11 +932,6 @@ void SendUpdate(Client& c, HWND top)
         u.f[update::Title].s = w->text;
     }
     c.Send(u);
-}
-
-HWND AsHwnd(uint64_t v)
-{
-    return reinterpret_cast<HWND>(static_cast<uintptr_t>(v));
 }
 
 } // namespace
