@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -20,6 +21,7 @@
 #include <thread>
 
 #include "platform/backend/headless/headless.h"
+#include "platform/desktop/client.h"
 #include "platform/desktop/direct.h"
 #include "platform/desktop/protocol.h"
 #include "platform/desktop/transport.h"
@@ -60,11 +62,23 @@ UINT SafetyTimeoutMs()
     return ms;
 }
 
+// Direct calls between programs, unless WIN_DESKTOP_DIRECT is 0.
+bool DirectCalls()
+{
+    static const bool on = [] {
+        const char* env = std::getenv("WIN_DESKTOP_DIRECT");
+        return !env || std::strcmp(env, "0") != 0;
+    }();
+    return on;
+}
+
 // Requests to the service itself are answered at once; this only guards a service that
 // hangs.
 constexpr int kAnswerTimeoutMs = 10000;
 // How long a caller spins for its answer before it sleeps.
 constexpr int kSpinUs = 300;
+// How long the reader looks for more after a direct frame before it sleeps.
+constexpr int kReaderSpinUs = 50;
 
 // Who sent the cross-process message this thread is handling (innermost first).
 struct Sender {
@@ -145,7 +159,7 @@ public:
         // go through the service as before.
         std::string error;
         listenPath_ = DirectPath(path_, S().processPart);
-        listen_ = ListenSocket(listenPath_, &error);
+        listen_ = DirectCalls() ? ListenSocket(listenPath_, &error) : -1;
         if (listen_ >= 0) {
             ::fcntl(listen_, F_SETFL, ::fcntl(listen_, F_GETFL) | O_NONBLOCK);
             Tell(Ask::Listening);
@@ -194,6 +208,12 @@ public:
         return std::move(waiter->answer);
     }
 
+    size_t LinkCount()
+    {
+        std::lock_guard g(mu_);
+        return links_.size();
+    }
+
     void Tell(desk::Ask what, uint64_t hwnd = 0)
     {
         Frame r = Make(Kind::Request);
@@ -212,7 +232,7 @@ public:
         // Messages go straight to the target's program once the service has introduced
         // the two; the rest (and programs without a socket of their own) through it.
         std::shared_ptr<Link> link;
-        if (op == Op::Send || op == Op::Post) {
+        if ((op == Op::Send || op == Op::Post) && DirectCalls()) {
             bool gone = false;
             link = LinkTo(hwnd, &gone);
             if (gone)
@@ -304,6 +324,7 @@ private:
     {
         std::vector<pollfd> fds;
         std::vector<std::shared_ptr<Link>> polled;
+        bool busy = false;
         for (;;) {
             {
                 std::lock_guard g(mu_);
@@ -312,7 +333,20 @@ private:
             fds.assign({{conn_->Fd(), POLLIN, 0}, {wake_, POLLIN, 0}, {listen_, POLLIN, 0}});
             for (auto& l : polled)
                 fds.push_back({l->conn.Fd(), POLLIN, 0});
-            int rc = ::poll(fds.data(), fds.size(), -1);
+            // A call's result, or the next call of a conversation, mostly follows within
+            // tens of microseconds: after a direct frame the reader looks again for a
+            // while before it sleeps, and so saves both sides a wake-up.
+            int rc = 0;
+            if (busy)
+                for (auto until = SteadyClock::now() + std::chrono::microseconds(kReaderSpinUs);
+                     rc == 0 && SteadyClock::now() < until;) {
+                    rc = ::poll(fds.data(), fds.size(), 0);
+                    if (rc == 0)
+                        std::this_thread::yield();
+                }
+            if (rc == 0)
+                rc = ::poll(fds.data(), fds.size(), -1);
+            busy = false;
             if (rc < 0 && errno == EINTR)
                 continue;
             if (rc < 0 || (fds[0].revents && !ServiceFrames()))
@@ -323,9 +357,13 @@ private:
             }
             if (fds[2].revents & POLLIN)
                 Accept();
-            for (size_t i = 0; i < polled.size(); ++i)
-                if (fds[3 + i].revents && !LinkFrames(polled[i]))
+            for (size_t i = 0; i < polled.size(); ++i) {
+                if (!fds[3 + i].revents)
+                    continue;
+                busy = true;
+                if (!LinkFrames(polled[i]))
                     DropLink(polled[i]);
+            }
         }
         // The service is gone (or sent something malformed): every wait ends with 0.
         std::map<uint32_t, PendingCall> calls;
@@ -1074,6 +1112,16 @@ void DesktopDeactivated()
 }
 
 } // namespace detail
+
+namespace desk {
+
+size_t DirectLinkCount()
+{
+    Client* c = Get(false);
+    return c ? c->LinkCount() : 0;
+}
+
+} // namespace desk
 
 BOOL GetMessageSender(HWND* window, DWORD* processId)
 {
