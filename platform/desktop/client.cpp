@@ -325,7 +325,9 @@ private:
         std::vector<pollfd> fds;
         std::vector<std::shared_ptr<Link>> polled;
         bool busy = false;
-        for (;;) {
+        // Frames that came with the handshake's answer are already in the buffer.
+        bool running = ServiceFrames(false);
+        while (running) {
             {
                 std::lock_guard g(mu_);
                 polled = links_;
@@ -385,9 +387,10 @@ private:
             Complete(*pc.sm, Status::Gone, 0);
     }
 
-    bool ServiceFrames()
+    // read false: only what the handshake's read left in the buffer.
+    bool ServiceFrames(bool read = true)
     {
-        if (!conn_->ReadAvailable())
+        if (read && !conn_->ReadAvailable())
             return false;
         Frame f;
         for (;;) {
