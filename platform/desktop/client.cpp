@@ -122,7 +122,8 @@ LRESULT RunSent(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const std::st
 struct Link {
     Link(int fd, uint32_t pid, bool outgoing) : conn(fd), peer(pid, outgoing) {}
     Connection conn;
-    DirectPeer peer; // the reader thread's
+    std::mutex readMu; // whoever reads the link: the reader thread or a waiting caller
+    DirectPeer peer;   // under readMu
 };
 
 class Client {
@@ -267,18 +268,26 @@ public:
         if (sent) {
             detail::PresentBeforeBlocking();
             auto deadline = SteadyClock::now() + std::chrono::milliseconds(timeoutMs);
+            // The answer usually comes within tens of microseconds: look for it (on a
+            // direct link, read it ourselves) before sleeping, and again after each
+            // message sent to us meanwhile.
+            auto spinFrom = [&] {
+                return std::min(deadline, SteadyClock::now() + std::chrono::microseconds(kSpinUs));
+            };
+            auto spinUntil = spinFrom();
             std::unique_lock lk(me->mu);
-            // The answer usually comes within tens of microseconds: spin before sleeping.
-            for (auto until = SteadyClock::now() + std::chrono::microseconds(kSpinUs);
-                 !sm->done && me->sent.empty() && SteadyClock::now() < until;) {
-                lk.unlock();
-                std::this_thread::yield();
-                lk.lock();
-            }
             while (!sm->done) {
                 if (!me->sent.empty()) {
                     lk.unlock();
                     detail::ReceiveSentMessages(*me);
+                    spinUntil = spinFrom();
+                    lk.lock();
+                    continue;
+                }
+                if (SteadyClock::now() < spinUntil) {
+                    lk.unlock();
+                    if (!link || !ReadLinkNow(link))
+                        std::this_thread::yield();
                     lk.lock();
                     continue;
                 }
@@ -359,13 +368,24 @@ private:
             }
             if (fds[2].revents & POLLIN)
                 Accept();
+            bool taken = false;
             for (size_t i = 0; i < polled.size(); ++i) {
                 if (!fds[3 + i].revents)
                     continue;
+                // A caller waiting for its result may be reading the link itself.
+                std::unique_lock rl(polled[i]->readMu, std::try_to_lock);
+                if (!rl) {
+                    taken = true;
+                    continue;
+                }
                 busy = true;
-                if (!LinkFrames(polled[i]))
+                if (!LinkFrames(polled[i])) {
+                    rl.unlock();
                     DropLink(polled[i]);
+                }
             }
+            if (taken)
+                std::this_thread::yield();
         }
         // The service is gone (or sent something malformed): every wait ends with 0.
         std::map<uint32_t, PendingCall> calls;
@@ -498,7 +518,24 @@ private:
         links_.push_back(std::make_shared<Link>(fd, pid, false));
     }
 
-    // False: the link is closed or broke its rules.
+    // A waiting caller reads its link when the reader is not at it. True when there was
+    // something to read.
+    bool ReadLinkNow(const std::shared_ptr<Link>& link)
+    {
+        pollfd p{link->conn.Fd(), POLLIN, 0};
+        if (::poll(&p, 1, 0) <= 0)
+            return false;
+        std::unique_lock rl(link->readMu, std::try_to_lock);
+        if (!rl)
+            return false;
+        if (!LinkFrames(link)) {
+            rl.unlock();
+            DropLink(link);
+        }
+        return true;
+    }
+
+    // False: the link is closed or broke its rules. With the link's readMu held.
     bool LinkFrames(const std::shared_ptr<Link>& link)
     {
         if (!link->conn.ReadAvailable())
