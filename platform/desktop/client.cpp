@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -171,6 +172,15 @@ public:
 
     bool Send(const Frame& f) { return !dead_ && conn_->Send(f); }
 
+    // A change of this process's windows for the registry. A direct call made after it
+    // first waits until the service has it, so that the receiver, asking the service
+    // about the sender's window, finds it (the service reads a connection in order).
+    void SendRegistry(const Frame& f)
+    {
+        registryAhead_ = true;
+        Send(f);
+    }
+
     // A question for the service; nullopt when it is gone.
     std::optional<Frame> Ask(Ask what, uint64_t hwnd = 0, const std::string& a = {},
                              const std::string& b = {}, uint32_t flags = 0)
@@ -238,6 +248,8 @@ public:
             link = LinkTo(hwnd, &gone);
             if (gone)
                 return 0;
+            if (link && registryAhead_.exchange(false))
+                Ask(Ask::Foreground);
         }
         const auto& me = detail::CurrentQueue();
         auto sm = std::make_shared<SentMessage>();
@@ -948,6 +960,7 @@ private:
     std::map<uint32_t, std::shared_ptr<Link>> linkOf_; // the one calls to a process take
     std::set<uint32_t> viaService_;                    // programs that cannot be called directly
     std::mutex introMu_;                               // one introduction at a time
+    std::atomic<bool> registryAhead_{false};           // registry changes the service may not have yet
 };
 
 void SendUpdate(Client& c, HWND top);
@@ -1009,7 +1022,7 @@ void SendUpdate(Client& c, HWND top)
         u.f[update::Class].s = w->cls->name;
         u.f[update::Title].s = w->text;
     }
-    c.Send(u);
+    c.SendRegistry(u);
 }
 
 } // namespace
@@ -1029,7 +1042,7 @@ void DesktopWindowGone(HWND hwnd)
         return;
     Frame g = Make(Kind::WindowGone);
     g.f[gone::Hwnd].n = reinterpret_cast<uintptr_t>(hwnd);
-    c->Send(g);
+    c->SendRegistry(g);
 }
 
 bool DesktopAtom(const std::string& name, UINT* atom)

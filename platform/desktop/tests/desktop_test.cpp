@@ -347,6 +347,8 @@ TEST_P(DirectLinkTest, AForgedSenderIsRefusedOrNotBelieved)
 {
     std::string socket = desk::DirectPath(desktop->SocketPath(), peer.pid);
     const uint32_t me = GetCurrentProcessId();
+    // The peer asks the service whose our window is; this link does not wait for that.
+    ASSERT_EQ(desktop->Auto().Wait("DeskTestA", 10000), self);
     HWND peerOwn = MakeHandle<HWND>(peer.pid, 0x100);
     const std::string bytes = "copied";
     const LRESULT good = Checksum(bytes.data(), bytes.size()) ^ 3;
