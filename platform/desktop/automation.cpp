@@ -136,7 +136,9 @@ std::vector<WindowInfo> Automation::List(bool withControls)
         w.rect = RECT{e.left, e.top, e.right, e.bottom};
         w.visible = (e.flags & kVisible) != 0;
         w.enabled = (e.flags & kEnabled) != 0;
-        if (withControls)
+        // A window of this process would need the thread that waits here to describe
+        // it: the registry's entry stands for it.
+        if (withControls && e.pid != GetCurrentProcessId())
             if (auto d = Call(Op::Describe, w.hwnd, 0, 0, 0, 0))
                 if (auto tree = DecodeTree(d->Str(result::Data)); tree && !tree->empty()) {
                     const ControlEntry& top = tree->front();

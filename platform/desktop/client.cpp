@@ -1,16 +1,29 @@
 // The desktop client inside every program: one connection to windesk, a reader thread
 // that turns what arrives into work for the window threads, and the window layer's
 // desktop calls (platform/win/desktop_link.h).
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "platform/backend/headless/headless.h"
+#include "platform/desktop/client.h"
+#include "platform/desktop/direct.h"
 #include "platform/desktop/protocol.h"
 #include "platform/desktop/transport.h"
 #include "platform/gdi/screenshot.h"
@@ -50,11 +63,23 @@ UINT SafetyTimeoutMs()
     return ms;
 }
 
+// Direct calls between programs, unless WIN_DESKTOP_DIRECT is 0.
+bool DirectCalls()
+{
+    static const bool on = [] {
+        const char* env = std::getenv("WIN_DESKTOP_DIRECT");
+        return !env || std::strcmp(env, "0") != 0;
+    }();
+    return on;
+}
+
 // Requests to the service itself are answered at once; this only guards a service that
 // hangs.
 constexpr int kAnswerTimeoutMs = 10000;
 // How long a caller spins for its answer before it sleeps.
 constexpr int kSpinUs = 300;
+// How long the reader looks for more after a direct frame before it sleeps.
+constexpr int kReaderSpinUs = 50;
 
 // Who sent the cross-process message this thread is handling (innermost first).
 struct Sender {
@@ -63,14 +88,62 @@ struct Sender {
 };
 thread_local std::vector<Sender> tSenders;
 
+HWND AsHwnd(uint64_t v)
+{
+    return reinterpret_cast<HWND>(static_cast<uintptr_t>(v));
+}
+
+// A sent message from another process, run on the window's thread in place of its
+// procedure: the sender is known for the length of the call, and WM_COPYDATA's bytes
+// are the receiver's own copy.
+LRESULT RunSent(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const std::string& bytes, Sender from)
+{
+    WNDPROC proc = nullptr;
+    {
+        std::lock_guard g(S().mu);
+        if (detail::Window* w = detail::Find(hwnd))
+            proc = w->proc;
+    }
+    if (!proc)
+        return 0;
+    tSenders.push_back(from);
+    LRESULT r;
+    if (msg == WM_COPYDATA) {
+        COPYDATASTRUCT cds{static_cast<ULONG_PTR>(lParam), static_cast<DWORD>(bytes.size()),
+                           bytes.empty() ? nullptr : const_cast<char*>(bytes.data())};
+        r = proc(hwnd, msg, wParam, reinterpret_cast<LPARAM>(&cds));
+    } else {
+        r = proc(hwnd, msg, wParam, lParam);
+    }
+    tSenders.pop_back();
+    return r;
+}
+
+// A direct connection to another program (see direct.h).
+struct Link {
+    Link(int fd, uint32_t pid, bool outgoing) : conn(fd), peer(pid, outgoing) {}
+    Connection conn;
+    std::mutex readMu; // whoever reads the link: the reader thread or a waiting caller
+    DirectPeer peer;   // under readMu
+};
+
 class Client {
 public:
-    explicit Client(std::unique_ptr<Connection> conn) : conn_(std::move(conn)) {}
+    Client(std::unique_ptr<Connection> conn, std::string path)
+        : conn_(std::move(conn)), path_(std::move(path))
+    {
+    }
     ~Client()
     {
         conn_->Shutdown();
         if (reader_.joinable())
             reader_.join();
+        if (listen_ >= 0) {
+            ::close(listen_);
+            ::unlink(listenPath_.c_str());
+        }
+        if (wake_ >= 0)
+            ::close(wake_);
     }
 
     bool Start()
@@ -81,11 +154,32 @@ public:
         Frame w;
         if (!conn_->Send(h) || !conn_->Read(w, kAnswerTimeoutMs) || w.kind != Kind::Welcome)
             return false;
+        wake_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        if (wake_ < 0)
+            return false;
+        // Other programs call this one straight through its own socket; without it they
+        // go through the service as before.
+        std::string error;
+        listenPath_ = DirectPath(path_, S().processPart);
+        listen_ = DirectCalls() ? ListenSocket(listenPath_, &error) : -1;
+        if (listen_ >= 0) {
+            ::fcntl(listen_, F_SETFL, ::fcntl(listen_, F_GETFL) | O_NONBLOCK);
+            Tell(Ask::Listening);
+        }
         reader_ = std::thread([this] { ReadLoop(); });
         return true;
     }
 
     bool Send(const Frame& f) { return !dead_ && conn_->Send(f); }
+
+    // A change of this process's windows for the registry. A direct call made after it
+    // first waits until the service has it, so that the receiver, asking the service
+    // about the sender's window, finds it (the service reads a connection in order).
+    void SendRegistry(const Frame& f)
+    {
+        registryAhead_ = true;
+        Send(f);
+    }
 
     // A question for the service; nullopt when it is gone.
     std::optional<Frame> Ask(Ask what, uint64_t hwnd = 0, const std::string& a = {},
@@ -125,6 +219,12 @@ public:
         return std::move(waiter->answer);
     }
 
+    size_t LinkCount()
+    {
+        std::lock_guard g(mu_);
+        return links_.size();
+    }
+
     void Tell(desk::Ask what, uint64_t hwnd = 0)
     {
         Frame r = Make(Kind::Request);
@@ -140,17 +240,30 @@ public:
     {
         if (delivered)
             *delivered = false;
+        // Messages go straight to the target's program once the service has introduced
+        // the two; the rest (and programs without a socket of their own) through it.
+        std::shared_ptr<Link> link;
+        if ((op == Op::Send || op == Op::Post) && DirectCalls()) {
+            bool gone = false;
+            link = LinkTo(hwnd, &gone);
+            if (gone)
+                return 0;
+            if (link && registryAhead_.exchange(false))
+                Ask(Ask::Foreground);
+        }
         const auto& me = detail::CurrentQueue();
         auto sm = std::make_shared<SentMessage>();
         sm->hwnd = hwnd;
         sm->msg = msg;
         sm->sender = me;
         uint32_t id = NewId();
+        bool awaited = !(link && op == Op::Post); // a post goes without an answer
         {
             std::lock_guard g(mu_);
             if (dead_)
                 return 0;
-            calls_[id] = sm;
+            if (awaited)
+                calls_[id] = PendingCall{sm, link.get()};
         }
         Frame c = Make(Kind::Call);
         c.f[call::Id].n = id;
@@ -161,22 +274,32 @@ public:
         c.f[call::LParam].n = static_cast<uint64_t>(lParam);
         c.f[call::Data].s = std::move(data);
         c.f[call::SenderHwnd].n = reinterpret_cast<uintptr_t>(senderHwnd);
-        bool sent = Send(c);
+        bool sent = link ? link->conn.Send(c) : Send(c);
+        if (!awaited)
+            return sent ? 1 : 0;
         if (sent) {
             detail::PresentBeforeBlocking();
             auto deadline = SteadyClock::now() + std::chrono::milliseconds(timeoutMs);
+            // The answer usually comes within tens of microseconds: look for it (on a
+            // direct link, read it ourselves) before sleeping, and again after each
+            // message sent to us meanwhile.
+            auto spinFrom = [&] {
+                return std::min(deadline, SteadyClock::now() + std::chrono::microseconds(kSpinUs));
+            };
+            auto spinUntil = spinFrom();
             std::unique_lock lk(me->mu);
-            // The answer usually comes within tens of microseconds: spin before sleeping.
-            for (auto until = SteadyClock::now() + std::chrono::microseconds(kSpinUs);
-                 !sm->done && me->sent.empty() && SteadyClock::now() < until;) {
-                lk.unlock();
-                std::this_thread::yield();
-                lk.lock();
-            }
             while (!sm->done) {
                 if (!me->sent.empty()) {
                     lk.unlock();
                     detail::ReceiveSentMessages(*me);
+                    spinUntil = spinFrom();
+                    lk.lock();
+                    continue;
+                }
+                if (SteadyClock::now() < spinUntil) {
+                    lk.unlock();
+                    if (!link || !ReadLinkNow(link))
+                        std::this_thread::yield();
                     lk.lock();
                     continue;
                 }
@@ -198,6 +321,10 @@ public:
     }
 
 private:
+    struct PendingCall {
+        std::shared_ptr<SentMessage> sm;
+        const Link* link; // null: through the service
+    };
     struct Waiter {
         std::condition_variable cv;
         bool done = false;
@@ -212,16 +339,107 @@ private:
         return nextId_;
     }
 
+    // The reader: the service's connection, the direct socket and every direct
+    // connection, in one poll.
     void ReadLoop()
     {
+        std::vector<pollfd> fds;
+        std::vector<std::shared_ptr<Link>> polled;
+        bool busy = false;
+        // Frames that came with the handshake's answer are already in the buffer.
+        bool running = ServiceFrames(false);
+        while (running) {
+            {
+                std::lock_guard g(mu_);
+                polled = links_;
+            }
+            fds.assign({{conn_->Fd(), POLLIN, 0}, {wake_, POLLIN, 0}, {listen_, POLLIN, 0}});
+            for (auto& l : polled)
+                fds.push_back({l->conn.Fd(), POLLIN, 0});
+            // A call's result, or the next call of a conversation, mostly follows within
+            // tens of microseconds: after a direct frame the reader looks again for a
+            // while before it sleeps, and so saves both sides a wake-up.
+            int rc = 0;
+            if (busy)
+                for (auto until = SteadyClock::now() + std::chrono::microseconds(kReaderSpinUs);
+                     rc == 0 && SteadyClock::now() < until;) {
+                    rc = ::poll(fds.data(), fds.size(), 0);
+                    if (rc == 0)
+                        std::this_thread::yield();
+                }
+            if (rc == 0)
+                rc = ::poll(fds.data(), fds.size(), -1);
+            busy = false;
+            if (rc < 0 && errno == EINTR)
+                continue;
+            if (rc < 0 || (fds[0].revents && !ServiceFrames()))
+                break;
+            if (fds[1].revents & POLLIN) {
+                uint64_t v;
+                [[maybe_unused]] ssize_t n = ::read(wake_, &v, sizeof v);
+            }
+            if (fds[2].revents & POLLIN)
+                Accept();
+            bool taken = false;
+            for (size_t i = 0; i < polled.size(); ++i) {
+                if (!fds[3 + i].revents)
+                    continue;
+                // A caller waiting for its result may be reading the link itself.
+                std::unique_lock rl(polled[i]->readMu, std::try_to_lock);
+                if (!rl) {
+                    taken = true;
+                    continue;
+                }
+                busy = true;
+                if (!LinkFrames(polled[i])) {
+                    rl.unlock();
+                    DropLink(polled[i]);
+                }
+            }
+            if (taken)
+                std::this_thread::yield();
+        }
+        // The service is gone (or sent something malformed): every wait ends with 0.
+        std::map<uint32_t, PendingCall> calls;
+        std::vector<std::shared_ptr<Link>> links;
+        {
+            std::lock_guard g(mu_);
+            dead_ = true;
+            calls.swap(calls_);
+            links.swap(links_);
+            linkOf_.clear();
+            for (auto& [id, w] : answers_) {
+                w->done = true;
+                w->cv.notify_all();
+            }
+        }
+        for (auto& l : links)
+            l->conn.Shutdown();
+        for (auto& [id, pc] : calls)
+            Complete(*pc.sm, Status::Gone, 0);
+    }
+
+    // read false: only what the handshake's read left in the buffer.
+    bool ServiceFrames(bool read = true)
+    {
+        if (read && !conn_->ReadAvailable())
+            return false;
         Frame f;
-        while (conn_->Read(f, -1)) {
+        for (;;) {
+            switch (conn_->Take(f)) {
+            case FrameBuffer::Next::NeedMore:
+                return true;
+            case FrameBuffer::Next::Bad:
+                return false;
+            case FrameBuffer::Next::Frame:
+                break;
+            }
             switch (f.kind) {
             case Kind::Answer:
                 OnAnswer(f);
                 break;
             case Kind::Result:
-                OnResult(f);
+                OnResult(f, nullptr);
                 break;
             case Kind::Deliver:
                 OnDeliver(f);
@@ -233,19 +451,191 @@ private:
                 break; // nothing else is for a program; the service never sends it
             }
         }
-        // The service is gone (or sent something malformed): every wait ends with 0.
-        std::map<uint32_t, std::shared_ptr<SentMessage>> calls;
+    }
+
+    // The link calls to hwnd's process take: made on first need, after the service has
+    // said the process is a program of this desktop. Null: through the service. gone:
+    // there is no such program.
+    std::shared_ptr<Link> LinkTo(HWND hwnd, bool* gone)
+    {
+        uint32_t pid = HandleProcess(hwnd);
+        auto known = [&]() -> std::optional<std::shared_ptr<Link>> {
+            std::lock_guard g(mu_);
+            if (auto it = linkOf_.find(pid); it != linkOf_.end())
+                return it->second;
+            if (dead_ || viaService_.count(pid))
+                return std::shared_ptr<Link>();
+            return std::nullopt;
+        };
+        if (auto l = known())
+            return *l;
+        std::lock_guard intro(introMu_);
+        if (auto l = known())
+            return *l;
+        auto a = Ask(Ask::Introduce, reinterpret_cast<uintptr_t>(hwnd));
+        if (!a)
+            return nullptr;
+        if (a->U64(answer::Value) != pid) {
+            *gone = true;
+            return nullptr;
+        }
+        uint32_t at = 0;
+        int fd = a->U64(answer::Value2) ? ConnectSocket(DirectPath(path_, pid), &at) : -1;
+        if (fd >= 0 && at != pid) {
+            // Someone else holds the socket: no direct calls to that program.
+            ::close(fd);
+            fd = -1;
+        }
+        if (fd < 0) {
+            std::lock_guard g(mu_);
+            viaService_.insert(pid);
+            return nullptr;
+        }
+        auto link = std::make_shared<Link>(fd, pid, true);
+        Frame h = Make(Kind::Hello);
+        h.f[hello::Pid].n = S().processPart;
+        h.f[hello::Role].n = static_cast<uint32_t>(Role::Program);
+        if (!link->conn.Send(h))
+            return nullptr;
+        std::shared_ptr<Link> use;
         {
             std::lock_guard g(mu_);
-            dead_ = true;
-            calls.swap(calls_);
-            for (auto& [id, w] : answers_) {
-                w->done = true;
-                w->cv.notify_all();
+            if (dead_)
+                return nullptr;
+            links_.push_back(link);
+            use = linkOf_.try_emplace(pid, link).first->second;
+        }
+        WakeReader();
+        return use;
+    }
+
+    void WakeReader()
+    {
+        uint64_t one = 1;
+        [[maybe_unused]] ssize_t n = ::write(wake_, &one, sizeof one);
+    }
+
+    void Accept()
+    {
+        int fd = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0)
+            return;
+        uint32_t uid = 0, pid = 0;
+        // Only this user's other programs; who they are comes from the socket.
+        if (!PeerCredentials(fd, &uid, &pid) || uid != CurrentUid() || pid == S().processPart) {
+            ::close(fd);
+            return;
+        }
+        std::lock_guard g(mu_);
+        links_.push_back(std::make_shared<Link>(fd, pid, false));
+    }
+
+    // A waiting caller reads its link when the reader is not at it. True when there was
+    // something to read.
+    bool ReadLinkNow(const std::shared_ptr<Link>& link)
+    {
+        pollfd p{link->conn.Fd(), POLLIN, 0};
+        if (::poll(&p, 1, 0) <= 0)
+            return false;
+        std::unique_lock rl(link->readMu, std::try_to_lock);
+        if (!rl)
+            return false;
+        if (!LinkFrames(link)) {
+            rl.unlock();
+            DropLink(link);
+        }
+        return true;
+    }
+
+    // False: the link is closed or broke its rules. With the link's readMu held.
+    bool LinkFrames(const std::shared_ptr<Link>& link)
+    {
+        if (!link->conn.ReadAvailable())
+            return false;
+        Frame f;
+        for (;;) {
+            switch (link->conn.Take(f)) {
+            case FrameBuffer::Next::NeedMore:
+                return true;
+            case FrameBuffer::Next::Bad:
+                return false;
+            case FrameBuffer::Next::Frame:
+                break;
+            }
+            switch (link->peer.Check(f)) {
+            case DirectPeer::Verdict::Hello: {
+                std::lock_guard g(mu_);
+                linkOf_.try_emplace(link->peer.Pid(), link);
+                break;
+            }
+            case DirectPeer::Verdict::Call:
+                OnDirectCall(link, f);
+                break;
+            case DirectPeer::Verdict::Result:
+                OnResult(f, link.get());
+                break;
+            case DirectPeer::Verdict::Bad:
+                return false;
             }
         }
-        for (auto& [id, sm] : calls)
+    }
+
+    // A closed link ends the calls waiting on it with 0: the program at the other end
+    // has gone.
+    void DropLink(const std::shared_ptr<Link>& link)
+    {
+        std::vector<std::shared_ptr<SentMessage>> ended;
+        {
+            std::lock_guard g(mu_);
+            std::erase(links_, link);
+            if (auto it = linkOf_.find(link->peer.Pid()); it != linkOf_.end() && it->second == link)
+                linkOf_.erase(it);
+            for (auto it = calls_.begin(); it != calls_.end();) {
+                if (it->second.link == link.get()) {
+                    ended.push_back(it->second.sm);
+                    it = calls_.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        }
+        link->conn.Shutdown();
+        for (auto& sm : ended)
             Complete(*sm, Status::Gone, 0);
+    }
+
+    void OnDirectCall(const std::shared_ptr<Link>& link, const Frame& f)
+    {
+        uint32_t id = f.U32(call::Id);
+        HWND hwnd = AsHwnd(f.U64(call::Hwnd));
+        UINT msg = f.U32(call::Msg);
+        auto wParam = static_cast<WPARAM>(f.U64(call::WParam));
+        auto lParam = static_cast<LPARAM>(f.I64(call::LParam));
+        bool ours = HandleProcess(hwnd) == S().processPart;
+        if (static_cast<Op>(f.U32(call::Op)) == Op::Post) {
+            if (ours)
+                PostMessage(hwnd, msg, wParam, lParam);
+            return;
+        }
+        std::weak_ptr<Link> back = link;
+        auto reply = [back, id](LRESULT r, std::string data) {
+            if (auto l = back.lock()) {
+                Frame res = Make(Kind::Result);
+                res.f[result::Id].n = id;
+                res.f[result::Value].n = static_cast<uint64_t>(r);
+                res.f[result::Data].s = std::move(data);
+                l->conn.Send(res);
+            }
+        };
+        if (!ours) {
+            reply(0, {});
+            return;
+        }
+        Sender from{link->peer.Pid(), AsHwnd(link->peer.SenderWindow(f.U64(call::SenderHwnd)))};
+        auto bytes = std::make_shared<std::string>(f.Str(call::Data));
+        RunOnWindowThread(
+            hwnd, [=](std::string&) { return RunSent(hwnd, msg, wParam, lParam, *bytes, from); },
+            std::move(reply));
     }
 
     void OnAnswer(const Frame& f)
@@ -271,15 +661,17 @@ private:
         q->cv.notify_all();
     }
 
-    void OnResult(const Frame& f)
+    // link: the direct link the result came over (null: the service); only the one the
+    // call went out on may answer it.
+    void OnResult(const Frame& f, const Link* link)
     {
         std::shared_ptr<SentMessage> sm;
         {
             std::lock_guard g(mu_);
             auto it = calls_.find(f.U32(result::Id));
-            if (it == calls_.end())
+            if (it == calls_.end() || it->second.link != link)
                 return;
-            sm = it->second;
+            sm = it->second.sm;
         }
         uint32_t status = f.U32(result::Status);
         Complete(*sm, status == 0 ? Status::Ok : Status::Gone, static_cast<LRESULT>(f.I64(result::Value)));
@@ -299,6 +691,13 @@ private:
     // reply. A window that is gone answers 0 at once.
     void OnWindowThread(uint32_t id, HWND hwnd, std::function<LRESULT(std::string&)> fn)
     {
+        RunOnWindowThread(hwnd, std::move(fn),
+                          [this, id](LRESULT r, std::string data) { Reply(id, r, std::move(data)); });
+    }
+
+    void RunOnWindowThread(HWND hwnd, std::function<LRESULT(std::string&)> fn,
+                           std::function<void(LRESULT, std::string)> reply)
+    {
         std::shared_ptr<detail::Queue> q;
         {
             std::lock_guard g(S().mu);
@@ -309,7 +708,7 @@ private:
         auto sm = std::make_shared<SentMessage>();
         sm->hwnd = hwnd;
         sm->task = [fn = std::move(fn), data] { return fn(*data); };
-        sm->reply = [this, id, data](LRESULT r) { Reply(id, r, std::move(*data)); };
+        sm->reply = [reply, data](LRESULT r) { reply(r, std::move(*data)); };
         if (q) {
             std::lock_guard g(q->mu);
             if (q->alive)
@@ -318,7 +717,7 @@ private:
                 q.reset();
         }
         if (!q) {
-            Reply(id, 0);
+            reply(0, {});
             return;
         }
         detail::WakeQueue(*q);
@@ -336,28 +735,8 @@ private:
         switch (static_cast<Op>(f.U32(deliver::Op))) {
         case Op::Send: {
             auto bytes = std::make_shared<std::string>(f.Str(deliver::Data));
-            OnWindowThread(id, hwnd, [=](std::string&) -> LRESULT {
-                WNDPROC proc = nullptr;
-                {
-                    std::lock_guard g(S().mu);
-                    if (detail::Window* w = detail::Find(hwnd))
-                        proc = w->proc;
-                }
-                if (!proc)
-                    return 0;
-                tSenders.push_back(from);
-                LRESULT r;
-                if (msg == WM_COPYDATA) {
-                    // The receiver's own copy, valid for the length of the call.
-                    COPYDATASTRUCT cds{static_cast<ULONG_PTR>(lParam), static_cast<DWORD>(bytes->size()),
-                                       bytes->empty() ? nullptr : bytes->data()};
-                    r = proc(hwnd, msg, wParam, reinterpret_cast<LPARAM>(&cds));
-                } else {
-                    r = proc(hwnd, msg, wParam, lParam);
-                }
-                tSenders.pop_back();
-                return r;
-            });
+            OnWindowThread(id, hwnd,
+                           [=](std::string&) { return RunSent(hwnd, msg, wParam, lParam, *bytes, from); });
             return;
         }
         case Op::Post:
@@ -572,7 +951,16 @@ private:
     bool dead_ = false;
     uint32_t nextId_ = 0;
     std::map<uint32_t, std::shared_ptr<Waiter>> answers_;
-    std::map<uint32_t, std::shared_ptr<SentMessage>> calls_;
+    std::map<uint32_t, PendingCall> calls_;
+    std::string path_;
+    int wake_ = -1;   // wakes the reader when a link is added
+    int listen_ = -1; // the direct socket, -1 without one
+    std::string listenPath_;
+    std::vector<std::shared_ptr<Link>> links_;         // every open link
+    std::map<uint32_t, std::shared_ptr<Link>> linkOf_; // the one calls to a process take
+    std::set<uint32_t> viaService_;                    // programs that cannot be called directly
+    std::mutex introMu_;                               // one introduction at a time
+    std::atomic<bool> registryAhead_{false};           // registry changes the service may not have yet
 };
 
 void SendUpdate(Client& c, HWND top);
@@ -597,7 +985,7 @@ Client* Get(bool connect = true)
         std::fprintf(stderr, "win: no desktop (%s); windows stay within this process\n", error.c_str());
         return nullptr;
     }
-    auto c = std::make_unique<Client>(std::make_unique<Connection>(fd));
+    auto c = std::make_unique<Client>(std::make_unique<Connection>(fd), path);
     if (!c->Start()) {
         std::fprintf(stderr, "win: the desktop at %s did not answer\n", path.c_str());
         return nullptr;
@@ -634,12 +1022,7 @@ void SendUpdate(Client& c, HWND top)
         u.f[update::Class].s = w->cls->name;
         u.f[update::Title].s = w->text;
     }
-    c.Send(u);
-}
-
-HWND AsHwnd(uint64_t v)
-{
-    return reinterpret_cast<HWND>(static_cast<uintptr_t>(v));
+    c.SendRegistry(u);
 }
 
 } // namespace
@@ -659,7 +1042,7 @@ void DesktopWindowGone(HWND hwnd)
         return;
     Frame g = Make(Kind::WindowGone);
     g.f[gone::Hwnd].n = reinterpret_cast<uintptr_t>(hwnd);
-    c->Send(g);
+    c->SendRegistry(g);
 }
 
 bool DesktopAtom(const std::string& name, UINT* atom)
@@ -782,6 +1165,16 @@ void DesktopDeactivated()
 }
 
 } // namespace detail
+
+namespace desk {
+
+size_t DirectLinkCount()
+{
+    Client* c = Get(false);
+    return c ? c->LinkCount() : 0;
+}
+
+} // namespace desk
 
 BOOL GetMessageSender(HWND* window, DWORD* processId)
 {

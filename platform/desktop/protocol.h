@@ -94,6 +94,8 @@ enum class Ask : uint32_t {
     Foreground = 6,  // -> Value = the foreground window
     List = 7,        // -> Data = the registry (EncodeList)
     Wait = 8,        // A, B, Flags as Find (+ kGone); TimeoutMs -> Value = hwnd, or 0 on time-out
+    Listening = 9,   // the program takes direct connections from other programs (no answer)
+    Introduce = 10,  // Hwnd -> Value = the pid of its program (0: none), Value2 = 1 when it listens
 };
 inline constexpr uint32_t kHasClass = 1;
 inline constexpr uint32_t kHasTitle = 2;

@@ -233,6 +233,22 @@ void ServiceCore::OnRequest(PeerId from, Peer& p, const Frame& f)
             foreground_ = 0;
         }
         return;
+    case Ask::Listening:
+        if (p.role == Role::Program)
+            p.listening = true;
+        return;
+    case Ask::Introduce: {
+        // Two programs then talk straight to each other; each checks who is at the
+        // other end of the socket, so this only says where to look.
+        PeerId target = ProgramOf(ProcessOf(hwnd));
+        if (!target || target == from || p.role != Role::Program) {
+            Answer(from, id, 0);
+            return;
+        }
+        const Peer& t = peers_.at(target);
+        Answer(from, id, t.pid, t.listening ? 1 : 0);
+        return;
+    }
     case Ask::Foreground:
         Answer(from, id, static_cast<int64_t>(foreground_), activePid_);
         return;
@@ -289,6 +305,14 @@ uint64_t ServiceCore::NextDeadline() const
     for (const Wait& w : waits_)
         d = std::min(d, w.deadline);
     return d;
+}
+
+uint32_t ServiceCore::ListeningPid(PeerId peer) const
+{
+    auto it = peers_.find(peer);
+    if (it == peers_.end() || !it->second.hello || it->second.role != Role::Program || !it->second.listening)
+        return 0;
+    return it->second.pid;
 }
 
 ServiceCore::PeerId ServiceCore::ProgramOf(uint32_t pid) const

@@ -34,12 +34,16 @@ public:
     std::vector<Out> TakeOutput();
     size_t PeerCount() const { return peers_.size(); }
     size_t WindowCount() const { return windows_.size(); }
+    // The process of a program that takes direct connections (its socket is to be
+    // removed when it goes), 0 for any other peer.
+    uint32_t ListeningPid(PeerId peer) const;
 
 private:
     struct Peer {
         uint32_t pid = 0;
         bool hello = false;
         Role role = Role::Program;
+        bool listening = false;
         FrameBuffer in;
     };
     struct Pending {

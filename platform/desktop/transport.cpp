@@ -135,7 +135,7 @@ bool PrepareFolder(const std::string& socketPath, std::string* error)
     return true;
 }
 
-int ConnectSocket(const std::string& path)
+int ConnectSocket(const std::string& path, uint32_t* peerPid)
 {
     sockaddr_un addr;
     if (!FillAddress(path, addr))
@@ -153,6 +153,8 @@ int ConnectSocket(const std::string& path)
         ::close(fd);
         return -1;
     }
+    if (peerPid)
+        *peerPid = pid;
     return fd;
 }
 
@@ -285,6 +287,23 @@ bool Connection::Read(Frame& out, int timeoutMs, bool* timedOut)
         if (n <= 0)
             return false;
         in_.Append(buf, static_cast<size_t>(n));
+    }
+}
+
+bool Connection::ReadAvailable()
+{
+    uint8_t buf[65536];
+    for (;;) {
+        ssize_t n = ::recv(fd_, buf, sizeof buf, MSG_DONTWAIT);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return true;
+        if (n <= 0)
+            return false;
+        in_.Append(buf, static_cast<size_t>(n));
+        if (static_cast<size_t>(n) < sizeof buf)
+            return true;
     }
 }
 

@@ -17,8 +17,9 @@ std::string DesktopPath();
 // is not this user's or that others may write to.
 bool PrepareFolder(const std::string& socketPath, std::string* error);
 
-// A connected socket to the service, or -1.
-int ConnectSocket(const std::string& path);
+// A connected socket to the service (or a program's direct socket), or -1; pid, when
+// given, gets the process at the other end.
+int ConnectSocket(const std::string& path, uint32_t* pid = nullptr);
 // A listening socket at the path (a stale socket file there is replaced), mode 0600.
 int ListenSocket(const std::string& path, std::string* error);
 // The user and process at the other end.
@@ -43,6 +44,10 @@ public:
     // Reads until a whole frame is there. timeoutMs < 0 waits for ever. Returns false on
     // time-out (timedOut set), a closed connection or a malformed frame.
     bool Read(Frame& out, int timeoutMs, bool* timedOut = nullptr);
+    // For a reader that polls the socket itself: takes what the socket holds now (one
+    // read; false when it is closed), then Take cuts the frames out.
+    bool ReadAvailable();
+    FrameBuffer::Next Take(Frame& out) { return in_.Take(out); }
     // Ends the connection so a blocked Read returns.
     void Shutdown();
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop/direct.h"
 #include "platform/desktop/service.h"
 #include "platform/desktop/transport.h"
 
@@ -193,6 +194,9 @@ private:
         if (it == clients_.end())
             return;
         ServiceCore::PeerId peer = it->second.peer;
+        // A program that was killed leaves its direct socket behind.
+        if (uint32_t pid = core_.ListeningPid(peer))
+            ::unlink(win::desk::DirectPath(path_, pid).c_str());
         ::close(fd);
         clients_.erase(it);
         core_.Disconnect(peer);

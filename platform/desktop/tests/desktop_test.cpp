@@ -1,13 +1,18 @@
 // Two processes on a private desktop: this test and the peer program.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <thread>
 
+#include "platform/desktop/client.h"
+#include "platform/desktop/direct.h"
 #include "platform/desktop/private_desktop.h"
 #include "platform/desktop/tests/peer_messages.h"
+#include "platform/desktop/transport.h"
 #include "platform/gdi/screenshot.h"
 #include "platform/win/desktop.h"
 #include "platform/win/process.h"
@@ -57,10 +62,13 @@ template <class Pred> bool PumpUntil(Pred pred)
     return true;
 }
 
-class DesktopTest : public ::testing::Test {
+// Each case runs twice: with calls going straight between the programs, and with both
+// kept on the service.
+class DesktopTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override
     {
+        ::setenv("WIN_DESKTOP_DIRECT", GetParam() ? "1" : "0", 1);
         desktop = std::make_unique<PrivateDesktop>();
         peer = desktop->Start(DESK_PEER);
         ASSERT_NE(peer.pid, 0u);
@@ -88,7 +96,7 @@ protected:
 
 } // namespace
 
-TEST_F(DesktopTest, FindsThePeerAndSharesRegisteredMessages)
+TEST_P(DesktopTest, FindsThePeerAndSharesRegisteredMessages)
 {
     EXPECT_EQ(FindWindow(kPeerClass, nullptr), peerWindow);
     EXPECT_EQ(FindWindow("deskpeer", kPeerTitle), peerWindow);
@@ -112,7 +120,7 @@ TEST_F(DesktopTest, FindsThePeerAndSharesRegisteredMessages)
     EXPECT_EQ(static_cast<LRESULT>(r), kNegativeResult);
 }
 
-TEST_F(DesktopTest, CopyDataArrivesWholeWithItsTrueSender)
+TEST_P(DesktopTest, CopyDataArrivesWholeWithItsTrueSender)
 {
     for (size_t size : {size_t{1}, size_t{49}, size_t{16409}}) {
         std::vector<uint8_t> bytes(size);
@@ -132,7 +140,7 @@ TEST_F(DesktopTest, CopyDataArrivesWholeWithItsTrueSender)
               -1);
 }
 
-TEST_F(DesktopTest, SendsNestThreeDeepInBothDirections)
+TEST_P(DesktopTest, SendsNestThreeDeepInBothDirections)
 {
     // Here -> peer (3) -> here (2) -> peer (1) -> here (0): each returns in order.
     EXPECT_EQ(SendMessage(peerWindow, kChain, 3, reinterpret_cast<LPARAM>(self)), 1123);
@@ -142,7 +150,7 @@ TEST_F(DesktopTest, SendsNestThreeDeepInBothDirections)
     EXPECT_EQ(gChainDone, 1123u);
 }
 
-TEST_F(DesktopTest, PostMessageWakesABlockedWaitMessage)
+TEST_P(DesktopTest, PostMessageWakesABlockedWaitMessage)
 {
     ASSERT_EQ(SendMessage(peerWindow, kPostLater, 0, reinterpret_cast<LPARAM>(self)), 1);
     MSG m;
@@ -157,7 +165,7 @@ TEST_F(DesktopTest, PostMessageWakesABlockedWaitMessage)
     EXPECT_FALSE(PostMessage(MakeHandle<HWND>(HandleProcess(peerWindow) + 1, 0x100), kPosted, 0, 0));
 }
 
-TEST_F(DesktopTest, ASendToAProcessKilledMidCallReturnsZeroPromptly)
+TEST_P(DesktopTest, ASendToAProcessKilledMidCallReturnsZeroPromptly)
 {
     std::thread killer([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -169,13 +177,15 @@ TEST_F(DesktopTest, ASendToAProcessKilledMidCallReturnsZeroPromptly)
     killer.join();
     EXPECT_EQ(r, 0);
     EXPECT_LT(took, std::chrono::seconds(5));
-    // And the registry forgets the dead process's windows.
+    EXPECT_EQ(desk::DirectLinkCount(), 0u);
+    // And the registry forgets the dead process's windows (and its direct socket).
     EXPECT_NE(desktop->Auto().Wait(kPeerClass, 5000, true), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(desk::DirectPath(desktop->SocketPath(), peer.pid)));
     EXPECT_FALSE(IsWindow(peerWindow));
     EXPECT_EQ(SendMessage(peerWindow, kNegative, 0, 0), 0);
 }
 
-TEST_F(DesktopTest, ShowingAWindowMovesActivationBetweenProcesses)
+TEST_P(DesktopTest, ShowingAWindowMovesActivationBetweenProcesses)
 {
     ShowWindow(self, SW_SHOW);
     EXPECT_EQ(gAppState, 1);
@@ -198,7 +208,7 @@ TEST_F(DesktopTest, ShowingAWindowMovesActivationBetweenProcesses)
     EXPECT_EQ(GetForegroundWindow(), peerWindow);
 }
 
-TEST_F(DesktopTest, AutomationListsCapturesAndDrivesThePeer)
+TEST_P(DesktopTest, AutomationListsCapturesAndDrivesThePeer)
 {
     desk::Automation& a = desktop->Auto();
     auto list = a.List();
@@ -234,7 +244,7 @@ TEST_F(DesktopTest, AutomationListsCapturesAndDrivesThePeer)
     EXPECT_FALSE(a.Click(MakeHandle<HWND>(peer.pid + 1, 0x100), 1, 1));
 }
 
-TEST_F(DesktopTest, ParallelDesktopsDoNotSeeEachOther)
+TEST_P(DesktopTest, ParallelDesktopsDoNotSeeEachOther)
 {
     std::string other = desktop->Folder() + "/other";
     std::filesystem::create_directory(other);
@@ -254,4 +264,128 @@ TEST_F(DesktopTest, ParallelDesktopsDoNotSeeEachOther)
     EXPECT_EQ(FindWindow(kPeerClass, nullptr), peerWindow);
     for (const auto& w : desktop->Auto().List(false))
         EXPECT_TRUE(w.pid == peer.pid || w.pid == GetCurrentProcessId()) << w.cls;
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, DesktopTest, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& i) {
+    return i.param ? "Direct" : "Service";
+});
+
+TEST_P(DesktopTest, TheServiceIntroducesProgramsThatBothCallDirectly)
+{
+    std::string socket = desk::DirectPath(desktop->SocketPath(), peer.pid);
+    EXPECT_EQ(std::filesystem::exists(socket), GetParam());
+    EXPECT_EQ(desk::DirectLinkCount(), 0u);
+    EXPECT_EQ(SendMessage(peerWindow, kNegative, 0, 0), kNegativeResult);
+    EXPECT_TRUE(PostMessage(peerWindow, kNegative, 0, 0));
+    EXPECT_EQ(SendMessage(peerWindow, kNegative, 0, 0), kNegativeResult);
+    // One link for every call, made on the first.
+    EXPECT_EQ(desk::DirectLinkCount(), GetParam() ? 1u : 0u);
+}
+
+namespace {
+
+// This test speaking to the peer's direct socket by hand, as a forger would.
+class RawLink {
+public:
+    explicit RawLink(const std::string& path)
+    {
+        uint32_t pid = 0;
+        int fd = desk::ConnectSocket(path, &pid);
+        if (fd >= 0)
+            conn_ = std::make_unique<desk::Connection>(fd);
+        peerPid = pid;
+    }
+    bool Open() const { return conn_ != nullptr; }
+    bool Send(const desk::Frame& f) { return conn_->Send(f); }
+    // The next frame; nullopt when the peer closed the link.
+    std::optional<desk::Frame> Next()
+    {
+        desk::Frame f;
+        bool timedOut = false;
+        if (!conn_->Read(f, 10000, &timedOut)) {
+            EXPECT_FALSE(timedOut) << "the peer neither answered nor closed";
+            return std::nullopt;
+        }
+        return f;
+    }
+
+    uint32_t peerPid = 0;
+
+private:
+    std::unique_ptr<desk::Connection> conn_;
+};
+
+desk::Frame HelloFrom(uint32_t pid)
+{
+    desk::Frame h = desk::Make(desk::Kind::Hello);
+    h.f[desk::hello::Pid].n = pid;
+    return h;
+}
+
+desk::Frame CopyDataCall(HWND to, HWND named, HWND sender, const std::string& bytes,
+                         desk::Op op = desk::Op::Send)
+{
+    desk::Frame c = desk::Make(desk::Kind::Call);
+    c.f[desk::call::Id].n = 31;
+    c.f[desk::call::Op].n = static_cast<uint32_t>(op);
+    c.f[desk::call::Hwnd].n = reinterpret_cast<uintptr_t>(to);
+    c.f[desk::call::Msg].n = WM_COPYDATA;
+    c.f[desk::call::WParam].n = reinterpret_cast<uintptr_t>(named);
+    c.f[desk::call::LParam].n = 3; // dwData
+    c.f[desk::call::Data].s = bytes;
+    c.f[desk::call::SenderHwnd].n = reinterpret_cast<uintptr_t>(sender);
+    return c;
+}
+
+} // namespace
+
+using DirectLinkTest = DesktopTest;
+INSTANTIATE_TEST_SUITE_P(Paths, DirectLinkTest, ::testing::Values(true),
+                         [](const ::testing::TestParamInfo<bool>&) { return "Direct"; });
+
+TEST_P(DirectLinkTest, AForgedSenderIsRefusedOrNotBelieved)
+{
+    std::string socket = desk::DirectPath(desktop->SocketPath(), peer.pid);
+    const uint32_t me = GetCurrentProcessId();
+    // The peer asks the service whose our window is; this link does not wait for that.
+    ASSERT_EQ(desktop->Auto().Wait("DeskTestA", 10000), self);
+    HWND peerOwn = MakeHandle<HWND>(peer.pid, 0x100);
+    const std::string bytes = "copied";
+    const LRESULT good = Checksum(bytes.data(), bytes.size()) ^ 3;
+    struct Case {
+        const char* what;
+        uint32_t helloPid; // 0: no hello
+        desk::Frame call;
+        std::optional<LRESULT> result; // nullopt: the peer closes the link
+    };
+    const Case cases[] = {
+        {"our own window, told truly", me, CopyDataCall(peerWindow, self, self, bytes), good},
+        {"a hello naming the peer's own process", peer.pid, CopyDataCall(peerWindow, self, self, bytes),
+         std::nullopt},
+        {"a call before hello", 0, CopyDataCall(peerWindow, self, self, bytes), std::nullopt},
+        {"a window of another process named as ours", me, CopyDataCall(peerWindow, peerOwn, peerOwn, bytes),
+         -1},
+        {"automation past the service", me, CopyDataCall(peerWindow, self, self, bytes, desk::Op::Capture),
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        RawLink link(socket);
+        ASSERT_TRUE(link.Open()) << c.what;
+        EXPECT_EQ(link.peerPid, peer.pid) << c.what;
+        if (c.helloPid) {
+            ASSERT_TRUE(link.Send(HelloFrom(c.helloPid))) << c.what;
+        }
+        link.Send(c.call);
+        std::optional<desk::Frame> answer = link.Next();
+        if (!c.result) {
+            EXPECT_FALSE(answer) << c.what;
+            continue;
+        }
+        ASSERT_TRUE(answer) << c.what;
+        EXPECT_EQ(answer->kind, desk::Kind::Result) << c.what;
+        EXPECT_EQ(answer->U32(desk::result::Id), 31u) << c.what;
+        EXPECT_EQ(answer->I64(desk::result::Value), *c.result) << c.what;
+    }
+    // The peer still answers its real callers.
+    EXPECT_EQ(SendMessage(peerWindow, kNegative, 0, 0), kNegativeResult);
 }

@@ -150,3 +150,39 @@ TEST_F(Core, CallsEndWithTheTargetAndOnlyTheTargetAnswers)
     EXPECT_EQ(res[0].U32(result::Id), 5u);
     EXPECT_EQ(res[0].U32(result::Status), static_cast<uint32_t>(Status::Gone));
 }
+
+TEST_F(Core, IntroducesProgramsAndSaysWhichListen)
+{
+    ServiceCore::PeerId a = Join(10), b = Join(20), c = Join(30), robot = Join(40, Role::Automation);
+    ASSERT_TRUE(Feed(b, Request(Ask::Listening)));
+    ASSERT_TRUE(Feed(robot, Request(Ask::Listening))); // no program: ignored
+    core.TakeOutput();
+    EXPECT_EQ(core.ListeningPid(b), 20u);
+    EXPECT_EQ(core.ListeningPid(c), 0u);
+    EXPECT_EQ(core.ListeningPid(robot), 0u);
+
+    struct Case {
+        const char* what;
+        ServiceCore::PeerId from;
+        uint64_t hwnd;
+        uint64_t pid, listens;
+    };
+    const Case cases[] = {
+        {"a program that listens", a, Handle(20, 0x100), 20, 1},
+        {"a program that does not", a, Handle(30, 0x100), 30, 0},
+        {"no such program", a, Handle(50, 0x100), 0, 0},
+        {"itself", b, Handle(20, 0x100), 0, 0},
+        {"asked by automation", robot, Handle(20, 0x100), 0, 0},
+    };
+    for (const Case& t : cases) {
+        ASSERT_TRUE(Feed(t.from, Request(Ask::Introduce, {}, 0, t.hwnd))) << t.what;
+        auto ans = To(t.from);
+        ASSERT_EQ(ans.size(), 1u) << t.what;
+        EXPECT_EQ(ans[0].U64(answer::Value), t.pid) << t.what;
+        EXPECT_EQ(ans[0].U64(answer::Value2), t.listens) << t.what;
+    }
+    // A program that has gone is introduced to nobody.
+    core.Disconnect(b);
+    ASSERT_TRUE(Feed(a, Request(Ask::Introduce, {}, 0, Handle(20, 0x100))));
+    EXPECT_EQ(To(a)[0].U64(answer::Value), 0u);
+}
