@@ -19,26 +19,25 @@ size_t LimitOf(FieldType t)
 
 } // namespace
 
-const std::vector<KindSpec>& Kinds()
+constexpr KindSpec kKinds[] = {
+    {Kind::Hello, "Hello", {T::U32, T::U32, T::Str}},
+    {Kind::Welcome, "Welcome", {T::U32}},
+    {Kind::WindowUpdate,
+     "WindowUpdate",
+     {T::U64, T::U64, T::U32, T::U32, T::I64, T::I64, T::I64, T::I64, T::Str, T::Str}},
+    {Kind::WindowGone, "WindowGone", {T::U64}},
+    {Kind::Request, "Request", {T::U32, T::U32, T::U64, T::U32, T::U32, T::Str, T::Str}},
+    {Kind::Answer, "Answer", {T::U32, T::I64, T::U64, T::Bytes}},
+    {Kind::Call, "Call", {T::U32, T::U32, T::U64, T::U32, T::U32, T::U64, T::I64, T::Bytes, T::U64}},
+    {Kind::Deliver, "Deliver", {T::U32, T::U32, T::U64, T::U32, T::U64, T::I64, T::Bytes, T::U32, T::U64}},
+    {Kind::Reply, "Reply", {T::U32, T::I64, T::Bytes}},
+    {Kind::Result, "Result", {T::U32, T::U32, T::I64, T::Bytes}},
+    {Kind::Notice, "Notice", {T::U32, T::U64, T::U64}},
+};
+
+std::span<const KindSpec> Kinds()
 {
-    static const std::vector<KindSpec> kinds = {
-        {Kind::Hello, "Hello", {T::U32, T::U32, T::Str}},
-        {Kind::Welcome, "Welcome", {T::U32}},
-        {Kind::WindowUpdate,
-         "WindowUpdate",
-         {T::U64, T::U64, T::U32, T::U32, T::I64, T::I64, T::I64, T::I64, T::Str, T::Str}},
-        {Kind::WindowGone, "WindowGone", {T::U64}},
-        {Kind::Request, "Request", {T::U32, T::U32, T::U64, T::U32, T::U32, T::Str, T::Str}},
-        {Kind::Answer, "Answer", {T::U32, T::I64, T::U64, T::Bytes}},
-        {Kind::Call, "Call", {T::U32, T::U32, T::U64, T::U32, T::U32, T::U64, T::I64, T::Bytes, T::U64}},
-        {Kind::Deliver,
-         "Deliver",
-         {T::U32, T::U32, T::U64, T::U32, T::U64, T::I64, T::Bytes, T::U32, T::U64}},
-        {Kind::Reply, "Reply", {T::U32, T::I64, T::Bytes}},
-        {Kind::Result, "Result", {T::U32, T::U32, T::I64, T::Bytes}},
-        {Kind::Notice, "Notice", {T::U32, T::U64, T::U64}},
-    };
-    return kinds;
+    return kKinds;
 }
 
 const KindSpec* SpecOf(uint16_t kind)

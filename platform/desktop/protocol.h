@@ -7,8 +7,10 @@
 // well-formed frame of a known kind is refused whole.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -33,14 +35,35 @@ enum class Kind : uint16_t {
     Notice,       // the service tells a process something happened (activation moved)
 };
 
+// A kind's field types. Fixed capacity, so that the table is trivially destructible:
+// reader threads may still decode frames while the program's statics are torn down.
+class FieldList {
+public:
+    static constexpr size_t kCapacity = 12;
+    constexpr FieldList(std::initializer_list<FieldType> list)
+    {
+        for (FieldType t : list) {
+            if (n_ == kCapacity)
+                throw "too many fields"; // only ever evaluated at compile time
+            types_[n_++] = t;
+        }
+    }
+    constexpr size_t size() const { return n_; }
+    constexpr FieldType operator[](size_t i) const { return types_[i]; }
+
+private:
+    std::array<FieldType, kCapacity> types_{};
+    size_t n_ = 0;
+};
+
 struct KindSpec {
     Kind kind;
     const char* name;
-    std::vector<FieldType> fields;
+    FieldList fields;
 };
 
 // The table. Field indexes below name positions in it.
-const std::vector<KindSpec>& Kinds();
+std::span<const KindSpec> Kinds();
 const KindSpec* SpecOf(uint16_t kind);
 
 // Field positions, per kind.
