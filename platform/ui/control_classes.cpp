@@ -1,5 +1,6 @@
 #include "platform/ui/common_controls.h"
 #include "platform/ui/control_common.h"
+#include "platform/ui/menu_bar.h"
 #include "platform/win/system_classes.h"
 
 namespace win::ui {
@@ -43,6 +44,7 @@ void RegisterControlClasses()
     };
     for (const ClassRow& r : rows)
         Register(r);
+    InstallMenuBar();
 }
 
 } // namespace win::ui
