@@ -115,6 +115,7 @@ struct Track {
     // Opened from the menu bar: Left and Right leave for the neighbouring title.
     bool fromBar = false;
     int leave = 0; // -1, +1: to a neighbour; kLeaveAll: the whole menu closes
+    bool pressed = false; // a button went down while the popup was open
 };
 
 std::vector<ui::MenuItemInfo> Snapshot(HMENU menu)
@@ -254,6 +255,9 @@ LRESULT PopupProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         GetClientRect(hwnd, &r);
         POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         if (!PtInRect(&r, p)) {
+            // The release of the press on the bar title that opened the popup.
+            if (t->fromBar && !t->pressed)
+                return 0;
             t->leave = kLeaveAll;
             t->done = true;
             return 0;
@@ -263,6 +267,7 @@ LRESULT PopupProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN: {
+        t->pressed = true;
         RECT r;
         GetClientRect(hwnd, &r);
         if (!PtInRect(&r, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)})) {
