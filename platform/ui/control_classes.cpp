@@ -36,6 +36,7 @@ void RegisterControlClasses()
         {"LISTBOX", ListBoxProc, -1, IDC_ARROW},
         {"COMBOBOX", ComboBoxProc, -1, IDC_ARROW},
         {"ComboLBox", DropListProc, -1, IDC_ARROW},
+        {"SCROLLBAR", ScrollBarProc, -1, IDC_ARROW},
         {PROGRESS_CLASS, ProgressProc, -1, IDC_ARROW},
         {STATUSCLASSNAME, StatusBarProc, -1, IDC_ARROW},
         {WC_TABCONTROL, TabControlProc, -1, IDC_ARROW},

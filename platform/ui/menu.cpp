@@ -114,7 +114,7 @@ struct Track {
     UINT chosen = 0;
     // Opened from the menu bar: Left and Right leave for the neighbouring title.
     bool fromBar = false;
-    int leave = 0; // -1, +1: to a neighbour; kLeaveAll: the whole menu closes
+    int leave = 0;        // -1, +1: to a neighbour; kLeaveAll: the whole menu closes
     bool pressed = false; // a button went down while the popup was open
 };
 

@@ -8,5 +8,6 @@
 #include "platform/ui/menu.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/resources.h"
+#include "platform/ui/scroll_bar.h"
 #include "platform/ui/ui_constants.h"
 #include "platform/win/user.h"
