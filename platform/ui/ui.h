@@ -5,6 +5,7 @@
 #include "platform/ui/common_controls.h"
 #include "platform/ui/common_dialogs.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/icons.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/resources.h"
