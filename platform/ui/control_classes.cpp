@@ -1,6 +1,8 @@
 #include "platform/ui/common_controls.h"
 #include "platform/ui/control_common.h"
+#include "platform/ui/icons.h"
 #include "platform/ui/menu_bar.h"
+#include "platform/win/cursor_image.h"
 #include "platform/win/system_classes.h"
 
 namespace win::ui {
@@ -46,6 +48,7 @@ void RegisterControlClasses()
     for (const ClassRow& r : rows)
         Register(r);
     InstallMenuBar();
+    detail::SetCursorImageLoader(&LoadProgramCursor);
 }
 
 } // namespace win::ui

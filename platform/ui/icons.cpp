@@ -4,6 +4,7 @@
 #include "platform/ui/control_common.h"
 #include "platform/ui/resources.h"
 #include "platform/win/activation.h"
+#include "platform/win/cursor_image.h"
 
 namespace win {
 namespace ui {
@@ -36,6 +37,53 @@ std::optional<gdi::BmpImage> ProgramIcon(WORD id)
 }
 
 } // namespace
+
+bool LoadProgramCursor(WORD id, Surface& out)
+{
+    const ResourceTable* t = Resources();
+    if (!t)
+        return false;
+    auto bytes = LoadFileResource(t->cursors, MAKEINTRESOURCE(id));
+    if (!bytes)
+        return false;
+    auto img = gdi::ParseBmp(*bytes);
+    if (!img)
+        return false;
+    int w = img->width, h = img->height < 0 ? -img->height : img->height;
+    if (w <= 0 || h <= 0 || w > 256 || h > 256)
+        return false;
+    // Any depth the file has, turned into top-down 32-bit rows by the drawing layer.
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!dib || !bits) {
+        if (dib)
+            DeleteObject(dib);
+        return false;
+    }
+    HDC mem = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(mem, dib);
+    SetDIBitsToDevice(mem, 0, 0, static_cast<DWORD>(w), static_cast<DWORD>(h), 0, 0, 0, static_cast<UINT>(h),
+                      img->bits.data(), img->Info(), DIB_RGB_COLORS);
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    out.Resize(w, h);
+    const auto* px = static_cast<const uint32_t*>(bits);
+    const uint32_t see = (GetRValue(kIconTransparent) << 16) | (GetGValue(kIconTransparent) << 8) |
+                         GetBValue(kIconTransparent);
+    for (size_t i = 0; i < out.pixels.size(); ++i) {
+        uint32_t rgb = px[i] & 0xFFFFFFu;
+        out.pixels[i] = rgb == see ? 0 : (0xFF000000u | rgb);
+    }
+    DeleteObject(dib);
+    return true;
+}
 
 void DrawStandardIcon(HDC dc, WORD id, int x, int y)
 {

@@ -3,6 +3,7 @@
 // is transparent. LoadIcon (the window layer's) hands out the handle by id.
 #pragma once
 
+#include "platform/win/surface.h"
 #include "platform/win/user.h"
 
 namespace win {
@@ -19,6 +20,9 @@ inline constexpr COLORREF kIconTransparent = RGB(255, 0, 255);
 bool IconSize(HICON icon, SIZE* size);
 // A standard icon by IDI_ id (IDI_APPLICATION for ids it does not know).
 void DrawStandardIcon(HDC hdc, WORD id, int x, int y);
+// The pixels of the program's cursor file for the id (the `cursors` of its resource
+// table, BMP files like its icons), with alpha: what backends show as the cursor.
+bool LoadProgramCursor(WORD id, Surface& out);
 
 } // namespace ui
 } // namespace win

@@ -18,6 +18,7 @@
 #include "platform/win/activation.h"
 #include "platform/win/backend.h"
 #include "platform/win/clock.h"
+#include "platform/win/cursor_image.h"
 #include "platform/win/input.h"
 #include "platform/win/message.h"
 #include "platform/win/nonclient.h"
@@ -162,6 +163,9 @@ public:
             DestroyRealWindow(rw);
         for (auto& [id, c] : cursors_)
             SDL_FreeCursor(c);
+        for (auto& [id, c] : programCursors_)
+            if (c)
+                SDL_FreeCursor(c);
         SDL_Quit();
     }
 
@@ -375,6 +379,28 @@ private:
         return changed;
     }
 
+    // A cursor of the program's own resources (a standard id is the system's), made once.
+    SDL_Cursor* ProgramCursor(WORD id)
+    {
+        for (const CursorMap& m : kCursors)
+            if (m.id == id)
+                return nullptr;
+        auto it = programCursors_.find(id);
+        if (it != programCursors_.end())
+            return it->second;
+        SDL_Cursor* made = nullptr;
+        Surface px;
+        if (detail::LoadCursorImage(id, px) && px.width > 0 && px.height > 0) {
+            if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.pixels.data(), px.width, px.height, 32,
+                                                                    px.width * 4, SDL_PIXELFORMAT_ARGB8888)) {
+                made = SDL_CreateColorCursor(s, 0, 0);
+                SDL_FreeSurface(s);
+            }
+        }
+        programCursors_[id] = made;
+        return made;
+    }
+
     // Real windows follow the layer's windows; only the backend's thread touches SDL.
     void SyncWindows()
     {
@@ -394,15 +420,19 @@ private:
             SyncWindow(h);
         if (cursor != shownCursor_) {
             shownCursor_ = cursor;
-            SDL_SystemCursor sc = SDL_SYSTEM_CURSOR_ARROW;
-            for (const CursorMap& m : kCursors)
-                if (m.id == cursor)
-                    sc = m.cursor;
-            auto it = cursors_.find(sc);
-            if (it == cursors_.end())
-                it = cursors_.emplace(sc, SDL_CreateSystemCursor(sc)).first;
-            if (it->second)
-                SDL_SetCursor(it->second);
+            if (SDL_Cursor* own = ProgramCursor(cursor)) {
+                SDL_SetCursor(own);
+            } else {
+                SDL_SystemCursor sc = SDL_SYSTEM_CURSOR_ARROW;
+                for (const CursorMap& m : kCursors)
+                    if (m.id == cursor)
+                        sc = m.cursor;
+                auto it = cursors_.find(sc);
+                if (it == cursors_.end())
+                    it = cursors_.emplace(sc, SDL_CreateSystemCursor(sc)).first;
+                if (it->second)
+                    SDL_SetCursor(it->second);
+            }
         }
         if (warp)
             for (auto& [hwnd, rw] : windows_) {
@@ -611,6 +641,7 @@ private:
     std::map<HWND, RealWindow> windows_;
     std::map<Uint32, HWND> byId_;
     std::map<SDL_SystemCursor, SDL_Cursor*> cursors_;
+    std::map<HCURSOR_ID, SDL_Cursor*> programCursors_; // null: the program has none by that id
     Surface frame_;
     uint64_t lastPresent_ = 0;
     HWND focusGained_ = nullptr;

@@ -7,6 +7,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/ui/tests/ui_test_util.h"
+#include "platform/win/cursor_image.h"
 
 using namespace win;
 
@@ -58,6 +59,7 @@ struct ResourcesTest : ::testing::Test {
         std::ofstream(dir / "face.bmp", std::ios::binary)
             .write(reinterpret_cast<const char*>(icon.data()), static_cast<std::streamsize>(icon.size()));
         table.icons = {{130, nullptr, "face.bmp"}};
+        table.cursors = {{140, nullptr, "face.bmp"}};
         table.assetFolder = dir.string();
         table.strings = {{1, "Welcome"}, {152, "Please specify your Country"}};
         table.waves = {{7, "CLICK", "click.wav"}};
@@ -162,6 +164,14 @@ TEST_F(ResourcesTest, ProgramIconsFromFilesAndStandardIconsDrawn)
     HWND unknown = uitest::MakeControl(parent, "STATIC", "nothing", SS_ICON, 10, 10, 40, 32, 32);
     EXPECT_EQ(SendMessage(unknown, STM_GETICON, 0, 0), 0);
     DestroyWindow(parent);
+    // A cursor file comes to the backend with alpha: none where magenta was.
+    Surface cursor;
+    ASSERT_TRUE(detail::LoadCursorImage(CursorResourceId(LoadCursor(nullptr, MAKEINTRESOURCE(140))), cursor));
+    ASSERT_EQ(cursor.width, 2);
+    ASSERT_EQ(cursor.height, 1);
+    EXPECT_EQ(cursor.pixels[0], 0u);
+    EXPECT_EQ(cursor.pixels[1], 0xFF00FF00u);
+    EXPECT_FALSE(detail::LoadCursorImage(141, cursor));
 }
 
 } // namespace
