@@ -19,6 +19,7 @@ struct ComboState {
     bool focus = false;
     size_t limit = 0; // CB_LIMITTEXT of a drop-down list (kept, unused there)
     WNDPROC editProc = nullptr;
+    int rowHeight = 0; // 0: the font's; an owner-drawn list's is what its parent measured
 };
 
 ControlStore<ComboState>& States()
@@ -34,7 +35,20 @@ DWORD Kind(HWND hwnd)
 
 int RowHeight(HWND hwnd)
 {
+    if (ComboState* s = States().Get(hwnd); s && s->rowHeight > 0)
+        return s->rowHeight;
     return LineHeight(hwnd) + 1;
+}
+
+bool OwnerDrawn(HWND hwnd)
+{
+    return (static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)) & CBS_OWNERDRAWFIXED) != 0;
+}
+
+// An owner-drawn combo box without CBS_HASSTRINGS keeps the caller's value, not a text.
+bool KeepsStrings(HWND hwnd)
+{
+    return !OwnerDrawn(hwnd) || (static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)) & CBS_HASSTRINGS);
 }
 
 void Paint(HWND hwnd, ComboState& s)
@@ -56,6 +70,12 @@ void Paint(HWND hwnd, ComboState& s)
     if (Kind(hwnd) != CBS_DROPDOWNLIST)
         return;
     RECT field{r.left + 3, r.top + 3, b.left - 1, r.bottom - 3};
+    if (OwnerDrawn(hwnd)) {
+        UINT state = ODS_COMBOBOXEDIT | (s.focus && !s.drop ? ODS_SELECTED | ODS_FOCUS : 0) |
+                     (enabled ? 0 : ODS_DISABLED);
+        SendDrawItem(hwnd, ODT_COMBOBOX, dc, field, s.items.selected, s.items, state);
+        return;
+    }
     const ListItem* it = s.items.At(s.items.selected);
     if (s.focus && !s.drop) {
         FillSolid(dc, field, SysColor(COLOR_HIGHLIGHT));
@@ -246,7 +266,10 @@ LRESULT DropListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             RECT area = r;
             int rh = RowHeight(combo);
             bool bar = s->items.Count() > RowsIn(area.bottom - area.top, rh);
-            DrawItemRows(dc, combo, area, s->items, s->top, rh, bar);
+            RowLook look;
+            look.ownerDrawn = OwnerDrawn(combo) ? combo : nullptr;
+            look.ctlType = ODT_COMBOBOX;
+            DrawItemRows(dc, combo, area, s->items, s->top, rh, bar, look);
         }
         EndPaint(hwnd, &ps);
         return 0;
@@ -296,7 +319,14 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     ComboState* s = States().Get(hwnd);
     if (!s && msg != WM_NCCREATE)
         return DefWindowProc(hwnd, msg, wParam, lParam);
-    auto text = [&] { return lParam ? reinterpret_cast<LPCSTR>(lParam) : ""; };
+    auto text = [&] { return lParam && KeepsStrings(hwnd) ? reinterpret_cast<LPCSTR>(lParam) : ""; };
+    // An item added to an owner-drawn box without strings keeps the value it came with.
+    auto added = [&](int i) {
+        if (!KeepsStrings(hwnd))
+            if (ListItem* it = s->items.At(i))
+                it->data = lParam;
+        return i;
+    };
     switch (msg) {
     case WM_NCCREATE: {
         ComboState* n = States().Make(hwnd);
@@ -309,6 +339,11 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         // The height given is that of the dropped-down list; the field is one line.
         s->dropHeight = cs->cy;
         int fieldHeight = LineHeight(hwnd) + 8;
+        if (OwnerDrawn(hwnd)) {
+            // The parent measures the selection field (-1) and the list's items.
+            fieldHeight = std::max(fieldHeight, MeasureItem(hwnd, ODT_COMBOBOX, -1, LineHeight(hwnd)) + 6);
+            s->rowHeight = MeasureItem(hwnd, ODT_COMBOBOX, 0, LineHeight(hwnd) + 1);
+        }
         SetWindowPos(hwnd, nullptr, 0, 0, cs->cx, fieldHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         if (Kind(hwnd) != CBS_DROPDOWNLIST) {
             DWORD es = WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL;
@@ -425,12 +460,12 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return static_cast<LRESULT>(n);
     }
     case CB_ADDSTRING: {
-        int i = s->items.Add(text());
+        int i = added(s->items.Add(text()));
         KeepInView(hwnd, *s);
         return i;
     }
     case CB_INSERTSTRING: {
-        int i = s->items.Insert(static_cast<int>(wParam), text());
+        int i = added(s->items.Insert(static_cast<int>(wParam), text()));
         KeepInView(hwnd, *s);
         return i < 0 ? CB_ERR : i;
     }

@@ -69,6 +69,7 @@ inline constexpr UINT LVM_GETITEMTEXT = 0x102D;
 inline constexpr UINT LVM_SETITEMTEXT = 0x102E;
 inline constexpr UINT LVM_SETEXTENDEDLISTVIEWSTYLE = 0x1036;
 inline constexpr UINT LVN_ITEMCHANGED = static_cast<UINT>(-101);
+inline constexpr UINT LVN_COLUMNCLICK = static_cast<UINT>(-108);
 inline constexpr UINT LVIF_TEXT = 0x0001;
 inline constexpr UINT LVIF_IMAGE = 0x0002;
 inline constexpr UINT LVIF_PARAM = 0x0004;

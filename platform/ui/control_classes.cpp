@@ -1,5 +1,8 @@
 #include "platform/ui/common_controls.h"
 #include "platform/ui/control_common.h"
+#include "platform/ui/icons.h"
+#include "platform/ui/menu_bar.h"
+#include "platform/win/cursor_image.h"
 #include "platform/win/system_classes.h"
 
 namespace win::ui {
@@ -35,6 +38,7 @@ void RegisterControlClasses()
         {"LISTBOX", ListBoxProc, -1, IDC_ARROW},
         {"COMBOBOX", ComboBoxProc, -1, IDC_ARROW},
         {"ComboLBox", DropListProc, -1, IDC_ARROW},
+        {"SCROLLBAR", ScrollBarProc, -1, IDC_ARROW},
         {PROGRESS_CLASS, ProgressProc, -1, IDC_ARROW},
         {STATUSCLASSNAME, StatusBarProc, -1, IDC_ARROW},
         {WC_TABCONTROL, TabControlProc, -1, IDC_ARROW},
@@ -43,6 +47,8 @@ void RegisterControlClasses()
     };
     for (const ClassRow& r : rows)
         Register(r);
+    InstallMenuBar();
+    detail::SetCursorImageLoader(&LoadProgramCursor);
 }
 
 } // namespace win::ui

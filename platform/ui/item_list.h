@@ -13,6 +13,7 @@ namespace win::ui {
 struct ListItem {
     std::string text;
     LPARAM data = 0;
+    bool marked = false; // selected in a multiple-selection list
 };
 
 class ItemList {

@@ -28,6 +28,7 @@ struct ListViewState {
     std::vector<Row> rows;
     int top = 0;
     DWORD exStyle = 0;
+    int pressedColumn = -1; // a header button held down
 };
 
 ControlStore<ListViewState>& States()
@@ -92,6 +93,18 @@ void SetState(HWND hwnd, ListViewState& s, int item, UINT state, UINT mask, bool
     InvalidateRect(hwnd, nullptr, TRUE);
 }
 
+// The header column under x, or -1.
+int ColumnAt(const ListViewState& s, int x)
+{
+    int left = 0;
+    for (size_t i = 0; i < s.columns.size(); ++i) {
+        if (x >= left && x < left + s.columns[i].width)
+            return static_cast<int>(i);
+        left += s.columns[i].width;
+    }
+    return -1;
+}
+
 void Paint(HWND hwnd, ListViewState& s)
 {
     PaintScope p(hwnd);
@@ -103,13 +116,17 @@ void Paint(HWND hwnd, ListViewState& s)
     bool bar = static_cast<int>(s.rows.size()) > PerPage(hwnd);
     int right = bar ? r.right - kScrollWidth : r.right;
     int x = 0;
-    for (const Column& c : s.columns) {
+    for (size_t ci = 0; ci < s.columns.size(); ++ci) {
+        const Column& c = s.columns[ci];
         RECT h{x, 0, std::min(x + c.width, right), hh};
+        bool pushed = static_cast<int>(ci) == s.pressedColumn;
         FillSolid(dc, h, SysColor(COLOR_BTNFACE));
-        DrawEdge3d(dc, h, false);
+        DrawEdge3d(dc, h, pushed);
         SetTextColor(dc, SysColor(COLOR_BTNTEXT));
-        DrawLabel(dc, hwnd, c.text, RECT{h.left + 5, h.top, h.right - 4, h.bottom},
-                  DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        RECT tr{h.left + 5, h.top, h.right - 4, h.bottom};
+        if (pushed)
+            OffsetRect(&tr, 1, 1);
+        DrawLabel(dc, hwnd, c.text, tr, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         x += c.width;
     }
     if (x < right) {
@@ -200,14 +217,46 @@ LRESULT ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             InvalidateRect(hwnd, nullptr, TRUE);
             return 0;
         }
-        if (y < HeaderHeight(hwnd))
+        if (y < HeaderHeight(hwnd)) {
+            // The header's buttons: pushed now, clicked when let go over the same one.
+            if (!(GetWindowLong(hwnd, GWL_STYLE) & LVS_NOSORTHEADER) && msg == WM_LBUTTONDOWN) {
+                s->pressedColumn = ColumnAt(*s, GET_X_LPARAM(lParam));
+                if (s->pressedColumn >= 0) {
+                    SetCapture(hwnd);
+                    InvalidateRect(hwnd, nullptr, TRUE);
+                }
+            }
             return 0;
+        }
         int item = s->top + (y - HeaderHeight(hwnd)) / RowHeight(hwnd);
         if (item < count)
             SetState(hwnd, *s, item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED, true);
         NMHDR n{hwnd, static_cast<UINT_PTR>(GetDlgCtrlID(hwnd)),
                 msg == WM_LBUTTONDOWN ? NM_CLICK : NM_DBLCLK};
         SendMessage(GetParent(hwnd), WM_NOTIFY, n.idFrom, reinterpret_cast<LPARAM>(&n));
+        return 0;
+    }
+    case WM_LBUTTONUP:
+    case WM_CAPTURECHANGED: {
+        int column = s->pressedColumn;
+        if (column < 0)
+            return 0;
+        s->pressedColumn = -1;
+        InvalidateRect(hwnd, nullptr, TRUE);
+        if (msg == WM_CAPTURECHANGED)
+            return 0;
+        ReleaseCapture();
+        int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
+        if (y < 0 || y >= HeaderHeight(hwnd) || ColumnAt(*s, x) != column)
+            return 0;
+        NMLISTVIEW n;
+        n.hdr.hwndFrom = hwnd;
+        n.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(hwnd));
+        n.hdr.code = LVN_COLUMNCLICK;
+        n.iItem = -1;
+        n.iSubItem = column;
+        n.ptAction = POINT{x, y};
+        SendMessage(GetParent(hwnd), WM_NOTIFY, n.hdr.idFrom, reinterpret_cast<LPARAM>(&n));
         return 0;
     }
     case WM_MOUSEWHEEL:

@@ -10,6 +10,11 @@ struct ListBoxState {
     ItemList items;
     int top = 0;
     bool focus = false;
+    int rowHeight = 0; // 0: the font's; an owner-drawn list's is what its parent measured
+    // Multiple selection (LBS_MULTIPLESEL, LBS_EXTENDEDSEL): the marks are the items'
+    // own; the caret is the focused row, the anchor where a Shift range starts.
+    int caret = 0;
+    int anchor = 0;
 };
 
 ControlStore<ListBoxState>& States()
@@ -25,7 +30,25 @@ DWORD StyleOf(HWND hwnd)
 
 int RowHeight(HWND hwnd)
 {
+    if (ListBoxState* s = States().Get(hwnd); s && s->rowHeight > 0)
+        return s->rowHeight;
     return LineHeight(hwnd) + 1;
+}
+
+bool Multiple(HWND hwnd)
+{
+    return (StyleOf(hwnd) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0;
+}
+
+bool OwnerDrawn(HWND hwnd)
+{
+    return (StyleOf(hwnd) & LBS_OWNERDRAWFIXED) != 0;
+}
+
+// An owner-drawn list without LBS_HASSTRINGS keeps the caller's value, not a text.
+bool KeepsStrings(HWND hwnd)
+{
+    return !OwnerDrawn(hwnd) || (StyleOf(hwnd) & LBS_HASSTRINGS);
 }
 
 RECT Area(HWND hwnd)
@@ -46,11 +69,12 @@ int Rows(HWND hwnd)
 void Show(HWND hwnd, ListBoxState& s)
 {
     int rows = Rows(hwnd);
-    if (s.items.selected >= 0) {
-        if (s.items.selected < s.top)
-            s.top = s.items.selected;
-        else if (s.items.selected >= s.top + rows)
-            s.top = s.items.selected - rows + 1;
+    int shown = Multiple(hwnd) ? s.caret : s.items.selected;
+    if (shown >= 0) {
+        if (shown < s.top)
+            s.top = shown;
+        else if (shown >= s.top + rows)
+            s.top = shown - rows + 1;
     }
     s.top = std::clamp(s.top, 0, std::max(0, s.items.Count() - rows));
     InvalidateRect(hwnd, nullptr, TRUE);
@@ -67,6 +91,64 @@ void UserSelect(HWND hwnd, ListBoxState& s, int index)
         NotifyParent(hwnd, LBN_SELCHANGE);
 }
 
+// Marks [from, to] (either order) and, unless keep, clears the rest.
+void MarkRange(ListBoxState& s, int from, int to, bool on, bool keep)
+{
+    if (from > to)
+        std::swap(from, to);
+    for (int i = 0; i < s.items.Count(); ++i) {
+        bool in = i >= from && i <= to;
+        if (in)
+            s.items.At(i)->marked = on;
+        else if (!keep)
+            s.items.At(i)->marked = false;
+    }
+}
+
+// A click or a key on a multiple-selection list, as the two styles take them.
+void MultiSelect(HWND hwnd, ListBoxState& s, int index, bool click, bool toggle)
+{
+    if (s.items.Count() == 0)
+        return;
+    index = std::clamp(index, 0, s.items.Count() - 1);
+    bool shift = GetKeyState(VK_SHIFT) < 0;
+    bool ctrl = GetKeyState(VK_CONTROL) < 0;
+    s.caret = index;
+    if (StyleOf(hwnd) & LBS_EXTENDEDSEL) {
+        if (shift) {
+            MarkRange(s, s.anchor, index, true, ctrl);
+        } else if (ctrl && click) {
+            s.items.At(index)->marked = !s.items.At(index)->marked;
+            s.anchor = index;
+        } else if (!ctrl || toggle) {
+            MarkRange(s, index, index, toggle ? !s.items.At(index)->marked : true, toggle);
+            s.anchor = index;
+        }
+    } else if (click || toggle) {
+        // LBS_MULTIPLESEL: a click or Space flips the row; arrows only move the caret.
+        s.items.At(index)->marked = !s.items.At(index)->marked;
+    }
+    Show(hwnd, s);
+    if (StyleOf(hwnd) & LBS_NOTIFY)
+        NotifyParent(hwnd, LBN_SELCHANGE);
+}
+
+void Move(HWND hwnd, ListBoxState& s, int index)
+{
+    if (Multiple(hwnd))
+        MultiSelect(hwnd, s, index, false, false);
+    else
+        UserSelect(hwnd, s, index);
+}
+
+int CountMarked(const ListBoxState& s)
+{
+    int n = 0;
+    for (int i = 0; i < s.items.Count(); ++i)
+        n += s.items.At(i)->marked;
+    return n;
+}
+
 void Paint(HWND hwnd, ListBoxState& s)
 {
     PaintScope p(hwnd);
@@ -80,13 +162,23 @@ void Paint(HWND hwnd, ListBoxState& s)
         DeleteObject(frame);
     }
     bool bar = (StyleOf(hwnd) & WS_VSCROLL) && s.items.Count() > Rows(hwnd);
-    DrawItemRows(dc, hwnd, Area(hwnd), s.items, s.top, RowHeight(hwnd), bar);
+    RowLook look;
+    look.ownerDrawn = OwnerDrawn(hwnd) ? hwnd : nullptr;
+    look.ctlType = ODT_LISTBOX;
+    look.multiple = Multiple(hwnd);
+    look.caret = s.caret;
+    look.focus = s.focus;
+    DrawItemRows(dc, hwnd, Area(hwnd), s.items, s.top, RowHeight(hwnd), bar, look);
 }
 
-LRESULT CopyText(const ListItem* item, LPARAM lParam)
+LRESULT CopyText(HWND hwnd, const ListItem* item, LPARAM lParam)
 {
     if (!item || !lParam)
         return LB_ERR;
+    if (!KeepsStrings(hwnd)) {
+        std::memcpy(reinterpret_cast<char*>(lParam), &item->data, sizeof item->data);
+        return sizeof item->data;
+    }
     std::memcpy(reinterpret_cast<char*>(lParam), item->text.c_str(), item->text.size() + 1);
     return static_cast<LRESULT>(item->text.size());
 }
@@ -101,7 +193,14 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     ListBoxState* s = States().Get(hwnd);
     if (!s && msg != WM_NCCREATE)
         return DefWindowProc(hwnd, msg, wParam, lParam);
-    auto text = [&] { return lParam ? reinterpret_cast<LPCSTR>(lParam) : ""; };
+    auto text = [&] { return lParam && KeepsStrings(hwnd) ? reinterpret_cast<LPCSTR>(lParam) : ""; };
+    // An item added to an owner-drawn list without strings keeps the value it came with.
+    auto added = [&](int i) {
+        if (!KeepsStrings(hwnd))
+            if (ListItem* it = s->items.At(i))
+                it->data = lParam;
+        return i;
+    };
     switch (msg) {
     case WM_NCCREATE: {
         ListBoxState* n = States().Make(hwnd);
@@ -111,6 +210,10 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case WM_NCDESTROY:
         States().Erase(hwnd);
+        return 0;
+    case WM_CREATE:
+        if (OwnerDrawn(hwnd))
+            s->rowHeight = MeasureItem(hwnd, ODT_LISTBOX, 0, LineHeight(hwnd) + 1);
         return 0;
     case WM_PAINT:
         Paint(hwnd, *s);
@@ -141,8 +244,12 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         int index = s->top + (y - a.top) / RowHeight(hwnd);
-        if (index < s->items.Count())
-            UserSelect(hwnd, *s, index);
+        if (index < s->items.Count()) {
+            if (Multiple(hwnd))
+                MultiSelect(hwnd, *s, index, true, false);
+            else
+                UserSelect(hwnd, *s, index);
+        }
         if (msg == WM_LBUTTONDBLCLK && (StyleOf(hwnd) & LBS_NOTIFY))
             NotifyParent(hwnd, LBN_DBLCLK);
         return 0;
@@ -156,61 +263,70 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_KEYDOWN:
         switch (wParam) {
         case VK_UP:
-            UserSelect(hwnd, *s, s->items.selected - 1);
+            Move(hwnd, *s, (Multiple(hwnd) ? s->caret : s->items.selected) - 1);
             break;
         case VK_DOWN:
-            UserSelect(hwnd, *s, s->items.selected + 1);
+            Move(hwnd, *s, (Multiple(hwnd) ? s->caret : s->items.selected) + 1);
             break;
         case VK_PRIOR:
-            UserSelect(hwnd, *s, s->items.selected - Rows(hwnd));
+            Move(hwnd, *s, (Multiple(hwnd) ? s->caret : s->items.selected) - Rows(hwnd));
             break;
         case VK_NEXT:
-            UserSelect(hwnd, *s, s->items.selected + Rows(hwnd));
+            Move(hwnd, *s, (Multiple(hwnd) ? s->caret : s->items.selected) + Rows(hwnd));
             break;
         case VK_HOME:
-            UserSelect(hwnd, *s, 0);
+            Move(hwnd, *s, 0);
             break;
         case VK_END:
-            UserSelect(hwnd, *s, s->items.Count() - 1);
+            Move(hwnd, *s, s->items.Count() - 1);
+            break;
+        case VK_SPACE:
+            if (Multiple(hwnd))
+                MultiSelect(hwnd, *s, s->caret, false, true);
             break;
         default:
             break;
         }
         return 0;
     case WM_CHAR: {
-        if (wParam < 32 || wParam > 0xFF)
+        if (wParam <= 32 || wParam > 0xFF || !KeepsStrings(hwnd))
             return 0;
         char c = static_cast<char>(wParam);
-        int i = s->items.FindPrefix(s->items.selected, std::string_view(&c, 1));
+        int i = s->items.FindPrefix(Multiple(hwnd) ? s->caret : s->items.selected, std::string_view(&c, 1));
         if (i >= 0)
-            UserSelect(hwnd, *s, i);
+            Move(hwnd, *s, i);
         return 0;
     }
     case LB_ADDSTRING: {
-        int i = s->items.Add(text());
+        int i = added(s->items.Add(text()));
         InvalidateRect(hwnd, nullptr, TRUE);
         return i;
     }
     case LB_INSERTSTRING: {
-        int i = s->items.Insert(static_cast<int>(wParam), text());
+        int i = added(s->items.Insert(static_cast<int>(wParam), text()));
         InvalidateRect(hwnd, nullptr, TRUE);
         return i < 0 ? LB_ERR : i;
     }
     case LB_DELETESTRING: {
         int n = s->items.Remove(static_cast<int>(wParam));
+        s->caret = std::clamp(s->caret, 0, std::max(0, s->items.Count() - 1));
+        s->anchor = std::clamp(s->anchor, 0, std::max(0, s->items.Count() - 1));
         Show(hwnd, *s);
         return n < 0 ? LB_ERR : n;
     }
     case LB_RESETCONTENT:
         s->items.Clear();
         s->top = 0;
+        s->caret = s->anchor = 0;
         InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
     case LB_GETCOUNT:
         return s->items.Count();
     case LB_GETCURSEL:
-        return s->items.selected;
+        return Multiple(hwnd) ? (s->items.Count() ? s->caret : LB_ERR) : s->items.selected;
     case LB_SETCURSEL: {
+        if (Multiple(hwnd))
+            return LB_ERR;
         int i = static_cast<int>(wParam);
         if (i < -1 || i >= s->items.Count()) {
             s->items.selected = -1;
@@ -222,11 +338,73 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return i;
     }
     case LB_GETTEXT:
-        return CopyText(s->items.At(static_cast<int>(wParam)), lParam);
+        return CopyText(hwnd, s->items.At(static_cast<int>(wParam)), lParam);
     case LB_GETTEXTLEN: {
         const ListItem* it = s->items.At(static_cast<int>(wParam));
-        return it ? static_cast<LRESULT>(it->text.size()) : LB_ERR;
+        if (!it)
+            return LB_ERR;
+        return KeepsStrings(hwnd) ? static_cast<LRESULT>(it->text.size())
+                                  : static_cast<LRESULT>(sizeof it->data);
     }
+    case LB_GETSEL: {
+        const ListItem* it = s->items.At(static_cast<int>(wParam));
+        if (!it)
+            return LB_ERR;
+        return Multiple(hwnd) ? (it->marked ? 1 : 0)
+                              : (static_cast<int>(wParam) == s->items.selected ? 1 : 0);
+    }
+    case LB_SETSEL: {
+        // wParam: select or not; lParam: the item, -1 for all of them.
+        int i = static_cast<int>(lParam);
+        if (!Multiple(hwnd) || i < -1 || i >= s->items.Count())
+            return LB_ERR;
+        if (i == -1)
+            MarkRange(*s, 0, s->items.Count() - 1, wParam != 0, true);
+        else
+            s->items.At(i)->marked = wParam != 0;
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return 0;
+    }
+    case LB_SELITEMRANGE: {
+        if (!Multiple(hwnd) || s->items.Count() == 0)
+            return LB_ERR;
+        int first = std::clamp<int>(LOWORD(lParam), 0, s->items.Count() - 1);
+        int last = std::clamp<int>(HIWORD(lParam), 0, s->items.Count() - 1);
+        MarkRange(*s, first, last, wParam != 0, true);
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return 0;
+    }
+    case LB_GETSELCOUNT:
+        return Multiple(hwnd) ? CountMarked(*s) : LB_ERR;
+    case LB_GETSELITEMS: {
+        if (!Multiple(hwnd))
+            return LB_ERR;
+        auto* out = reinterpret_cast<int*>(lParam);
+        int room = static_cast<int>(wParam), n = 0;
+        for (int i = 0; out && i < s->items.Count() && n < room; ++i)
+            if (s->items.At(i)->marked)
+                out[n++] = i;
+        return n;
+    }
+    case LB_GETCARETINDEX:
+        return Multiple(hwnd) ? s->caret : s->items.selected;
+    case LB_SETCARETINDEX:
+        if (static_cast<int>(wParam) < 0 || static_cast<int>(wParam) >= s->items.Count())
+            return LB_ERR;
+        if (Multiple(hwnd))
+            s->caret = static_cast<int>(wParam);
+        else
+            s->items.selected = static_cast<int>(wParam);
+        Show(hwnd, *s);
+        return 0;
+    case LB_GETITEMHEIGHT:
+        return RowHeight(hwnd);
+    case LB_SETITEMHEIGHT:
+        if (LOWORD(lParam) == 0 || LOWORD(lParam) > 255)
+            return LB_ERR;
+        s->rowHeight = LOWORD(lParam);
+        Show(hwnd, *s);
+        return 0;
     case LB_FINDSTRING:
         return s->items.FindPrefix(static_cast<int>(wParam), text());
     case LB_FINDSTRINGEXACT:

@@ -8,7 +8,10 @@
 #include <mutex>
 
 #include "platform/ui/control_common.h"
+#include "platform/ui/menu_bar.h"
 #include "platform/ui/resources.h"
+#include "platform/win/automation_log.h"
+#include "platform/win/nonclient.h"
 
 namespace win {
 namespace {
@@ -100,6 +103,7 @@ void Build(HMENU menu, const std::vector<MenuItemTemplate>& items)
 constexpr const char* kPopupClass = "#32768";
 constexpr int kItemHeight = 18;
 constexpr int kSeparatorHeight = 8;
+constexpr int kLeaveAll = 2;
 
 struct Track {
     HMENU menu = nullptr;
@@ -108,6 +112,10 @@ struct Track {
     int hot = -1;
     bool done = false;
     UINT chosen = 0;
+    // Opened from the menu bar: Left and Right leave for the neighbouring title.
+    bool fromBar = false;
+    int leave = 0;        // -1, +1: to a neighbour; kLeaveAll: the whole menu closes
+    bool pressed = false; // a button went down while the popup was open
 };
 
 std::vector<ui::MenuItemInfo> Snapshot(HMENU menu)
@@ -247,6 +255,10 @@ LRESULT PopupProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         GetClientRect(hwnd, &r);
         POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         if (!PtInRect(&r, p)) {
+            // The release of the press on the bar title that opened the popup.
+            if (t->fromBar && !t->pressed)
+                return 0;
+            t->leave = kLeaveAll;
             t->done = true;
             return 0;
         }
@@ -255,10 +267,13 @@ LRESULT PopupProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN: {
+        t->pressed = true;
         RECT r;
         GetClientRect(hwnd, &r);
-        if (!PtInRect(&r, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}))
+        if (!PtInRect(&r, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)})) {
+            t->leave = kLeaveAll;
             t->done = true;
+        }
         return 0;
     }
     case WM_CAPTURECHANGED:
@@ -282,6 +297,9 @@ void RegisterPopupClass()
     }();
     (void)done;
 }
+
+// Submenus open popups of their own; only the outermost tells automation the choice.
+thread_local int tPopupDepth = 0;
 
 // The menu's keys while it is open.
 bool PopupKey(Track& t, const MSG& m)
@@ -309,15 +327,23 @@ bool PopupKey(Track& t, const MSG& m)
             Choose(t, t.hot);
             return true;
         case VK_ESCAPE:
+            t.done = true;
+            return true;
         case VK_MENU:
         case VK_F10:
+            t.leave = kLeaveAll;
             t.done = true;
             return true;
         case VK_RIGHT:
             if (t.hot >= 0 && items[static_cast<size_t>(t.hot)].popup)
                 Choose(t, t.hot);
+            else if (t.fromBar) {
+                t.leave = 1;
+                t.done = true;
+            }
             return true;
         case VK_LEFT:
+            t.leave = t.fromBar ? -1 : 0;
             t.done = true;
             return true;
         default:
@@ -341,6 +367,19 @@ bool PopupKey(Track& t, const MSG& m)
 }
 
 } // namespace
+
+namespace ui {
+void NoteMenuChoice(HMENU menu, UINT id)
+{
+    char text[256] = {};
+    GetMenuString(menu, id, text, sizeof text, MF_BYCOMMAND);
+    std::string label;
+    for (const char* p = text; *p && *p != '\t'; ++p)
+        if (*p != '&' || p[1] == '&')
+            label += *p;
+    detail::AppendAutomationLog("menu", std::to_string(id) + "|" + label);
+}
+} // namespace ui
 
 HMENU CreateMenu()
 {
@@ -538,7 +577,10 @@ HMENU LoadMenu(HINSTANCE, LPCSTR name)
 
 BOOL DrawMenuBar(HWND hwnd)
 {
-    return IsWindow(hwnd);
+    if (!detail::HasMenuBar(hwnd))
+        return FALSE;
+    detail::InvalidateMenuBar(hwnd);
+    return TRUE;
 }
 
 HMENU GetSystemMenu(HWND, BOOL)
@@ -546,12 +588,18 @@ HMENU GetSystemMenu(HWND, BOOL)
     return nullptr;
 }
 
-BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*)
+namespace ui {
+PopupResult RunMenuPopup(HMENU menu, int x, int y, HWND owner, int index, bool fromBar)
 {
+    PopupResult result;
     if (!IsMenu(menu) || !IsWindow(owner))
-        return FALSE;
+        return result;
+    ++tPopupDepth;
+    struct Depth {
+        ~Depth() { --tPopupDepth; }
+    } depth;
     RegisterPopupClass();
-    SendMessage(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), 0);
+    SendMessage(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), static_cast<LPARAM>(index));
     auto items = Snapshot(menu);
     int width = 120;
     {
@@ -566,10 +614,13 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
     Track t;
     t.menu = menu;
     t.owner = owner;
+    t.fromBar = fromBar;
     t.window = CreateWindowEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kPopupClass, "", WS_POPUP, x, y, width,
                               height, owner, nullptr, nullptr, &t);
-    if (!t.window)
-        return FALSE;
+    if (!t.window) {
+        result.leave = kLeaveAll;
+        return result;
+    }
     ShowWindow(t.window, SW_SHOWNA);
     SetCapture(t.window);
     ModalLoop loop;
@@ -580,6 +631,21 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
         ReleaseCapture();
     if (IsWindow(t.window))
         DestroyWindow(t.window);
+    result.chosen = t.chosen;
+    result.leave = t.leave;
+    if (t.chosen && tPopupDepth == 1)
+        NoteMenuChoice(menu, t.chosen);
+    return result;
+}
+} // namespace ui
+
+BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*)
+{
+    if (!IsMenu(menu) || !IsWindow(owner))
+        return FALSE;
+    ui::PopupResult r = ui::RunMenuPopup(menu, x, y, owner, 0, false);
+    Track t;
+    t.chosen = r.chosen;
     SendMessage(owner, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
     if (flags & TPM_RETURNCMD)
         return static_cast<BOOL>(t.chosen);
@@ -623,29 +689,14 @@ bool ChooseMenuCommand(HWND hwnd, UINT id)
     SendMessage(hwnd, WM_MENUSELECT, MAKEWPARAM(static_cast<WORD>(id), static_cast<WORD>(state)),
                 reinterpret_cast<LPARAM>(bar));
     SendMessage(hwnd, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+    NoteMenuChoice(bar, id);
     SendMessage(hwnd, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), 0);
     return true;
 }
 
 bool OpenMenuByMnemonic(HWND hwnd, char mnemonic)
 {
-    HMENU bar = GetMenu(hwnd);
-    if (!bar)
-        return false;
-    auto items = MenuItems(bar);
-    char want = static_cast<char>(std::toupper(static_cast<unsigned char>(mnemonic)));
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (MnemonicOf(items[i].text) != want)
-            continue;
-        POINT p{0, 0};
-        ClientToScreen(hwnd, &p);
-        if (items[i].popup)
-            TrackPopupMenu(items[i].popup, 0, p.x + static_cast<int>(i) * 60, p.y, 0, hwnd, nullptr);
-        else if (!(items[i].state & (MF_GRAYED | MF_DISABLED)))
-            SendMessage(hwnd, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(items[i].id), 0), 0);
-        return true;
-    }
-    return false;
+    return OpenMenuBarItem(hwnd, mnemonic);
 }
 
 } // namespace ui

@@ -10,6 +10,7 @@
 #include "platform/media/playsound.h"
 #include "platform/ui/control_common.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/icons.h"
 #include "platform/win/automation_log.h"
 #include "platform/win/path.h"
 #include "platform/win/thread.h"
@@ -86,44 +87,23 @@ void SetLoggedAnswer(size_t index, int answer)
 
 // Control ids of the parts that are not buttons.
 constexpr int kTextId = 0xFFFF;
-constexpr int kIconSize = 32;
 
 struct BoxInfo {
     UINT type = 0;
     bool hasCancel = false;
 };
 
-void DrawIcon(HDC dc, UINT icon, int x, int y)
+// The box's icon is the standard icon its MB_ICON... flag names.
+void DrawBoxIcon(HDC dc, UINT icon, int x, int y)
 {
-    COLORREF fill = RGB(0, 0, 255);
-    const char* mark = "i";
-    if (icon == MB_ICONHAND) {
-        fill = RGB(255, 0, 0);
-        mark = "X";
-    } else if (icon == MB_ICONEXCLAMATION) {
-        fill = RGB(255, 255, 0);
-        mark = "!";
-    } else if (icon == MB_ICONQUESTION) {
-        mark = "?";
-    }
-    HBRUSH b = CreateSolidBrush(fill);
-    HPEN p = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
-    HGDIOBJ ob = SelectObject(dc, b);
-    HGDIOBJ op = SelectObject(dc, p);
-    Ellipse(dc, x, y, x + kIconSize, y + kIconSize);
-    SelectObject(dc, op);
-    SelectObject(dc, ob);
-    DeleteObject(p);
-    DeleteObject(b);
-    HFONT f =
-        CreateFont(-22, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, VARIABLE_PITCH | FF_SWISS, "Arial");
-    HGDIOBJ of = SelectObject(dc, f);
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, icon == MB_ICONEXCLAMATION ? RGB(0, 0, 0) : RGB(255, 255, 255));
-    RECT r{x, y, x + kIconSize, y + kIconSize};
-    DrawText(dc, mark, -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    SelectObject(dc, of);
-    DeleteObject(f);
+    WORD id = 32516; // IDI_ASTERISK, the information mark
+    if (icon == MB_ICONHAND)
+        id = 32513;
+    else if (icon == MB_ICONEXCLAMATION)
+        id = 32515;
+    else if (icon == MB_ICONQUESTION)
+        id = 32514;
+    ui::DrawStandardIcon(dc, id, x, y);
 }
 
 INT_PTR BoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -150,7 +130,7 @@ INT_PTR BoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(hwnd, &ps);
         if (icon)
-            DrawIcon(dc, icon, 11, 11);
+            DrawBoxIcon(dc, icon, 11, 11);
         EndPaint(hwnd, &ps);
         return TRUE;
     }
@@ -194,12 +174,12 @@ DialogTemplate Layout(const std::string& caption, const std::string& text, UINT 
     SelectObject(dc, old);
     DeleteDC(dc);
     const int bw = 75, bh = 23, gap = 6, margin = 11;
-    int textLeft = margin + (icon ? kIconSize + 12 : 0);
+    int textLeft = margin + (icon ? ui::kIconSize + 12 : 0);
     int textW = std::max<int>(tr.right - tr.left, 20) + 4;
-    int textH = std::max<int>(tr.bottom - tr.top, icon ? kIconSize : 13);
+    int textH = std::max<int>(tr.bottom - tr.top, icon ? ui::kIconSize : 13);
     int rowW = static_cast<int>(buttons.size()) * bw + (static_cast<int>(buttons.size()) - 1) * gap;
     int width = std::max(textLeft + textW + margin, rowW + 2 * margin);
-    int buttonsTop = margin + std::max(textH, icon ? kIconSize : 0) + 16;
+    int buttonsTop = margin + std::max(textH, icon ? ui::kIconSize : 0) + 16;
     int height = buttonsTop + bh + margin;
     DialogTemplate t;
     keep.push_back(caption);
@@ -208,7 +188,7 @@ DialogTemplate Layout(const std::string& caption, const std::string& text, UINT 
     t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER;
     t.cx = static_cast<short>(Du(width, kDialogBaseX, 4));
     t.cy = static_cast<short>(Du(height, kDialogBaseY, 8));
-    int textTop = margin + (icon && textH < kIconSize ? (kIconSize - textH) / 2 : 0);
+    int textTop = margin + (icon && textH < ui::kIconSize ? (ui::kIconSize - textH) / 2 : 0);
     t.items.push_back(DialogItemTemplate{
         kTextId, "STATIC", keep.back().c_str(), WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
         static_cast<short>(Du(textLeft, kDialogBaseX, 4)), static_cast<short>(Du(textTop, kDialogBaseY, 8)),

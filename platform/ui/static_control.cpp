@@ -1,4 +1,7 @@
+#include <cstdlib>
+
 #include "platform/ui/control_common.h"
+#include "platform/ui/icons.h"
 
 namespace win::ui {
 namespace {
@@ -45,6 +48,8 @@ void PaintStatic(HWND hwnd)
     FillRect(dc, &r, brush);
     if (kind == SS_BITMAP || kind == SS_ICON) {
         StaticState* s = States().Get(hwnd);
+        if (kind == SS_ICON && s && s->image)
+            DrawIcon(dc, 0, 0, reinterpret_cast<HICON>(s->image));
         if (kind == SS_BITMAP && s && s->image) {
             HDC mem = CreateCompatibleDC(dc);
             HGDIOBJ old = SelectObject(mem, reinterpret_cast<HGDIOBJ>(s->image));
@@ -90,6 +95,25 @@ LRESULT StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_NCDESTROY:
         States().Erase(hwnd);
         return 0;
+    case WM_CREATE: {
+        // An icon static's text names its icon ("#101" or "101"); it takes the icon's size.
+        auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
+        StaticState* s = States().Get(hwnd);
+        if (!s || !cs || (static_cast<DWORD>(cs->style) & SS_TYPEMASK) != SS_ICON || !cs->lpszName ||
+            IS_INTRESOURCE(cs->lpszName))
+            return 0;
+        const char* name = cs->lpszName[0] == '#' ? cs->lpszName + 1 : cs->lpszName;
+        char* end = nullptr;
+        long id = std::strtol(name, &end, 10);
+        if (end == name || *end || id <= 0 || id > 0xFFFF)
+            return 0;
+        s->image = reinterpret_cast<HANDLE>(LoadIcon(cs->hInstance, MAKEINTRESOURCE(id)));
+        SIZE size{};
+        if (!(static_cast<DWORD>(cs->style) & SS_CENTERIMAGE) &&
+            IconSize(reinterpret_cast<HICON>(s->image), &size))
+            SetWindowPos(hwnd, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    }
     case WM_PAINT:
         PaintStatic(hwnd);
         return 0;

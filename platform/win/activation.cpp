@@ -6,6 +6,7 @@
 
 #include "platform/win/desktop_link.h"
 #include "platform/win/message.h"
+#include "platform/win/nonclient.h"
 #include "platform/win/user_state.h"
 #include "platform/win/window.h"
 
@@ -48,6 +49,7 @@ void SetKeyDown(UINT vk, bool down)
 
 void NoteInputMessage(const MSG& m)
 {
+    NoteInputForMenuBar(m);
     switch (m.message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:

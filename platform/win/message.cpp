@@ -51,9 +51,23 @@ MSG Stamp(MSG m)
 // The order of retrieval: sent messages, posted messages and input, WM_QUIT, WM_PAINT,
 // WM_TIMER. Posted input for a disabled window (or one under a disabled parent) is
 // dropped here, so a modal loop never hands its owner a click.
-bool TakeMessage(Queue& q, MSG* out, HWND filter, UINT lo, UINT hi, bool remove)
+// Handles what other threads have sent; true when there was anything. A message that
+// arrives after the look stays queued, where the wait sees it.
+bool ReceiveAnySent(Queue& q)
 {
+    {
+        std::lock_guard g(q.mu);
+        if (q.sent.empty())
+            return false;
+    }
     detail::ReceiveSentMessages(q);
+    return true;
+}
+
+bool TakeMessage(Queue& q, MSG* out, HWND filter, UINT lo, UINT hi, bool remove, bool* receivedSent = nullptr)
+{
+    if (ReceiveAnySent(q) && receivedSent)
+        *receivedSent = true;
     State& s = S();
     {
         std::lock_guard gs(s.mu);
@@ -213,7 +227,10 @@ bool WaitMessageUntil(uint64_t deadlineMs)
     uint64_t gen = q->paintGen;
     MSG m;
     CurrentBackend().Pump();
-    if (!TakeMessage(*q, &m, nullptr, 0, 0, false)) {
+    // A sent message handled here may be the one the caller waits for (a click that
+    // ends a dialog): the caller looks at its condition again before anyone sleeps.
+    bool receivedSent = false;
+    if (!TakeMessage(*q, &m, nullptr, 0, 0, false, &receivedSent) && !receivedSent) {
         detail::PresentBeforeBlocking();
         WaitForWork(*q, gen, deadlineMs);
     }

@@ -31,6 +31,9 @@ ModalEnd RunModalLoop(const ModalLoop& loop)
             DispatchMessage(&m);
             continue;
         }
+        // The peek handles sent messages, and one of them may have ended the loop.
+        if (loop.done && loop.done())
+            break;
         uint64_t deadline = loop.pollMs == clock::kForever ? clock::kForever : clock::NowMs() + loop.pollMs;
         detail::WaitMessageUntil(deadline);
     }

@@ -115,6 +115,7 @@ inline constexpr WPARAM SC_MINIMIZE = 0xF020;
 inline constexpr WPARAM SC_MAXIMIZE = 0xF030;
 inline constexpr WPARAM SC_CLOSE = 0xF060;
 inline constexpr WPARAM SC_RESTORE = 0xF120;
+inline constexpr WPARAM SC_KEYMENU = 0xF100;
 
 // WM_NCHITTEST answers.
 inline constexpr LRESULT HTERROR = -2;

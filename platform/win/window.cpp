@@ -7,6 +7,7 @@
 
 #include "platform/win/activation.h"
 #include "platform/win/message.h"
+#include "platform/win/nonclient.h"
 #include "platform/win/paint.h"
 #include "platform/win/system_classes.h"
 #include "platform/win/user_state.h"
@@ -272,6 +273,9 @@ LRESULT HitTestDefault(HWND hwnd, LPARAM lParam)
     if (!PtInRect(&r, pt))
         return HTNOWHERE;
     RECT m = detail::NonClientMargins(w->style, w->exStyle, w->menu != nullptr && !w->parent);
+    if (w->menu && !w->parent && pt.y < o.y && pt.y >= o.y - detail::kMenuBarHeight && pt.x >= o.x &&
+        pt.x < o.x + c.right)
+        return HTMENU;
     if ((w->style & WS_CAPTION) == WS_CAPTION && pt.y < o.y && pt.y >= r.top + m.left)
         return HTCAPTION;
     return HTBORDER;
@@ -358,6 +362,17 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     HWND hwnd = nullptr;
     bool visible = (style & WS_VISIBLE) != 0;
     CREATESTRUCT cs;
+    if (!(style & WS_CHILD) && !menu && detail::GetMenuBarHooks().loadClassMenu) {
+        // A top-level window without a menu of its own takes its class's.
+        LPCSTR menuName = nullptr;
+        {
+            std::lock_guard g(s.mu);
+            if (auto cls = FindClassLocked(className))
+                menuName = cls->menuName;
+        }
+        if (menuName)
+            menu = detail::GetMenuBarHooks().loadClassMenu(hInstance, menuName);
+    }
     {
         std::lock_guard g(s.mu);
         auto cls = FindClassLocked(className);
@@ -470,6 +485,7 @@ void DestroyTree(HWND hwnd, bool ncPhase)
     if (!ncPhase)
         return;
     SendMessage(hwnd, WM_NCDESTROY, 0, 0);
+    detail::ForgetMenuBar(hwnd);
     State& s = S();
     std::shared_ptr<detail::Queue> q;
     {
@@ -546,6 +562,8 @@ BOOL DestroyWindow(HWND hwnd)
 
 LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    if (LRESULT r = 0; detail::MenuBarDefaultProc(hwnd, msg, wParam, lParam, &r))
+        return r;
     switch (msg) {
     case WM_NCCREATE: {
         auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);

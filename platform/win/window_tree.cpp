@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/win/nonclient.h"
 #include "platform/win/user_state.h"
 #include "platform/win/window.h"
 
@@ -115,6 +116,7 @@ BOOL SetMenu(HWND hwnd, HMENU menu)
     // The window keeps its rectangle; its client area shrinks or grows by the bar.
     SetWindowPos(hwnd, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    detail::InvalidateMenuBar(hwnd);
     return TRUE;
 }
 

@@ -1,4 +1,4 @@
-// windemo's Options dialog and message box, filled in and answered through deskctl.
+// windemo's Options dialog, message box and menu bar, filled in, answered and worked through deskctl.
 #include <algorithm>
 
 #include "platform/win/process.h"
@@ -79,6 +79,34 @@ TEST_F(WindemoUi, OptionsDialogIsFilledInCheckedAndPressed)
     EXPECT_TRUE(std::any_of(log->begin(), log->end(), [](const auto& e) {
         return e.kind == "msgbox" && e.text.find("Return to main menu?") != std::string::npos;
     }));
+    EXPECT_EQ(Deskctl({"key", "WinDemo", "ESC"}), 0);
+    EXPECT_EQ(Desktop().WaitExit(demo, 10000), 0);
+}
+
+TEST_F(WindemoUi, MenuBarIsWorkedByKeysAndClicks)
+{
+    auto demo = Start("tools/windemo", {}, SW_SHOWNORMAL);
+    ASSERT_NE(WaitWindow("WinDemo"), nullptr);
+    // F10 selects the bar; Down opens "Demo", Down again is "Options...", Enter gives it.
+    for (const char* key : {"F10", "DOWN", "DOWN", "ENTER"})
+        ASSERT_EQ(Deskctl({"key", "WinDemo", key}), 0) << key;
+    ASSERT_NE(WaitWindow("Options"), nullptr);
+    ASSERT_EQ(ClickControl("Options", ControlByText(Window("Options"), "Cancel")), 0);
+    EXPECT_NE(Auto().Wait("Options", 10000, true), nullptr);
+    // A click on the bar strip above the client area opens "Help"; its one item follows.
+    ASSERT_EQ(Deskctl({"click", "WinDemo", "50", "-9"}), 0);
+    ASSERT_NE(WaitWindow("#32768"), nullptr);
+    ASSERT_EQ(Deskctl({"key", "WinDemo", "DOWN"}), 0);
+    ASSERT_EQ(Deskctl({"key", "WinDemo", "ENTER"}), 0);
+    ASSERT_NE(WaitWindow("About the demo"), nullptr);
+    ASSERT_EQ(ClickControl("About the demo", ControlByText(Window("About the demo"), "OK")), 0);
+    auto log = Auto().Log(demo.pid, false);
+    ASSERT_TRUE(log.has_value());
+    std::vector<std::string> menus;
+    for (const auto& e : *log)
+        if (e.kind == "menu")
+            menus.push_back(e.text);
+    EXPECT_EQ(menus, (std::vector<std::string>{"40001|Options...", "40004|About the demo"}));
     EXPECT_EQ(Deskctl({"key", "WinDemo", "ESC"}), 0);
     EXPECT_EQ(Desktop().WaitExit(demo, 10000), 0);
 }

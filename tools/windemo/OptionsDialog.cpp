@@ -83,6 +83,15 @@ LRESULT CommandsProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         ShowTitle(hwnd, r == IDYES ? "answered Yes" : "answered No");
         return 0;
     }
+    if (msg == WM_COMMAND && LOWORD(wParam) == kCmdExit) {
+        PostMessage(hwnd, WM_CLOSE, 0, 0);
+        return 0;
+    }
+    if (msg == WM_COMMAND && LOWORD(wParam) == kCmdAbout) {
+        MessageBox(hwnd, "Platform demo\nwindows, drawing, sound and controls", "About the demo",
+                   MB_OK | MB_ICONINFORMATION);
+        return 0;
+    }
     return CallWindowProc(gDemoProc, hwnd, msg, wParam, lParam);
 }
 
@@ -93,6 +102,15 @@ void AddOptionsCommands(HWND demo)
     SetResourceTable(&DemoResources());
     gDemoProc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtr(demo, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CommandsProc)));
+    // The menu bar takes its strip from the window, not from the 640x480 picture.
+    RECT c{}, w{};
+    GetClientRect(demo, &c);
+    GetWindowRect(demo, &w);
+    SetMenu(demo, LoadMenu(nullptr, MAKEINTRESOURCE(kMainMenu)));
+    RECT need = c;
+    AdjustWindowRect(&need, static_cast<DWORD>(GetWindowLongPtr(demo, GWL_STYLE)), TRUE);
+    SetWindowPos(demo, nullptr, 0, 0, need.right - need.left, need.bottom - need.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 } // namespace windemo

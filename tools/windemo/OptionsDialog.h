@@ -6,8 +6,9 @@
 
 namespace windemo {
 
-// Takes the demo window's commands: the accelerators' ids go to the dialog and the
-// box, everything else to the window's own procedure.
+// Gives the demo window its menu bar and takes its commands: the menu's and the
+// accelerators' ids go to the dialog, the box and the about box,
+// everything else to the window's own procedure.
 void AddOptionsCommands(win::HWND demo);
 
 } // namespace windemo

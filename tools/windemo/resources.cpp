@@ -1,4 +1,4 @@
-// The demo's resources: its Options dialog, its accelerators and its strings.
+// The demo's resources: its menu, its Options dialog, its accelerators and its strings.
 #include "tools/windemo/resources.h"
 
 namespace windemo {
@@ -35,6 +35,17 @@ const ResourceTable& DemoResources()
                 {IDCANCEL, "BUTTON", "Cancel", WS_VISIBLE | WS_TABSTOP, 129, 97, 50, 14},
             },
         }};
+        t.menus = {{kMainMenu,
+                    {
+                        {"&Demo",
+                         0,
+                         MF_POPUP,
+                         {{"&Options...\tF2", static_cast<UINT>(kCmdOptions)},
+                          {"&Message box\tF3", static_cast<UINT>(kCmdMessage)},
+                          {"", 0, MF_SEPARATOR},
+                          {"E&xit", static_cast<UINT>(kCmdExit)}}},
+                        {"&Help", 0, MF_POPUP, {{"&About the demo", static_cast<UINT>(kCmdAbout)}}},
+                    }}};
         t.accelerators = {{kAccelerators,
                            {{FVIRTKEY, static_cast<WORD>(VK_F2), static_cast<WORD>(kCmdOptions)},
                             {FVIRTKEY, static_cast<WORD>(VK_F3), static_cast<WORD>(kCmdMessage)}}}};

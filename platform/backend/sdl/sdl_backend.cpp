@@ -18,8 +18,10 @@
 #include "platform/win/activation.h"
 #include "platform/win/backend.h"
 #include "platform/win/clock.h"
+#include "platform/win/cursor_image.h"
 #include "platform/win/input.h"
 #include "platform/win/message.h"
+#include "platform/win/nonclient.h"
 #include "platform/win/paint.h"
 #include "platform/win/user_state.h"
 #include "platform/win/window.h"
@@ -118,6 +120,10 @@ struct RealWindow {
     // Shown again even when nothing was drawn (exposed, shown, resized).
     bool forcePresent = true;
     std::vector<RECT> uploads; // since TakeUploads last looked
+    // A menu bar's strip sits above the client picture in the real window: the window
+    // manager draws the caption and frame, the layer draws the bar.
+    int bar = 0;
+    uint64_t barVersion = 0;
 };
 
 void DestroyRealWindow(RealWindow& rw)
@@ -157,6 +163,9 @@ public:
             DestroyRealWindow(rw);
         for (auto& [id, c] : cursors_)
             SDL_FreeCursor(c);
+        for (auto& [id, c] : programCursors_)
+            if (c)
+                SDL_FreeCursor(c);
         SDL_Quit();
     }
 
@@ -257,6 +266,7 @@ public:
         if (it == windows_.end() || !it->second.texture || sdl::DisplayGone())
             return std::nullopt;
         RealWindow& rw = it->second;
+        y += rw.bar;
         if (x < 0 || y < 0 || x >= rw.textureW || y >= rw.textureH)
             return std::nullopt;
         // What the window shows is the texture drawn anew; read it from the renderer's
@@ -298,10 +308,24 @@ private:
         if (!ComposeWindow(hwnd, frame_))
             return;
         rw.forcePresent = false;
+        bool barChanged = false;
+        if (rw.bar > 0)
+            barChanged = AddMenuBar(hwnd, rw);
         const int w = frame_.width, h = frame_.height;
         if (w == 0 || h == 0)
             return;
         bool whole = changed.Whole();
+        if (rw.bar > 0 && !whole) {
+            // The client's rectangles move down by the strip; a redrawn strip goes too.
+            DirtyArea moved;
+            for (RECT r : changed.Rects()) {
+                OffsetRect(&r, 0, rw.bar);
+                moved.Add(r, w, h);
+            }
+            if (barChanged)
+                moved.Add(RECT{0, 0, w, rw.bar}, w, h);
+            changed = moved;
+        }
         if (!rw.texture || rw.textureW != w || rw.textureH != h) {
             if (rw.texture)
                 SDL_DestroyTexture(rw.texture);
@@ -322,14 +346,59 @@ private:
             SDL_Rect area{r.left, r.top, r.right - r.left, r.bottom - r.top};
             SDL_UpdateTexture(rw.texture, &area, frame_.Row(r.top) + r.left, w * 4);
         }
-        // Kept for the tests' look at what went; bounded for a program nobody asks.
-        if (rw.uploads.size() < 256)
-            rw.uploads.insert(rw.uploads.end(), uploads.begin(), uploads.end());
+        // Kept for the tests' look at what went (in client pixels); bounded for a program
+        // nobody asks.
+        for (RECT r : uploads)
+            if (rw.uploads.size() < 256) {
+                OffsetRect(&r, 0, -rw.bar);
+                rw.uploads.push_back(r);
+            }
         SDL_SetRenderDrawColor(rw.renderer, 0, 0, 0, 255);
         SDL_RenderClear(rw.renderer);
         SDL_Rect all{0, 0, w, h};
         SDL_RenderCopy(rw.renderer, rw.texture, nullptr, &all);
         SDL_RenderPresent(rw.renderer);
+    }
+
+    // Puts the menu bar's strip above the composed client picture; true when the strip
+    // was drawn anew since last shown.
+    bool AddMenuBar(HWND hwnd, RealWindow& rw)
+    {
+        Surface strip;
+        uint64_t version = 0;
+        if (!detail::CopyMenuBar(hwnd, strip, &version) || strip.width != frame_.width)
+            return false;
+        Surface both;
+        both.width = frame_.width;
+        both.height = frame_.height + strip.height;
+        both.pixels = std::move(strip.pixels);
+        both.pixels.insert(both.pixels.end(), frame_.pixels.begin(), frame_.pixels.end());
+        frame_ = std::move(both);
+        bool changed = version != rw.barVersion;
+        rw.barVersion = version;
+        return changed;
+    }
+
+    // A cursor of the program's own resources (a standard id is the system's), made once.
+    SDL_Cursor* ProgramCursor(WORD id)
+    {
+        for (const CursorMap& m : kCursors)
+            if (m.id == id)
+                return nullptr;
+        auto it = programCursors_.find(id);
+        if (it != programCursors_.end())
+            return it->second;
+        SDL_Cursor* made = nullptr;
+        Surface px;
+        if (detail::LoadCursorImage(id, px) && px.width > 0 && px.height > 0) {
+            if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.pixels.data(), px.width, px.height, 32,
+                                                                    px.width * 4, SDL_PIXELFORMAT_ARGB8888)) {
+                made = SDL_CreateColorCursor(s, 0, 0);
+                SDL_FreeSurface(s);
+            }
+        }
+        programCursors_[id] = made;
+        return made;
     }
 
     // Real windows follow the layer's windows; only the backend's thread touches SDL.
@@ -351,15 +420,19 @@ private:
             SyncWindow(h);
         if (cursor != shownCursor_) {
             shownCursor_ = cursor;
-            SDL_SystemCursor sc = SDL_SYSTEM_CURSOR_ARROW;
-            for (const CursorMap& m : kCursors)
-                if (m.id == cursor)
-                    sc = m.cursor;
-            auto it = cursors_.find(sc);
-            if (it == cursors_.end())
-                it = cursors_.emplace(sc, SDL_CreateSystemCursor(sc)).first;
-            if (it->second)
-                SDL_SetCursor(it->second);
+            if (SDL_Cursor* own = ProgramCursor(cursor)) {
+                SDL_SetCursor(own);
+            } else {
+                SDL_SystemCursor sc = SDL_SYSTEM_CURSOR_ARROW;
+                for (const CursorMap& m : kCursors)
+                    if (m.id == cursor)
+                        sc = m.cursor;
+                auto it = cursors_.find(sc);
+                if (it == cursors_.end())
+                    it = cursors_.emplace(sc, SDL_CreateSystemCursor(sc)).first;
+                if (it->second)
+                    SDL_SetCursor(it->second);
+            }
         }
         if (warp)
             for (auto& [hwnd, rw] : windows_) {
@@ -369,7 +442,7 @@ private:
                 GetClientRect(hwnd, &c);
                 if (warpTo.x >= o.x && warpTo.y >= o.y && warpTo.x < o.x + c.right &&
                     warpTo.y < o.y + c.bottom)
-                    SDL_WarpMouseInWindow(rw.window, warpTo.x - o.x, warpTo.y - o.y);
+                    SDL_WarpMouseInWindow(rw.window, warpTo.x - o.x, warpTo.y - o.y + rw.bar);
             }
     }
 
@@ -378,6 +451,7 @@ private:
         struct Facts {
             bool exists = false, mine = false, visible = false, minimized = false, resizable = false,
                  caption = false;
+            int bar = 0;
             std::string title;
             POINT origin;
             int w = 0, h = 0;
@@ -397,6 +471,11 @@ private:
                 RECT c = detail::ClientRectOf(*w);
                 f.w = c.right;
                 f.h = c.bottom;
+                if (w->menu && !w->minimized) {
+                    f.bar = detail::kMenuBarHeight;
+                    f.origin.y -= f.bar;
+                    f.h += f.bar;
+                }
             }
         }
         auto it = windows_.find(hwnd);
@@ -428,6 +507,12 @@ private:
             byId_[SDL_GetWindowID(win)] = hwnd;
         }
         RealWindow& rw = it->second;
+        // A window with a bar is told of changes to the bar too (DrawMenuBar, the hot
+        // title): its next present looks at the strip.
+        if (rw.bar != f.bar || f.bar > 0) {
+            rw.bar = f.bar;
+            rw.forcePresent = true;
+        }
         if (SDL_GetWindowTitle(rw.window) != f.title)
             SDL_SetWindowTitle(rw.window, f.title.c_str());
         if (!f.minimized) {
@@ -460,9 +545,11 @@ private:
         return it == byId_.end() ? nullptr : it->second;
     }
 
+    // x, y are the real window's; its menu bar strip lies above the client area.
     void MoveTo(HWND hwnd, int x, int y)
     {
-        POINT p{x, y};
+        auto it = windows_.find(hwnd);
+        POINT p{x, y - (it == windows_.end() ? 0 : it->second.bar)};
         ClientToScreen(hwnd, &p);
         input::MouseMove(p);
     }
@@ -509,7 +596,7 @@ private:
                 input::CloseRequest(h);
                 break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
-                input::ClientResized(h, ev.window.data1, ev.window.data2);
+                input::ClientResized(h, ev.window.data1, ev.window.data2 - windows_[h].bar);
                 windows_[h].forcePresent = true;
                 break;
             case SDL_WINDOWEVENT_EXPOSED:
@@ -554,6 +641,7 @@ private:
     std::map<HWND, RealWindow> windows_;
     std::map<Uint32, HWND> byId_;
     std::map<SDL_SystemCursor, SDL_Cursor*> cursors_;
+    std::map<HCURSOR_ID, SDL_Cursor*> programCursors_; // null: the program has none by that id
     Surface frame_;
     uint64_t lastPresent_ = 0;
     HWND focusGained_ = nullptr;

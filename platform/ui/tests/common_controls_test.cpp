@@ -133,6 +133,61 @@ TEST_F(CommonControlsTest, ReportListViewColumnsRowsAndScrolling)
     EXPECT_EQ(SendMessage(lv, LVM_GETITEMCOUNT, 0, 0), 0);
 }
 
+TEST_F(CommonControlsTest, ListViewHeaderClickNamesItsColumn)
+{
+    struct Case {
+        const char* what;
+        DWORD style;
+        int downX, upX, upY;
+        int column; // -1: no LVN_COLUMNCLICK
+    };
+    // Columns 0..80, 80..200, 200..260; the header is the top row of the control.
+    const Case cases[] = {
+        {"press and release on the second", 0, 100, 150, 5, 1},
+        {"the last", 0, 210, 210, 5, 2},
+        {"released over another column", 0, 20, 150, 5, -1},
+        {"released below the header", 0, 20, 20, 60, -1},
+        {"past the last column", 0, 280, 280, 5, -1},
+        {"a header that does not sort", LVS_NOSORTHEADER, 100, 100, 5, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HWND lv = MakeControl(parent, WC_LISTVIEW, "", LVS_REPORT | c.style, 61, 10, 10, 300, 120);
+        const int widths[] = {80, 120, 60};
+        for (int i = 0; i < 3; ++i) {
+            LVCOLUMN col;
+            col.mask = LVCF_TEXT | LVCF_WIDTH;
+            col.pszText = const_cast<char*>("Head");
+            col.cx = widths[i];
+            SendMessage(lv, LVM_INSERTCOLUMN, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&col));
+        }
+        std::vector<int> clicked;
+        ParentHook() = [&](HWND, UINT m, WPARAM, LPARAM l, LRESULT*) {
+            if (m == WM_NOTIFY && reinterpret_cast<const NMHDR*>(l)->code == LVN_COLUMNCLICK) {
+                auto* n = reinterpret_cast<const NMLISTVIEW*>(l);
+                EXPECT_EQ(n->iItem, -1);
+                EXPECT_EQ(n->hdr.hwndFrom, lv);
+                clicked.push_back(n->iSubItem);
+            }
+            return false;
+        };
+        headless::MouseMoveClient(lv, c.downX, 5);
+        headless::MouseDown();
+        headless::MouseMoveClient(lv, c.upX, c.upY);
+        headless::MouseUp();
+        Pump();
+        ParentHook() = nullptr;
+        if (c.column < 0) {
+            EXPECT_TRUE(clicked.empty());
+        } else {
+            ASSERT_EQ(clicked.size(), 1u);
+            EXPECT_EQ(clicked[0], c.column);
+        }
+        EXPECT_NE(GetCapture(), lv);
+        DestroyWindow(lv);
+    }
+}
+
 TEST_F(CommonControlsTest, ProgressAndStatusBars)
 {
     HWND bar = MakeControl(parent, PROGRESS_CLASS, "", 0, 70, 10, 10, 200, 16);

@@ -129,18 +129,22 @@ TEST_F(MessageBoxTest, SentMessagesAreAnsweredWhileTheBoxIsOpen)
         *r = 77;
         return true;
     };
-    std::thread other;
-    LRESULT answer = 0;
-    RunSteps(owner, {[&] {
-                 HWND box = FindBox();
-                 other = std::thread([&, box] {
-                     answer = SendMessage(owner, kAlive, 0, 0);
-                     SendMessage(GetDlgItem(box, IDYES), BM_CLICK, 0, 0);
-                 });
-             }});
-    EXPECT_EQ(MessageBox(owner, "Return to main menu?", "Module", MB_YESNO), IDYES);
-    other.join();
-    EXPECT_EQ(answer, 77);
+    // The click from the other thread lands wherever the box's loop happens to be;
+    // many rounds give it many places.
+    for (int round = 0; round < 50; ++round) {
+        std::thread other;
+        LRESULT answer = 0;
+        RunSteps(owner, {[&] {
+                     HWND box = FindBox();
+                     other = std::thread([&, box] {
+                         answer = SendMessage(owner, kAlive, 0, 0);
+                         SendMessage(GetDlgItem(box, IDYES), BM_CLICK, 0, 0);
+                     });
+                 }});
+        EXPECT_EQ(MessageBox(owner, "Return to main menu?", "Module", MB_YESNO), IDYES);
+        other.join();
+        EXPECT_EQ(answer, 77);
+    }
 }
 
 TEST_F(MessageBoxTest, TaskModalBoxWithoutOwnerDisablesTheThreadsWindows)

@@ -1,18 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "platform/gdi/gdi.h"
 #include "platform/ui/tests/ui_test_util.h"
+#include "platform/win/cursor_image.h"
 
 using namespace win;
 
 namespace {
 
-// A 2x1 BMP, 24 bits, bottom-up: written field by field.
-std::vector<uint8_t> TinyBmp()
+// A 2x1 BMP, 24 bits, bottom-up: written field by field. The pixels are blue, green,
+// red bytes, then the row's padding.
+std::vector<uint8_t> TinyBmp(const std::array<uint8_t, 8>& px = {0, 0, 255, 0, 255, 0, 0, 0})
 {
     std::vector<uint8_t> b;
     auto u16 = [&](uint16_t v) {
@@ -39,8 +42,7 @@ std::vector<uint8_t> TinyBmp()
     u32(0);
     u32(0);
     u32(0);
-    const uint8_t px[8] = {0, 0, 255, 0, 255, 0, 0, 0}; // red, green, padding
-    b.insert(b.end(), px, px + 8);
+    b.insert(b.end(), px.begin(), px.end());
     return b;
 }
 
@@ -53,6 +55,11 @@ struct ResourcesTest : ::testing::Test {
         auto bmp = TinyBmp();
         std::ofstream(dir / "Chip.bmp", std::ios::binary)
             .write(reinterpret_cast<const char*>(bmp.data()), static_cast<std::streamsize>(bmp.size()));
+        auto icon = TinyBmp({255, 0, 255, 0, 255, 0, 0, 0}); // magenta (see-through), green
+        std::ofstream(dir / "face.bmp", std::ios::binary)
+            .write(reinterpret_cast<const char*>(icon.data()), static_cast<std::streamsize>(icon.size()));
+        table.icons = {{130, nullptr, "face.bmp"}};
+        table.cursors = {{140, nullptr, "face.bmp"}};
         table.assetFolder = dir.string();
         table.strings = {{1, "Welcome"}, {152, "Please specify your Country"}};
         table.waves = {{7, "CLICK", "click.wav"}};
@@ -123,6 +130,48 @@ TEST_F(ResourcesTest, DialogByIdFromTheTable)
     };
     EXPECT_EQ(DialogBox(nullptr, MAKEINTRESOURCE(106), owner, proc), 5);
     DestroyWindow(owner);
+}
+
+TEST_F(ResourcesTest, ProgramIconsFromFilesAndStandardIconsDrawn)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP canvas = CreateCompatibleBitmap(dc, 40, 40);
+    HGDIOBJ old = SelectObject(dc, canvas);
+    RECT all{0, 0, 40, 40};
+    HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
+    FillRect(dc, &all, white);
+    // The program's icon: its magenta pixel lets the white through.
+    EXPECT_TRUE(DrawIcon(dc, 3, 4, LoadIcon(nullptr, MAKEINTRESOURCE(130))));
+    EXPECT_EQ(GetPixel(dc, 3, 4), RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(dc, 4, 4), RGB(0, 255, 0));
+    // A standard one the layer draws: the stop sign is red.
+    FillRect(dc, &all, white);
+    EXPECT_TRUE(DrawIcon(dc, 0, 0, LoadIcon(nullptr, IDI_HAND)));
+    EXPECT_EQ(GetPixel(dc, 8, 16), RGB(255, 0, 0));
+    EXPECT_FALSE(DrawIcon(dc, 0, 0, nullptr));
+    SelectObject(dc, old);
+    DeleteObject(canvas);
+    DeleteObject(white);
+    DeleteDC(dc);
+    // An icon static names its icon and takes its size.
+    HWND parent = uitest::MakeParent();
+    HWND icon = uitest::MakeControl(parent, "STATIC", "#130", SS_ICON, 9, 10, 10, 100, 100);
+    RECT r;
+    GetClientRect(icon, &r);
+    EXPECT_EQ(r.right, 2);
+    EXPECT_EQ(r.bottom, 1);
+    EXPECT_NE(SendMessage(icon, STM_GETICON, 0, 0), 0);
+    HWND unknown = uitest::MakeControl(parent, "STATIC", "nothing", SS_ICON, 10, 10, 40, 32, 32);
+    EXPECT_EQ(SendMessage(unknown, STM_GETICON, 0, 0), 0);
+    DestroyWindow(parent);
+    // A cursor file comes to the backend with alpha: none where magenta was.
+    Surface cursor;
+    ASSERT_TRUE(detail::LoadCursorImage(CursorResourceId(LoadCursor(nullptr, MAKEINTRESOURCE(140))), cursor));
+    ASSERT_EQ(cursor.width, 2);
+    ASSERT_EQ(cursor.height, 1);
+    EXPECT_EQ(cursor.pixels[0], 0u);
+    EXPECT_EQ(cursor.pixels[1], 0xFF00FF00u);
+    EXPECT_FALSE(detail::LoadCursorImage(141, cursor));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/gdi/gdi.h"
 #include "platform/gdi/screenshot.h"
 #include "platform/ui/tests/ui_test_util.h"
 
@@ -140,6 +141,65 @@ TEST(ScreenshotTest, TabsListViewAndStatusBarDraw)
     ASSERT_GT(shot.height, 300);
     if (const char* out = std::getenv("UI_SCREENSHOT_DIR"))
         SaveSurfacePng(shot, std::string(out) + "/cashier.png");
+    DestroyWindow(frame);
+}
+
+// Scroll bars, a multiple-selection list, an owner-drawn list and an icon static.
+TEST(ScreenshotTest, ScrollBarsListsAndIconDraw)
+{
+    HWND frame = MakeParent(360, 260);
+    ParentHook() = [](HWND, UINT m, WPARAM, LPARAM l, LRESULT* r) {
+        if (m != WM_DRAWITEM)
+            return false;
+        // The parent paints each owner-drawn row as a swatch of the colour it holds.
+        auto* di = reinterpret_cast<const DRAWITEMSTRUCT*>(l);
+        HBRUSH b = CreateSolidBrush(static_cast<COLORREF>(di->itemData));
+        RECT sw = di->rcItem;
+        InflateRect(&sw, -2, -2);
+        FillRect(di->hDC, &sw, b);
+        DeleteObject(b);
+        *r = TRUE;
+        return true;
+    };
+    HWND vbar = MakeControl(frame, "SCROLLBAR", "", SBS_VERT, 1, 10, 10, 16, 150);
+    HWND hbar = MakeControl(frame, "SCROLLBAR", "", SBS_HORZ, 2, 30, 144, 150, 16);
+    SetScrollRange(vbar, SB_CTL, 0, 10, TRUE);
+    SetScrollPos(vbar, SB_CTL, 5, TRUE);
+    SCROLLINFO si;
+    si.fMask = SIF_ALL;
+    si.nMax = 99;
+    si.nPage = 25;
+    SetScrollInfo(hbar, SB_CTL, &si, TRUE);
+    HWND multi = MakeControl(frame, "LISTBOX", "", WS_BORDER | LBS_EXTENDEDSEL, 3, 30, 10, 100, 120);
+    for (const char* t : {"Blackjack", "Roulette", "Video Poker", "Pai Gow", "Slots"})
+        SendMessage(multi, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
+    SendMessage(multi, LB_SETSEL, TRUE, 1);
+    SendMessage(multi, LB_SETSEL, TRUE, 3);
+    HWND swatches = MakeControl(frame, "LISTBOX", "", WS_BORDER | LBS_OWNERDRAWFIXED, 4, 140, 10, 80, 120);
+    for (COLORREF c : {RGB(200, 0, 0), RGB(0, 150, 0), RGB(0, 0, 200)})
+        SendMessage(swatches, LB_ADDSTRING, 0, static_cast<LPARAM>(c));
+    HWND icon = MakeControl(frame, "STATIC", "#32514", SS_ICON, 5, 240, 10, 0, 0); // IDI_QUESTION
+    Pump();
+    Surface shot = headless::Snapshot(frame);
+    auto at = [&](HWND c, int x, int y) {
+        POINT p{x, y};
+        ClientToScreen(c, &p);
+        ScreenToClient(frame, &p);
+        return shot.Row(p.y)[p.x] & 0xFFFFFF;
+    };
+    int row = static_cast<int>(SendMessage(multi, LB_GETITEMHEIGHT, 0, 0));
+    EXPECT_EQ(at(multi, 90, row + row / 2), 0x000080u);     // marked: Roulette
+    EXPECT_EQ(at(multi, 90, 2 * row + row / 2), 0xFFFFFFu); // not: Video Poker
+    EXPECT_EQ(at(multi, 90, 3 * row + row / 2), 0x000080u); // marked: Pai Gow
+    int srow = static_cast<int>(SendMessage(swatches, LB_GETITEMHEIGHT, 0, 0));
+    EXPECT_EQ(at(swatches, 40, srow + srow / 2), 0x009600u);
+    EXPECT_EQ(at(icon, 8, 16), 0x0000FFu);
+    // The vertical thumb sits half way down its track; the arrows are button faces.
+    EXPECT_EQ(at(vbar, 8, 75), 0xC0C0C0u);
+    EXPECT_EQ(at(vbar, 3, 3), 0xC0C0C0u);
+    if (const char* out = std::getenv("UI_SCREENSHOT_DIR"))
+        SaveSurfacePng(shot, std::string(out) + "/scroll-lists-icon.png");
+    ParentHook() = nullptr;
     DestroyWindow(frame);
 }
 

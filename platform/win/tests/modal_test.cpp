@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "platform/backend/headless/headless.h"
 #include "platform/win/tests/window_test_util.h"
+#include "platform/win/user_state.h"
 
 using namespace win;
 using namespace wintest;
@@ -109,6 +112,70 @@ TEST_F(ModalTest, QuitEndsEveryLevelAndReachesTheOuterLoop)
     EXPECT_EQ(m.wParam, 3u);
     EXPECT_TRUE(IsWindowEnabled(owner));
     DestroyWindow(owner);
+}
+
+// A message from another thread that ends the loop may land at any of the loop's looks
+// at its condition: right before its peek, between the peek and the wait, or while it
+// sleeps. Each place is hit on purpose by queueing the message from inside done().
+TEST_F(ModalTest, ASentMessageThatEndsTheLoopIsNeverSleptThrough)
+{
+    constexpr UINT kEnd = WM_USER + 3;
+    HWND box = MakeTop("box");
+    Pump();
+    // 1: before the first peek; 2: after an empty peek, before the wait; 0: whenever
+    // the other thread gets to it, mostly while the loop sleeps.
+    for (int at : {1, 2, 0}) {
+        SCOPED_TRACE(at);
+        std::atomic<bool> done{false};
+        Hook() = [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT* r) {
+            if (h != box || m != kEnd)
+                return false;
+            done = true;
+            *r = 1;
+            return true;
+        };
+        std::thread sender;
+        int calls = 0;
+        ModalLoop loop;
+        loop.done = [&] {
+            if (++calls == at) {
+                sender = std::thread([box] { SendMessage(box, kEnd, 0, 0); });
+                const auto& q = detail::CurrentQueue();
+                for (;;) {
+                    std::lock_guard g(q->mu);
+                    if (!q->sent.empty())
+                        break;
+                }
+            }
+            return done.load();
+        };
+        // Should the loop sleep through it, a later post wakes it and the test fails
+        // instead of hanging.
+        std::mutex mu;
+        std::condition_variable cv;
+        bool finished = false, rescued = false;
+        std::thread watchdog([&] {
+            std::unique_lock lk(mu);
+            if (!cv.wait_for(lk, std::chrono::seconds(20), [&] { return finished; })) {
+                rescued = true;
+                PostMessage(box, WM_NULL, 0, 0);
+            }
+        });
+        if (at == 0)
+            sender = std::thread([box] { SendMessage(box, kEnd, 0, 0); });
+        EXPECT_EQ(RunModalLoop(loop), ModalEnd::Done);
+        {
+            std::lock_guard g(mu);
+            finished = true;
+        }
+        cv.notify_all();
+        watchdog.join();
+        sender.join();
+        EXPECT_FALSE(rescued);
+        EXPECT_TRUE(done);
+    }
+    Hook() = nullptr;
+    DestroyWindow(box);
 }
 
 } // namespace

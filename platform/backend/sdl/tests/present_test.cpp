@@ -2,6 +2,7 @@
 // drawing changed, and the window still shows the whole picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -11,7 +12,9 @@
 #include "platform/backend/sdl/tests/private_x.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/backend.h"
+#include "platform/win/nonclient.h"
 #include "platform/win/tests/window_test_util.h"
+#include "platform/win/window_tree.h"
 
 // The X and D-Bus libraries under SDL keep allocations until exit.
 extern "C" const char* __lsan_default_options()
@@ -158,6 +161,36 @@ TEST_F(SdlPresent, ASurfaceMarkedDirtyWithoutARectangleIsSentWhole)
     EXPECT_TRUE(Same(up[0], RECT{0, 0, s->width, s->height}));
     EXPECT_EQ(sdl::PresentedPixel(w_, 10, 10), std::optional<uint32_t>(0xFF0000u));
     EXPECT_EQ(sdl::PresentedPixel(w_, 10, 100), std::optional<uint32_t>(0x0000FFu));
+}
+
+uint32_t gStripColour = 0x123456;
+
+TEST_F(SdlPresent, AMenuBarStripIsShownAboveTheClientPicture)
+{
+    detail::MenuBarHooks hooks;
+    hooks.draw = [](HWND, Surface& strip) {
+        std::fill(strip.pixels.begin(), strip.pixels.end(), gStripColour);
+    };
+    detail::SetMenuBarHooks(hooks);
+    // The layer does not look into the menu; any handle gives the window a bar.
+    SetMenu(w_, reinterpret_cast<HMENU>(uintptr_t{0x77}));
+    RECT client{};
+    GetClientRect(w_, &client);
+    Fill(w_, client, RGB(0, 0, 255));
+    PumpFor(50);
+    EXPECT_EQ(sdl::PresentedPixel(w_, 5, -5), std::optional<uint32_t>(0x123456u));
+    EXPECT_EQ(sdl::PresentedPixel(w_, 5, 5), std::optional<uint32_t>(0x0000FFu));
+    // A bar drawn anew goes up by itself, in client pixels above row 0.
+    sdl::TakeUploads(w_);
+    gStripColour = 0x00FF00;
+    detail::InvalidateMenuBar(w_);
+    PumpFor(50);
+    auto up = sdl::TakeUploads(w_);
+    ASSERT_GE(up.size(), 1u) << Text(up);
+    EXPECT_TRUE(Same(up[0], RECT{0, -detail::kMenuBarHeight, client.right, 0})) << Text(up);
+    EXPECT_EQ(sdl::PresentedPixel(w_, 5, -5), std::optional<uint32_t>(0x00FF00u));
+    SetMenu(w_, nullptr);
+    detail::SetMenuBarHooks({});
 }
 
 } // namespace
