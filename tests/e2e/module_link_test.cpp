@@ -175,4 +175,20 @@ TEST_F(ModuleLink, OptionsDialogSetsTheSwitchesAndRududaCfgKeepsThem)
     EXPECT_EQ(read(), (std::vector<char>{0, 0, 0, 0, 1, 0, 0, 0, 1, 0})) << "kept when the client left";
 }
 
+TEST_F(ModuleLink, F1ShowsTheHelpFileUntilTheModuleEnds)
+{
+    const std::string folder = CopyFolder("lumbra/GAMES/demo");
+    std::ofstream(Folder() + "/lumbra/LBCasino.hlp") << "<h1>Lumbra help</h1><p>Press Deal.</p>";
+    ModuleFixture::StartMain(folder + "/demo");
+    HWND w = Module();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(Activate(w));
+    ASSERT_TRUE(Until("c2 command=CLIENTINITANSWER&answer=ok", 2000)) << Log();
+    EXPECT_TRUE(WhileRunning([&](desk::Automation& a) { return a.Key(w, desk::KeyAction::Press, VK_F1); }));
+    ASSERT_TRUE(UntilDone([&] { return Window("Help").visible; }, 2000));
+    ASSERT_TRUE(Activate(w));
+    ASSERT_TRUE(Leave(w)) << Log();
+    EXPECT_TRUE(UntilDone([&] { return Window("Help").hwnd == nullptr; }, 2000)) << "closed with the module";
+}
+
 } // namespace

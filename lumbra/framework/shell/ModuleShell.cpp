@@ -8,6 +8,8 @@
 #include "lumbra/framework/WindowPlace.h"
 #include "platform/media/mmsystem.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/help.h"
+#include "platform/ui/menu.h"
 #include "platform/ui/message_box.h"
 #include "platform/win/clock.h"
 #include "platform/win/desktop.h"
@@ -210,6 +212,23 @@ int ModuleShell::SetupWindows()
     return mainWindow ? 1 : 0;
 }
 
+// Every module's accelerator table: F1 asks for the help.
+win::HACCEL ModuleShell::HelpAccelerator()
+{
+    if (!helpAccelerator) {
+        const win::ACCEL f1{win::FVIRTKEY, static_cast<win::WORD>(win::VK_F1),
+                            static_cast<win::WORD>(kHelpCommand)};
+        helpAccelerator = win::CreateAcceleratorTable(&f1, 1);
+    }
+    return helpAccelerator;
+}
+
+void ModuleShell::ShowHelp()
+{
+    if (!params.helpFile || !win::WinHelp(mainWindow, params.helpFile, win::HELP_FINDER, 0))
+        ShowBox(mainWindow, "Unable to activate help", params.title, kErrorBox);
+}
+
 int ModuleShell::MainLoop()
 {
     win::MSG m;
@@ -220,8 +239,10 @@ int ModuleShell::MainLoop()
                 ModuleShutdown();
                 return static_cast<int>(m.wParam);
             }
-            win::TranslateMessage(&m);
-            win::DispatchMessage(&m);
+            if (!win::TranslateAccelerator(mainWindow, HelpAccelerator(), &m)) {
+                win::TranslateMessage(&m);
+                win::DispatchMessage(&m);
+            }
         } else if (active) {
             IdleTick();
             if (params.sleepAfterTick)
@@ -286,6 +307,8 @@ win::LRESULT ModuleShell::GameWndProc(win::HWND hwnd, win::UINT msg, win::WPARAM
         return 0;
     case win::WM_DESTROY:
         music.Close();
+        if (params.helpFile)
+            win::WinHelp(hwnd, params.helpFile, win::HELP_QUIT, 0);
         win::PostQuitMessage(0);
         return 0;
     case win::MM_MCINOTIFY:
@@ -349,6 +372,10 @@ win::LRESULT ModuleShell::GameWndProc(win::HWND hwnd, win::UINT msg, win::WPARAM
     case win::WM_ACTIVATEAPP:
         active = wParam != 0;
         music.Pause(hwnd, active ? 0 : 1);
+        return 0;
+    case win::WM_COMMAND:
+        if (win::LOWORD(wParam) == kHelpCommand)
+            ShowHelp();
         return 0;
     case win::WM_KEYDOWN:
     case win::WM_KEYUP:

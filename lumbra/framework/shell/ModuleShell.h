@@ -127,7 +127,11 @@ public:
     const char* PendingError() const { return errorText.c_str(); }
     win::HWND RestoreWindow() const { return restoreWindow; }
 
+    // The help command (kHelpCommand, F1) shows the module's help file, or says it cannot.
+    void ShowHelp();
+
 private:
+    win::HACCEL HelpAccelerator();
     void ShowPendingError();
     void LoadGameConfig();
     void WriteGameConfig();
@@ -157,6 +161,7 @@ private:
     MciMusic music;
     win::HWND restoreWindow = nullptr;
     win::HWND restoreText = nullptr;
+    win::HACCEL helpAccelerator = nullptr;
     std::string errorText;
     bool serverFatalShown = false;
 };
