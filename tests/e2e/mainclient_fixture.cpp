@@ -1,5 +1,6 @@
 #include "tests/e2e/mainclient_fixture.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -99,6 +100,16 @@ MainClientFixture::MainClientFixture() : install_(Folder() + "/install")
     fs::create_directories(fs::path(install_) / "GAMES" / "midi");
 }
 
+MainClientFixture::~MainClientFixture()
+{
+    for (win::DWORD pid : clocks) {
+        if (pid == main.pid || !fs::exists("/proc/" + std::to_string(pid)))
+            continue;
+        const std::string kill = "kill -KILL " + std::to_string(pid) + " 2>/dev/null";
+        (void)std::system(kill.c_str());
+    }
+}
+
 void MainClientFixture::AddModule(const std::string& folder, const std::string& program,
                                   const std::string& exefile,
                                   const std::vector<std::pair<std::string, std::string>>& extra)
@@ -194,6 +205,15 @@ bool MainClientFixture::ClickPicture(int x, int y)
     const win::POINT o = Origin(shot);
     const win::HWND w = MainWindow();
     return Drive([&](win::desk::Automation& a) { return a.Click(w, o.x + x, o.y + y); });
+}
+
+bool MainClientFixture::IntroShown()
+{
+    win::Surface shot;
+    if (!Capture(shot))
+        return false;
+    const win::POINT o = Origin(shot);
+    return (shot.Row(o.y + L::kIntroPicture.y + 5)[o.x + L::kIntroPicture.x + 5] & 0xFFFFFF) == kIntroColour;
 }
 
 bool MainClientFixture::ShowsText(const win::Surface& shot, int x, int y, int width,

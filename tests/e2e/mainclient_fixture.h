@@ -21,6 +21,8 @@ inline constexpr uint32_t kIntroColour = 0x800000;
 class MainClientFixture : public DesktopFixture {
 protected:
     MainClientFixture();
+    // Modules left behind by a main client that ended are stopped.
+    ~MainClientFixture() override;
 
     // The install folder: res/, GAMES/ and whatever the main client writes.
     std::string Install() const { return install_; }
@@ -36,6 +38,8 @@ protected:
     // a connection of its own while the clocks move on.
     bool Drive(const std::function<bool(win::desk::Automation&)>& call, uint64_t ms = 2000);
     bool ClickPicture(int x, int y);
+    // The intro picture is on the screen.
+    bool IntroShown();
 
     win::HWND MainWindow();
     bool Visible(win::HWND w);

@@ -12,15 +12,6 @@ namespace {
 
 class MainClientRoad : public e2e::MainClientFixture {
 protected:
-    bool IntroShown()
-    {
-        win::Surface shot;
-        if (!Capture(shot))
-            return false;
-        const win::POINT o = Origin(shot);
-        return (shot.Row(o.y + L::kIntroPicture.y + 5)[o.x + L::kIntroPicture.x + 5] & 0xFFFFFF) ==
-               e2e::kIntroColour;
-    }
     bool LobbyShows(const std::string& balance)
     {
         win::Surface shot;
