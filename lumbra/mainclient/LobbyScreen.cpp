@@ -8,6 +8,8 @@
 #include "platform/ui/ui_constants.h"
 #include "platform/win/clock.h"
 #include "platform/win/message.h"
+#include "platform/win/process.h"
+#include "platform/win/shell.h"
 #include "platform/win/user.h"
 #include "platform/win/window.h"
 
@@ -302,7 +304,9 @@ void MainClient::PlayWave(const char* file)
 
 void MainClient::ShowNews()
 {
-    if (OpenWebAddress(kNewsAddress) > 32)
+    // The shell opens only web addresses and never runs a program.
+    if (win::ShellOpen(mainWindow, "open", kNewsAddress, nullptr, ".", win::SW_SHOWDEFAULT) >
+        win::kShellSuccessFloor)
         return;
     const std::string text =
         std::string("Can't open www browser, please start your www browser and visit ") + kNewsHost + "/news";

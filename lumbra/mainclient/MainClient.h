@@ -85,6 +85,7 @@ public:
     void OnMainDestroy(win::HWND window);
     void RestoreMainWindow();
     void SaveWindowPlacement();
+    int SetDisplayMode(int width, int height, int restore);
     void PaintBorders(const win::PAINTSTRUCT& paint);
     void ShowErrorBox(const char* text, const char* caption);
 
@@ -161,9 +162,5 @@ private:
     bool displayModeChanged = false;
     bool setupReadCfg = false;
 };
-
-// Refused unless the address is an http or https one (no program is ever run); the
-// shell's result, above 32 when the page was opened.
-int OpenWebAddress(const char* address);
 
 } // namespace lumbra::mainclient

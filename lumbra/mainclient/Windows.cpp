@@ -277,9 +277,19 @@ void MainClient::AppShutdown()
     palette.Free();
     panel.Free();
     FreeHitMap(hitMap);
-    // The display is put back only when this program changed it.
     if (cfg.displayMode == 1)
+        SetDisplayMode(0, 0, 1);
+}
+
+int MainClient::SetDisplayMode(int, int, int restore)
+{
+    // The display is put back only when this program changed it; the platform offers no
+    // full-screen modes, so a request for one is refused and nothing is ever changed.
+    if (restore == 1) {
         displayModeChanged = false;
+        return 1;
+    }
+    return displayModeChanged ? 1 : 0;
 }
 
 void MainClient::RestoreMainWindow()

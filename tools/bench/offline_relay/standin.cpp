@@ -75,7 +75,8 @@ LRESULT SendCopy(ULONG_PTR channel, const void* data, DWORD size, HWND from)
     cd.dwData = channel;
     cd.cbData = size;
     cd.lpData = const_cast<void*>(data);
-    return SendMessage(g.mainClient, WM_COPYDATA, reinterpret_cast<WPARAM>(from), reinterpret_cast<LPARAM>(&cd));
+    return SendMessage(g.mainClient, WM_COPYDATA, reinterpret_cast<WPARAM>(from),
+                       reinterpret_cast<LPARAM>(&cd));
 }
 
 LRESULT SendPacket(ULONG_PTR channel, const std::string& text)
@@ -112,7 +113,8 @@ void WriteRounds()
 LRESULT TakeCopy(WPARAM from, const COPYDATASTRUCT& cd)
 {
     if (cd.dwData == kChannelAccount) {
-        auto r = ParseAccountRecord(std::span<const uint8_t>(static_cast<const uint8_t*>(cd.lpData), cd.cbData));
+        auto r =
+            ParseAccountRecord(std::span<const uint8_t>(static_cast<const uint8_t*>(cd.lpData), cd.cbData));
         if (!r)
             return 0;
         g.account = *r;
@@ -129,7 +131,8 @@ LRESULT TakeCopy(WPARAM from, const COPYDATASTRUCT& cd)
     }
     if (cd.dwData == kChannelClient) {
         if (g.waiting) {
-            g.roundTrips.push_back(std::chrono::duration<double, std::micro>(Clock::now() - g.sentAt).count());
+            g.roundTrips.push_back(
+                std::chrono::duration<double, std::micro>(Clock::now() - g.sentAt).count());
             g.waiting = false;
         }
         return 1;
@@ -198,8 +201,8 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
     wc.lpszClassName = "Lumbra Standin";
     if (!RegisterClass(&wc))
         return 1;
-    g.window = CreateWindowEx(0, "Lumbra Standin", "Lumbra Standin", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
-                              nullptr, instance, nullptr);
+    g.window = CreateWindowEx(0, "Lumbra Standin", "Lumbra Standin", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100,
+                              nullptr, nullptr, instance, nullptr);
     if (!g.window)
         return 1;
     ShowWindow(g.window, showCommand);
