@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -52,6 +53,10 @@ void BM_OfflineRelayRoundTrip(benchmark::State& state)
         fs::create_directories(install / "GAMES");
         fs::copy(fs::path(DIST) / "res", install / "res", fs::copy_options::recursive);
         AddStandin(install / "GAMES", "relay", "standin", "rounds " + std::to_string(kRounds) + "\n");
+        // Not maximized, so that the picture sits at the client area's corner; no sound
+        // effects or music.
+        const char cfg[10] = {0, 0, 1, 0, 0, 0, 0, 0, 0, 0};
+        std::ofstream(install / "Rududa.cfg", std::ios::binary).write(cfg, sizeof cfg);
         // A cashier, so that the module scan shows no box.
         AddStandin(install / "GAMES", "cashier", "cashier", "");
         auto main =
@@ -62,13 +67,20 @@ void BM_OfflineRelayRoundTrip(benchmark::State& state)
             state.SkipWithError("the main client did not start");
             return;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        // The intro comes after the welcome sound; the lobby right after the click.
+        std::this_thread::sleep_for(std::chrono::seconds(4));
         a.Click(w, L::kIntroOffline.x + 10, L::kIntroOffline.y + 10);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::this_thread::sleep_for(std::chrono::seconds(1));
         const L::ButtonRow& slot = L::kLobbyButtons[L::kRowFirstSlot];
         a.Click(w, slot.x + slot.w / 2, slot.y + slot.h / 2);
         const fs::path rounds = install / "GAMES" / "relay" / "rounds.txt";
         if (!WaitFor([&] { return fs::exists(rounds) && fs::file_size(rounds) > 0; }, 60)) {
+            for (const auto& info : a.List(false))
+                std::fprintf(stderr, "window %s \"%s\" %s\n", info.cls.c_str(), info.title.c_str(),
+                             info.visible ? "visible" : "hidden");
+            if (auto log = a.Log(main.pid, false))
+                for (const auto& e : *log)
+                    std::fprintf(stderr, "%s: %s\n", e.kind.c_str(), e.text.c_str());
             desktop->Kill(main);
             state.SkipWithError("no round trips measured");
             return;
