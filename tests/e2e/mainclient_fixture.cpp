@@ -116,8 +116,13 @@ void MainClientFixture::AddModule(const std::string& folder, const std::string& 
 {
     const fs::path dir = fs::path(install_) / "GAMES" / folder;
     fs::create_directories(dir);
+    // A module of the run-time tree comes with everything in its folder (sheet, sounds).
+    const fs::path source = Dist(program);
+    if (program.rfind("lumbra/GAMES/", 0) == 0)
+        fs::copy(source.parent_path(), dir,
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     const fs::path exe = dir / exefile.substr(0, exefile.rfind(".exe"));
-    fs::copy_file(Dist(program), exe, fs::copy_options::overwrite_existing);
+    fs::copy_file(source, exe, fs::copy_options::overwrite_existing);
     std::ofstream(dir / "mod.inf") << "name:" << folder << "\r\nloadstring:Loading " << folder
                                    << "\r\nversion:1.0\r\nexefile:" << exefile
                                    << "\r\nid:7\r\nidstring:" << folder << "\r\n";
