@@ -1,5 +1,6 @@
 #include "lumbra/mainclient/ModuleLinkSide.h"
 
+#include <cctype>
 #include <cstring>
 #include <memory>
 #include <span>
@@ -35,6 +36,14 @@ bool PassOn(MessageChannel& from, MessageChannel& to)
         to.Out().FromText(text->c_str());
     from.ReleasePacket();
     return true;
+}
+
+bool EqualsNoCase(const char* a, const char* b)
+{
+    for (; *a && *b; ++a, ++b)
+        if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b)))
+            return false;
+    return *a == *b;
 }
 
 } // namespace
@@ -228,6 +237,26 @@ int ModuleLinkSide::RelayStep()
         pendingToServer = 0;
     return clientChannel.IsAsleep() && serverChannel.IsAsleep() && !pendingToClient && !pendingToServer ? 1
                                                                                                         : 0;
+}
+
+void ModuleLinkSide::ShowAsyncMessage()
+{
+    if (!serverChannel.Poll())
+        return;
+    serverChannel.Rewind();
+    if (!serverChannel.FindTag("command") || !serverChannel.TagValue() ||
+        !EqualsNoCase(serverChannel.TagValue(), "ASYNCMSG")) {
+        serverChannel.Rewind();
+        return;
+    }
+    serverChannel.Rewind();
+    if (!serverChannel.FindTag("message") || !serverChannel.TagValue()) {
+        serverChannel.Rewind();
+        return;
+    }
+    const std::string text = serverChannel.TagValue();
+    serverChannel.ReleasePacket();
+    Box(nullptr, text.c_str(), "Message from server", kBoxOk | kBoxSetForeground);
 }
 
 void ModuleLinkSide::Fatal(const char* text, const char* caption)

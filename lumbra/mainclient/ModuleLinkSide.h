@@ -37,6 +37,9 @@ public:
     int RelayStep();
     // On every pass of every loop; `now` in milliseconds.
     void WatchdogTick(win::DWORD now);
+    // After each read notice of the server socket: a held ASYNCMSG with a message is
+    // shown in its box and consumed; any other packet stays for its reader.
+    void ShowAsyncMessage();
 
     MessageChannel& ClientChannel() { return clientChannel; }
     MessageChannel& ServerChannel() { return serverChannel; }

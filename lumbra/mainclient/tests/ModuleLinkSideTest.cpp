@@ -219,5 +219,25 @@ TEST_F(ModuleLinkSideTest, WatchdogEndsOnAWrongAliveAnswer)
     EXPECT_EQ(ended, std::vector<std::string>{"Connection to client program is lost"});
 }
 
+TEST_F(ModuleLinkSideTest, AsyncMessageIsShownAndConsumedOtherPacketsStay)
+{
+    Greet();
+    side.ShowAsyncMessage(); // nothing held: nothing happens
+    EXPECT_TRUE(boxes.empty());
+    ASSERT_EQ(Copy(Module(), kChannelServer, "command=AsyncMsg&message=Table+closes+soon"), 1);
+    side.ShowAsyncMessage();
+    EXPECT_EQ(boxes, std::vector<std::string>{"Table closes soon"});
+    EXPECT_FALSE(side.ServerChannel().IsHolding());
+    // Without a message, or another command, the packet stays for its reader.
+    for (const char* packet : {"command=ASYNCMSG", "command=BET&message=x"}) {
+        boxes.clear();
+        side.ServerChannel().Reset();
+        ASSERT_EQ(Copy(Module(), kChannelServer, packet), 1) << packet;
+        side.ShowAsyncMessage();
+        EXPECT_TRUE(boxes.empty()) << packet;
+        EXPECT_TRUE(side.ServerChannel().IsHolding()) << packet;
+    }
+}
+
 } // namespace
 } // namespace lumbra::mainclient

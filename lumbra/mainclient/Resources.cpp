@@ -1,0 +1,41 @@
+#include "lumbra/mainclient/Resources.h"
+
+#include "lumbra/mainclient/MainClient.h"
+
+namespace lumbra::mainclient {
+
+using namespace win;
+
+const ResourceTable& MainClientResources()
+{
+    static const ResourceTable table = [] {
+        ResourceTable t;
+        t.dialogs = {{
+            kOptionsDialog,
+            "Rududa configuration",
+            WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+            0,
+            0,
+            160,
+            96,
+            {
+                {IDC_STATIC, "BUTTON", "Options", WS_VISIBLE | BS_GROUPBOX, 7, 6, 146, 58},
+                {kOptAnimations, "BUTTON", "Show &Animations", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 15,
+                 18, 130, 10},
+                {kOptSounds, "BUTTON", "Play &Sound Effects", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 15,
+                 32, 130, 10},
+                {kOptMusic, "BUTTON", "Play &Midi \"Music\"", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 15,
+                 46, 130, 10},
+                {IDOK, "BUTTON", "&Ok", WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, 40, 74, 50,
+                 14},
+                {IDCANCEL, "BUTTON", "&Cancel", WS_VISIBLE | WS_TABSTOP, 100, 74, 50, 14},
+            },
+        }};
+        t.accelerators = {
+            {kAcceleratorTable, {{FVIRTKEY, static_cast<WORD>(VK_F1), static_cast<WORD>(kHelpCommand)}}}};
+        return t;
+    }();
+    return table;
+}
+
+} // namespace lumbra::mainclient

@@ -1,0 +1,64 @@
+// The main client end to end: an install folder of its own for each test (sprite sheet,
+// hit map, modules below GAMES), the main client and its modules on a private desktop
+// with virtual clocks, which the test moves on for every program it has seen.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/desktop/automation.h"
+#include "platform/win/surface.h"
+#include "tests/e2e/e2e_fixture.h"
+
+namespace e2e {
+
+// The sheet's colours: the lobby background, the font's ink and the intro picture.
+inline constexpr uint32_t kLobbyColour = 0x006030;
+inline constexpr uint32_t kInkColour = 0xFFFF00;
+inline constexpr uint32_t kIntroColour = 0x800000;
+
+class MainClientFixture : public DesktopFixture {
+protected:
+    MainClientFixture();
+    // Modules left behind by a main client that ended are stopped.
+    ~MainClientFixture() override;
+
+    // The install folder: res/, GAMES/ and whatever the main client writes.
+    std::string Install() const { return install_; }
+    // A module folder below GAMES with the program copied from the run-time tree and a
+    // mod.inf; extra files are (name, text) pairs.
+    void AddModule(const std::string& folder, const std::string& program, const std::string& exefile,
+                   const std::vector<std::pair<std::string, std::string>>& extra = {});
+    win::desk::PrivateDesktop::Program StartMainClient();
+
+    // Moves every clock seen on in 10 ms steps until pred holds or ms have passed.
+    bool Until(const std::function<bool()>& pred, uint64_t ms);
+    // Runs an automation call that needs the target to pump messages (a click or key) on
+    // a connection of its own while the clocks move on.
+    bool Drive(const std::function<bool(win::desk::Automation&)>& call, uint64_t ms = 2000);
+    bool ClickPicture(int x, int y);
+    // The intro picture is on the screen.
+    bool IntroShown();
+
+    win::HWND MainWindow();
+    bool Visible(win::HWND w);
+    win::DWORD PidOf(win::HWND w);
+    bool Capture(win::Surface& out);
+    // The picture's origin in the client area.
+    win::POINT Origin(const win::Surface& shot) const;
+    // Whether the text in the lobby font stands at (x, y) of the picture over the lobby
+    // background, within width pixels.
+    bool ShowsText(const win::Surface& shot, int x, int y, int width, const std::string& text) const;
+    // The boxes a program showed: "caption|text" lines.
+    std::string Boxes(win::DWORD pid);
+    std::string ReadText(const std::string& relative) const;
+
+    win::desk::PrivateDesktop::Program main;
+    std::vector<win::DWORD> clocks;
+
+private:
+    std::string install_;
+};
+
+} // namespace e2e
