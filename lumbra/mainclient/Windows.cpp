@@ -8,6 +8,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/media/mmsystem.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/help.h"
 #include "platform/ui/ui_constants.h"
 #include "platform/win/activation.h"
 #include "platform/win/paint.h"
@@ -181,8 +182,8 @@ win::LRESULT MainClient::LobbyWndProc(win::HWND window, win::UINT message, win::
         break;
     case win::WM_COMMAND:
         if ((wParam & 0xFFFF) == static_cast<win::WPARAM>(kHelpCommand)) {
-            // No help viewer is available on this platform yet.
-            Box(mainWindow, "Unable to activate help", kBoxTitle, win::MB_OK | win::MB_SETFOREGROUND);
+            if (!win::WinHelp(mainWindow, kHelpFile, win::HELP_FINDER, 0))
+                Box(mainWindow, "Unable to activate help", kBoxTitle, win::MB_OK | win::MB_SETFOREGROUND);
             return 0;
         }
         break;
@@ -265,6 +266,7 @@ void MainClient::OnMainDestroy(win::HWND window)
     }
     if (cfg.midiMusic == 1)
         music.Close();
+    win::WinHelp(window, kHelpFile, win::HELP_QUIT, 0);
     win::PostQuitMessage(0);
 }
 

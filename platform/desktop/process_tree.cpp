@@ -94,4 +94,9 @@ std::vector<unsigned long> KillDescendants()
     return killed;
 }
 
+bool KillProcess(unsigned long pid)
+{
+    return pid > 1 && ::kill(static_cast<pid_t>(pid), SIGKILL) == 0;
+}
+
 } // namespace win::desk

@@ -12,5 +12,8 @@ void AdoptOrphans();
 // Kills every living descendant of this process (SIGKILL), children and grandchildren
 // alike, until none is left; the process ids killed.
 std::vector<unsigned long> KillDescendants();
+// Kills one process (SIGKILL): a test's way to make a program die as a crash would;
+// false when there is no such process.
+bool KillProcess(unsigned long pid);
 
 } // namespace win::desk

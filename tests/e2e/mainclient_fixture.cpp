@@ -1,5 +1,7 @@
 #include "tests/e2e/mainclient_fixture.h"
 
+#include "platform/desktop/process_tree.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -103,10 +105,8 @@ MainClientFixture::MainClientFixture() : install_(Folder() + "/install")
 MainClientFixture::~MainClientFixture()
 {
     for (win::DWORD pid : clocks) {
-        if (pid == main.pid || !fs::exists("/proc/" + std::to_string(pid)))
-            continue;
-        const std::string kill = "kill -KILL " + std::to_string(pid) + " 2>/dev/null";
-        (void)std::system(kill.c_str());
+        if (pid != main.pid)
+            win::desk::KillProcess(pid);
     }
 }
 

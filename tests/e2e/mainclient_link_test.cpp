@@ -4,6 +4,7 @@
 #include <string>
 
 #include "lumbra/mainclient/layout.h"
+#include "platform/desktop/process_tree.h"
 #include "platform/win/process.h"
 #include "tests/e2e/mainclient_fixture.h"
 
@@ -95,8 +96,7 @@ TEST_P(MainClientWatchdog, ALostModuleEndsTheMainClient)
     const win::HWND module = StartFirstSlot("Lumbra Standin");
     ASSERT_NE(module, nullptr);
     if (GetParam().kill) {
-        const std::string kill = "kill -KILL " + std::to_string(PidOf(module));
-        ASSERT_EQ(std::system(kill.c_str()), 0);
+        ASSERT_TRUE(win::desk::KillProcess(PidOf(module)));
     }
     ASSERT_TRUE(Until([&] { return Ended(); }, 4000)) << ReadText("boxes.log");
     EXPECT_EQ(Desktop().WaitExit(main, 1000), 0);
