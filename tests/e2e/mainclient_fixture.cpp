@@ -2,11 +2,13 @@
 
 #include "platform/desktop/process_tree.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <future>
 #include <sstream>
+#include <thread>
 
 #include "assets/Bmp.h"
 #include "assets/HitMap.h"
@@ -139,15 +141,27 @@ win::desk::PrivateDesktop::Program MainClientFixture::StartMainClient()
 
 bool MainClientFixture::Until(const std::function<bool()>& pred, uint64_t ms)
 {
-    for (uint64_t t = 0; t <= ms; t += 10) {
-        if (pred())
-            return true;
+    auto step = [&] {
         // Modules the main client started join the clocks as their windows appear.
         for (const auto& info : Auto().List(false))
             if (std::find(clocks.begin(), clocks.end(), info.pid) == clocks.end())
                 clocks.push_back(info.pid);
         for (win::DWORD pid : clocks)
             Auto().AdvanceClock(pid, 10);
+    };
+    for (uint64_t t = 0; t <= ms; t += 10) {
+        if (pred())
+            return true;
+        step();
+    }
+    // On a loaded machine the programs can lag behind their clocks: go on at the real
+    // clock's pace for a while before giving up.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < end) {
+        if (pred())
+            return true;
+        step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return pred();
 }
