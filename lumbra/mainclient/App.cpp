@@ -318,8 +318,10 @@ int MainClient::RunMainLoop()
             link.ClientChannel().Flush();
             link.ServerChannel().Flush();
         }
+        // The idle pause ends as soon as a message comes: a module's packet (or its wake-up)
+        // is relayed at once rather than after the pause.
         if (MainStep() == 1 || (Mode() != MODULERUNNING && timerId != 0 && !took))
-            win::Sleep(kIdleSleepMs);
+            win::MsgWaitForMultipleObjects(0, nullptr, win::FALSE, kIdleSleepMs, win::QS_ALLINPUT);
         if (Mode() == QUITTING)
             return 0;
         if (!dc)

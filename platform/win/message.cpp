@@ -11,6 +11,7 @@
 #include "platform/win/clock.h"
 #include "platform/win/desktop_link.h"
 #include "platform/win/paint.h"
+#include "platform/win/sync.h"
 #include "platform/win/user_state.h"
 #include "platform/win/window.h"
 
@@ -243,6 +244,18 @@ BOOL WaitMessage()
 {
     detail::WaitMessageUntil(clock::kForever);
     return TRUE;
+}
+
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds,
+                                DWORD wakeMask)
+{
+    if (count != 0 || handles || waitAll || wakeMask != QS_ALLINPUT)
+        return WAIT_FAILED;
+    const uint64_t deadline = milliseconds == INFINITE ? clock::kForever : clock::NowMs() + milliseconds;
+    detail::WaitMessageUntil(deadline);
+    if (PeekMessage(nullptr, nullptr, 0, 0, PM_NOREMOVE) || clock::NowMs() < deadline)
+        return WAIT_OBJECT_0 + count;
+    return WAIT_TIMEOUT;
 }
 
 BOOL TranslateMessage(const MSG* msg)

@@ -10,6 +10,13 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remov
 // 0 on WM_QUIT, -1 for a window filter that is not a window, otherwise non-zero.
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax);
 BOOL WaitMessage();
+// Waits until the calling thread's queue holds a message or `milliseconds` pass (INFINITE:
+// no limit), on the layer clock; messages sent meanwhile are handled inside the wait.
+// Gives WAIT_OBJECT_0 + count for a message, WAIT_TIMEOUT when the time ran out. Only the
+// form without handles that any message ends (count 0, QS_ALLINPUT) is kept: anything
+// else gives WAIT_FAILED.
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds,
+                                DWORD wakeMask);
 BOOL TranslateMessage(const MSG* msg);
 LRESULT DispatchMessage(const MSG* msg);
 

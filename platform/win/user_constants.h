@@ -211,6 +211,9 @@ inline constexpr UINT PM_NOREMOVE = 0x0000;
 inline constexpr UINT PM_REMOVE = 0x0001;
 inline constexpr UINT PM_NOYIELD = 0x0002;
 
+// MsgWaitForMultipleObjects.
+inline constexpr DWORD QS_ALLINPUT = 0x04FF;
+
 // RedrawWindow.
 inline constexpr UINT RDW_INVALIDATE = 0x0001;
 inline constexpr UINT RDW_INTERNALPAINT = 0x0002;

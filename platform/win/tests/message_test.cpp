@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "platform/backend/headless/headless.h"
+#include "platform/win/sync.h"
 #include "platform/win/tests/window_test_util.h"
 
 using namespace win;
@@ -116,6 +117,34 @@ TEST_F(MessageTest, CrossThreadSendWaitsForTheReplyAndServesSendsBack)
     t.join();
     // A window whose thread has gone answers 0 at once.
     EXPECT_EQ(SendMessage(theirs, WM_USER + 20, 0, 0), 0);
+    DestroyWindow(mine);
+}
+
+TEST_F(MessageTest, MessageWaitEndsOnAMessageNotOnItsTimeOut)
+{
+    HWND mine = MakeTop("mine");
+    std::atomic<bool> served{false};
+    Hook() = [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT* r) {
+        if (h == mine && m == WM_USER + 30) {
+            served = true;
+            *r = 7;
+            return true;
+        }
+        return false;
+    };
+    EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT), WAIT_TIMEOUT);
+    PostMessage(mine, WM_USER + 31, 0, 0);
+    EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, INFINITE, QS_ALLINPUT), WAIT_OBJECT_0);
+    Pump();
+    // A message sent from another thread is served inside the wait, which then ends.
+    std::atomic<LRESULT> answer{0};
+    std::thread t([&] { answer = SendMessage(mine, WM_USER + 30, 0, 0); });
+    EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, INFINITE, QS_ALLINPUT), WAIT_OBJECT_0);
+    t.join();
+    EXPECT_TRUE(served);
+    EXPECT_EQ(answer, 7);
+    HANDLE some = INVALID_HANDLE_VALUE;
+    EXPECT_EQ(MsgWaitForMultipleObjects(1, &some, FALSE, 0, QS_ALLINPUT), WAIT_FAILED);
     DestroyWindow(mine);
 }
 
