@@ -110,7 +110,7 @@ protected:
         for (int i = 0; i < tries; ++i) {
             if (Shot(shot) && pred(shot))
                 return true;
-            Until([] { return false; }, 250);
+            Advance(250);
         }
         Keep(shot, "failed.png");
         return false;
@@ -188,7 +188,7 @@ TEST_F(BlackJackFromLobby, AHandPlayedFromTheLobbyChangesTheBalanceKept)
         ASSERT_TRUE(Click(B::kButtons[B::kRowStand]));
     }
     ASSERT_TRUE(UntilShot(shot, settled)) << ReadText("GAMES/bj/boxes.log");
-    Until([] { return false; }, 1000); // the last flights and the totals
+    Advance(1000); // the last flights and the totals
     ASSERT_TRUE(Shot(shot));
     Keep(shot, "result.png");
     std::vector<Card> dealer;
@@ -222,8 +222,7 @@ TEST_F(BlackJackFromLobby, AHandPlayedFromTheLobbyChangesTheBalanceKept)
                  expected);
 
     // Exit asks; answered OK the module ends the hand and leaves, and the lobby is back.
-    ASSERT_TRUE(Drive(
-        [&](win::desk::Automation& a) { return a.Key(table, win::desk::KeyAction::Press, win::VK_ESCAPE); }));
+    ASSERT_TRUE(Click(B::kButtons[B::kRowExit]));
     ASSERT_TRUE(Until([&] { return Visible(lobby) && Auto().Resolve("Black Jack") == nullptr; }, 10000))
         << ReadText("boxes.log") << ReadText("GAMES/bj/boxes.log");
     EXPECT_NE(ReadText("GAMES/bj/boxes.log").find("Black Jack\tReturn to main menu?"), std::string::npos)

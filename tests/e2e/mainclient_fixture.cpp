@@ -139,16 +139,21 @@ win::desk::PrivateDesktop::Program MainClientFixture::StartMainClient()
     return main;
 }
 
-bool MainClientFixture::Until(const std::function<bool()>& pred, uint64_t ms)
+void MainClientFixture::Advance(uint64_t ms)
 {
-    auto step = [&] {
+    for (uint64_t t = 0; t < ms; t += 10) {
         // Modules the main client started join the clocks as their windows appear.
         for (const auto& info : Auto().List(false))
             if (std::find(clocks.begin(), clocks.end(), info.pid) == clocks.end())
                 clocks.push_back(info.pid);
         for (win::DWORD pid : clocks)
             Auto().AdvanceClock(pid, 10);
-    };
+    }
+}
+
+bool MainClientFixture::Until(const std::function<bool()>& pred, uint64_t ms)
+{
+    auto step = [&] { Advance(10); };
     for (uint64_t t = 0; t <= ms; t += 10) {
         if (pred())
             return true;

@@ -32,6 +32,8 @@ protected:
                    const std::vector<std::pair<std::string, std::string>>& extra = {});
     win::desk::PrivateDesktop::Program StartMainClient();
 
+    // Moves every clock seen on by ms in 10 ms steps.
+    void Advance(uint64_t ms);
     // Moves every clock seen on in 10 ms steps until pred holds or ms have passed.
     bool Until(const std::function<bool()>& pred, uint64_t ms);
     // Runs an automation call that needs the target to pump messages (a click or key) on
