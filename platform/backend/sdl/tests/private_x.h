@@ -1,13 +1,13 @@
-// A private X server (Xvfb) on a free display number, for tests of the SDL backend.
+// A private X server (Xvfb) on a display number it picks, for tests of the SDL backend.
 #pragma once
 
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -26,31 +26,41 @@ public:
     {
         if (access("/usr/bin/Xvfb", X_OK) != 0)
             return false;
-        for (int n = 500 + getpid() % 400, tries = 0; tries < 50; ++n, ++tries) {
-            std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-            std::string sock = "/tmp/.X11-unix/X" + std::to_string(n);
-            if (std::filesystem::exists(lock) || std::filesystem::exists(sock))
-                continue;
-            std::string display = ":" + std::to_string(n);
-            const char* argv[] = {"Xvfb",        display.c_str(), "-screen", "0",
-                                  "1024x768x24", "-nolisten",     "tcp",     nullptr};
-            if (posix_spawn(&pid_, "/usr/bin/Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
-                return false;
-            for (int i = 0; i < 100; ++i) {
-                if (std::filesystem::exists(sock)) {
-                    display_ = display;
-                    return true;
-                }
-                int status = 0;
-                if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                    pid_ = 0;
-                    break; // lost the race for this number; try the next
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            }
-            Stop();
+        // The server picks a free display itself and writes its number to fd 3: choosing
+        // one here races with other tests starting servers at the same moment (the loser
+        // would find the winner's socket and take it for its own).
+        int fds[2];
+        if (pipe(fds) != 0)
+            return false;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+        const char* argv[] = {"Xvfb",        "-displayfd", "3",   "-screen", "0",
+                              "1024x768x24", "-nolisten",  "tcp", nullptr};
+        const int spawned =
+            posix_spawn(&pid_, "/usr/bin/Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        if (spawned != 0) {
+            pid_ = 0;
+            close(fds[0]);
+            return false;
         }
-        return false;
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        while (poll(&p, 1, 10000) > 0) {
+            char c = 0;
+            if (read(fds[0], &c, 1) != 1 || c == '\n')
+                break;
+            number += c;
+        }
+        close(fds[0]);
+        if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) {
+            Stop();
+            return false;
+        }
+        display_ = ":" + number;
+        return true;
     }
     // Ends the server with `sig` and waits for it.
     void Stop(int sig = SIGTERM)
