@@ -10,15 +10,14 @@
 #include <string_view>
 
 #include "lumbra/VP/server/VideoPokerServer.h"
-#include "lumbra/framework/LoopbackLink.h"
+#include "lumbra/framework/testing/FuzzPackets.h"
 #include "lumbra/framework/testing/ScriptedServices.h"
 
 namespace vp::fuzz {
 
 inline void Require(bool ok)
 {
-    if (!ok)
-        std::abort();
+    lumbra::testing::FuzzRequire(ok);
 }
 
 inline bool StakeAllowed(int32_t state)
@@ -26,36 +25,13 @@ inline bool StakeAllowed(int32_t state)
     return state == kSendFirstDeal || state == kWaitFinalDeal || state == kFinalDeal || state == kFail;
 }
 
-// Each line of `text` is one packet's tag/value text, handed to the server channel as
-// its transport would; the server is stepped a few times after each.
+// The packets of `text` through the server (see RunFuzzPackets).
 inline void RunPackets(VideoPokerServerRecord& r, lumbra::testing::ScriptedServices& services,
                        std::string_view text)
 {
-    lumbra::MessageChannel client;
-    lumbra::MessageChannel server;
-    lumbra::JoinChannels(client, server);
-    int last = 0;
-    auto step = [&] {
-        int result = ServerStep(r, server, 1, services);
-        Require(result == 0 || result == -1 || result == -2);
-        Require(last == 0 || result == last);
-        last = result;
-        Require(IsValidRecord(r));
-        Require(r.stake == 0 || StakeAllowed(r.state));
-        Require(services.balance >= 0);
-        client.ReleasePacket();
-    };
-    std::size_t at = 0;
-    while (at <= text.size()) {
-        std::size_t end = text.find('\n', at);
-        if (end == std::string_view::npos)
-            end = text.size();
-        std::string packet(text.substr(at, end - at));
-        server.Receive(packet.c_str());
-        for (int i = 0; i < 4; ++i)
-            step();
-        at = end + 1;
-    }
+    lumbra::testing::RunFuzzPackets(
+        text, [&](lumbra::MessageChannel& server) { return ServerStep(r, server, 1, services); },
+        [&] { return IsValidRecord(r) && (r.stake == 0 || StakeAllowed(r.state)) && services.balance >= 0; });
 }
 
 } // namespace vp::fuzz
