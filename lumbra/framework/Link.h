@@ -1,6 +1,6 @@
 // The transport under a MessageChannel. The channel is transport-blind: the window-message
-// link to the main client, the main client's socket link and the in-process loopback all
-// derive from this.
+// link (WindowLink, used at both ends), the main client's socket link and the in-process
+// loopback all derive from this.
 #pragma once
 
 #include <cstddef>

@@ -9,19 +9,19 @@
 
 namespace lumbra {
 
-MainClientLink* ModuleLink::ClientLink() const
+WindowLink* ModuleLink::ClientLink() const
 {
-    return static_cast<MainClientLink*>(clientChannel.GetLink());
+    return static_cast<WindowLink*>(clientChannel.GetLink());
 }
 
-MainClientLink* ModuleLink::ServerLink() const
+WindowLink* ModuleLink::ServerLink() const
 {
-    return static_cast<MainClientLink*>(serverChannel.GetLink());
+    return static_cast<WindowLink*>(serverChannel.GetLink());
 }
 
 const char* ModuleLink::Start(win::HWND moduleWindow)
 {
-    auto client = std::make_unique<MainClientLink>();
+    auto client = std::make_unique<WindowLink>();
     client->Reset();
     client->Register(kChannelClient);
     clientChannel.SetLink(std::move(client));
@@ -30,30 +30,30 @@ const char* ModuleLink::Start(win::HWND moduleWindow)
     running = 1;
     if (const char* error = ClientLink()->Connect(moduleWindow))
         return error;
-    auto server = std::make_unique<MainClientLink>();
+    auto server = std::make_unique<WindowLink>();
     server->Reset();
     server->Register(kChannelServer);
     serverChannel.SetLink(std::move(server));
-    if (!ServerLink()->Attach(ClientLink()->MainWindow(), moduleWindow))
+    if (!ServerLink()->Attach(ClientLink()->Peer(), moduleWindow))
         return kGreetingRefusedText;
     return nullptr;
 }
 
 bool ModuleLink::FromMainClient(win::WPARAM claimedWindow, bool checkWindow) const
 {
-    MainClientLink* link = ClientLink();
-    if (!link || !link->MainWindow())
+    WindowLink* link = ClientLink();
+    if (!link || !link->Peer())
         return false;
     win::HWND senderWindow = nullptr;
     win::DWORD senderPid = 0;
     win::GetMessageSender(&senderWindow, &senderPid);
     win::DWORD mainPid = 0;
-    win::GetWindowThreadProcessId(link->MainWindow(), &mainPid);
+    win::GetWindowThreadProcessId(link->Peer(), &mainPid);
     if (mainPid == 0 || senderPid != mainPid)
         return false;
     if (!checkWindow)
         return true;
-    return reinterpret_cast<win::HWND>(claimedWindow) == link->MainWindow();
+    return reinterpret_cast<win::HWND>(claimedWindow) == link->Peer();
 }
 
 bool ModuleLink::HandleMessage(win::HWND hwnd, win::UINT msg, win::WPARAM wParam, win::LPARAM lParam,
@@ -61,7 +61,7 @@ bool ModuleLink::HandleMessage(win::HWND hwnd, win::UINT msg, win::WPARAM wParam
 {
     if (!running)
         return false;
-    MainClientLink* link = ClientLink();
+    WindowLink* link = ClientLink();
     if (msg == win::WM_COPYDATA) {
         const auto* cd = reinterpret_cast<const win::COPYDATASTRUCT*>(lParam);
         result = 0;
@@ -107,7 +107,7 @@ bool ModuleLink::HandleMessage(win::HWND hwnd, win::UINT msg, win::WPARAM wParam
             double money = 0.0;
             GetMoney(1, money);
             account.SetBalance(money);
-            MainClientLink* server = ServerLink();
+            WindowLink* server = ServerLink();
             result = server ? server->SendAccount(account) : 0;
             return true;
         }
@@ -118,7 +118,7 @@ bool ModuleLink::HandleMessage(win::HWND hwnd, win::UINT msg, win::WPARAM wParam
 
 bool ModuleLink::CheckAlive()
 {
-    MainClientLink* link = ClientLink();
+    WindowLink* link = ClientLink();
     return link && link->QueryAlive() == kAliveAnswer;
 }
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "lumbra/framework/AccountRecord.h"
-#include "lumbra/framework/MainClientLink.h"
+#include "lumbra/framework/WindowLink.h"
 #include "lumbra/framework/MessageChannel.h"
 #include "platform/win/types.h"
 
@@ -12,7 +12,7 @@ namespace lumbra {
 
 class ModuleLink {
 public:
-    // The channels are not owned; each gets its MainClientLink (which it owns).
+    // The channels are not owned; each gets its WindowLink (which it owns).
     ModuleLink(MessageChannel& client, MessageChannel& server) : clientChannel(client), serverChannel(server)
     {
     }
@@ -38,8 +38,8 @@ public:
     // The alive query: true when the main client answered -3.
     bool CheckAlive();
 
-    MainClientLink* ClientLink() const;
-    MainClientLink* ServerLink() const;
+    WindowLink* ClientLink() const;
+    WindowLink* ServerLink() const;
     AccountRecord& Account() { return account; }
     int running = 0;
 

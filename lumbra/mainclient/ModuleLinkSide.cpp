@@ -48,33 +48,33 @@ bool EqualsNoCase(const char* a, const char* b)
 
 } // namespace
 
-void DetachLink(MainClientLink& link)
+void DetachLink(WindowLink& link)
 {
     const int channel = link.Channel();
     link.Reset();
     link.Register(channel);
 }
 
-MainClientLink* ModuleLinkSide::ClientLink() const
+WindowLink* ModuleLinkSide::ClientLink() const
 {
-    return static_cast<MainClientLink*>(clientChannel.GetLink());
+    return static_cast<WindowLink*>(clientChannel.GetLink());
 }
-MainClientLink* ModuleLinkSide::ServerLink() const
+WindowLink* ModuleLinkSide::ServerLink() const
 {
-    return static_cast<MainClientLink*>(serverChannel.GetLink());
+    return static_cast<WindowLink*>(serverChannel.GetLink());
 }
 
 win::HWND ModuleLinkSide::ModuleWindow() const
 {
-    const MainClientLink* link = ClientLink();
-    return link && link->state == kLinkConnected ? link->MainWindow() : nullptr;
+    const WindowLink* link = ClientLink();
+    return link && link->state == kLinkConnected ? link->Peer() : nullptr;
 }
 
 int ModuleLinkSide::SetupLinks(win::HWND window)
 {
     mainWindow = window;
     clientChannel.Init();
-    auto client = std::make_unique<MainClientLink>();
+    auto client = std::make_unique<WindowLink>();
     client->Reset();
     if (!client->Register(kChannelClient)) {
         Box(nullptr, "Couldn't set up connection to client", "FATAL ERROR");
@@ -84,7 +84,7 @@ int ModuleLinkSide::SetupLinks(win::HWND window)
     clientChannel.SetLink(std::move(client));
 
     serverChannel.Init();
-    auto server = std::make_unique<MainClientLink>();
+    auto server = std::make_unique<WindowLink>();
     server->Reset();
     if (!server->Register(kChannelServer)) {
         clientChannel.Close();

@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "lumbra/framework/AccountRecord.h"
-#include "lumbra/framework/MainClientLink.h"
+#include "lumbra/framework/WindowLink.h"
 #include "lumbra/framework/MessageChannel.h"
 #include "lumbra/mainclient/Modes.h"
 #include "platform/win/types.h"
@@ -43,8 +43,8 @@ public:
 
     MessageChannel& ClientChannel() { return clientChannel; }
     MessageChannel& ServerChannel() { return serverChannel; }
-    MainClientLink* ClientLink() const;
-    MainClientLink* ServerLink() const;
+    WindowLink* ClientLink() const;
+    WindowLink* ServerLink() const;
     win::HWND ModuleWindow() const;
 
     int32_t mode = QUITTING;
@@ -76,6 +76,6 @@ private:
 };
 
 // Makes a link ready for the next module: no peer, messages still registered.
-void DetachLink(MainClientLink& link);
+void DetachLink(WindowLink& link);
 
 } // namespace lumbra::mainclient

@@ -149,8 +149,8 @@ TEST_F(ModuleLinkTest, GreetingTakesTheAccountRecordInsideTheCall)
     GetMoney(1, money);
     EXPECT_DOUBLE_EQ(money, 4000.0);
     EXPECT_EQ(link->ClientLink()->state, kLinkConnected);
-    EXPECT_EQ(link->ServerLink()->MainWindow(), mainWindow);
-    EXPECT_EQ(link->ServerLink()->ModuleWindow(), moduleWindow);
+    EXPECT_EQ(link->ServerLink()->Peer(), mainWindow);
+    EXPECT_EQ(link->ServerLink()->Self(), moduleWindow);
 
     // Outside the greeting a record changes nothing.
     auto other = Account("intruder", "ONLINE", 1e9);
@@ -167,7 +167,7 @@ TEST_F(ModuleLinkTest, GreetingFailures)
     ModuleLink again(c2, s2);
     EXPECT_STREQ(again.Start(moduleWindow), "Can't communicate with main client");
     // A link that is not registered cannot take a main window.
-    MainClientLink bare;
+    WindowLink bare;
     bare.Reset();
     EXPECT_STREQ(bare.Connect(moduleWindow), "Can't set main client's window handle in local client");
     EXPECT_EQ(bare.Send("a", 2), 0);
@@ -256,7 +256,7 @@ TEST_F(ModuleLinkTest, AFailedWakeUpIsOwedUntilItGoesThrough)
 {
     StartMain();
     ASSERT_EQ(link->Start(moduleWindow), nullptr);
-    MainClientLink* l = link->ClientLink();
+    WindowLink* l = link->ClientLink();
     DestroyWindow(mainWindow);
     EXPECT_EQ(l->PostWakeUp(), 0);
     EXPECT_EQ(l->IsIdle(), 0);

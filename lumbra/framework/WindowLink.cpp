@@ -1,4 +1,4 @@
-#include "lumbra/framework/MainClientLink.h"
+#include "lumbra/framework/WindowLink.h"
 
 #include "lumbra/framework/Boxes.h"
 #include "platform/win/desktop.h"
@@ -6,26 +6,25 @@
 
 namespace lumbra {
 
-void MainClientLink::Reset()
+void WindowLink::Reset()
 {
-    mainWindow = nullptr;
+    peer = nullptr;
     state = kLinkUnregistered;
 }
 
-int MainClientLink::Register(int channelNumber)
+int WindowLink::Register(int channelNumber)
 {
     channel = channelNumber;
     struct Entry {
         const char* name;
-        win::UINT MainClientLink::*slot;
+        win::UINT WindowLink::*slot;
         const char* failure;
     };
     static constexpr Entry kMessages[] = {
-        {kSingleMessageName, &MainClientLink::singleMsg, "Cannot register VXD internal single message id!"},
-        {kCommunicationMessageName, &MainClientLink::communicationMsg,
+        {kSingleMessageName, &WindowLink::singleMsg, "Cannot register VXD internal single message id!"},
+        {kCommunicationMessageName, &WindowLink::communicationMsg,
          "Cannot register VXD internal message id!"},
-        {kWakeUpMessageName, &MainClientLink::wakeUpMsg,
-         "Cannot register VXD internal heartbeat message id!"},
+        {kWakeUpMessageName, &WindowLink::wakeUpMsg, "Cannot register VXD internal heartbeat message id!"},
     };
     for (const Entry& e : kMessages) {
         win::UINT id = win::RegisterWindowMessage(e.name);
@@ -39,41 +38,40 @@ int MainClientLink::Register(int channelNumber)
     return 1;
 }
 
-int MainClientLink::SetMainWindow(win::HWND window)
+int WindowLink::SetPeer(win::HWND window)
 {
     if (state != kLinkRegistered)
         return 0;
-    mainWindow = window;
+    peer = window;
     state = kLinkConnected;
     return 1;
 }
 
-const char* MainClientLink::Connect(win::HWND module)
+const char* WindowLink::Connect(win::HWND selfWindow)
 {
     win::HWND found = win::FindWindow(MainClientWindowClass, nullptr);
     if (!found)
         return kNoMainClientText;
-    if (!SetMainWindow(found))
+    if (!SetPeer(found))
         return kSetMainWindowText;
-    moduleWindow = module;
+    self = selfWindow;
     inGreeting = true;
-    win::LRESULT r = win::SendMessage(mainWindow, singleMsg, kControlGreeting,
-                                      reinterpret_cast<win::LPARAM>(moduleWindow));
+    win::LRESULT r = win::SendMessage(peer, singleMsg, kControlGreeting, reinterpret_cast<win::LPARAM>(self));
     inGreeting = false;
     return r == 0 ? kGreetingRefusedText : nullptr;
 }
 
-int MainClientLink::Attach(win::HWND main, win::HWND module)
+int WindowLink::Attach(win::HWND peerWindow, win::HWND selfWindow)
 {
-    if (mainWindow)
+    if (peer)
         return 0;
-    if (!SetMainWindow(main))
+    if (!SetPeer(peerWindow))
         return 0;
-    moduleWindow = module;
+    self = selfWindow;
     return 1;
 }
 
-int MainClientLink::Send(const char* data, std::size_t length)
+int WindowLink::Send(const char* data, std::size_t length)
 {
     if (state != kLinkConnected)
         return 0;
@@ -81,42 +79,42 @@ int MainClientLink::Send(const char* data, std::size_t length)
     cd.dwData = static_cast<win::ULONG_PTR>(channel);
     cd.cbData = static_cast<win::DWORD>(length);
     cd.lpData = const_cast<char*>(data);
-    if (win::SendMessage(mainWindow, win::WM_COPYDATA, reinterpret_cast<win::WPARAM>(moduleWindow),
+    if (win::SendMessage(peer, win::WM_COPYDATA, reinterpret_cast<win::WPARAM>(self),
                          reinterpret_cast<win::LPARAM>(&cd)) == 0)
         return 0;
     PostWakeUp();
     return 1;
 }
 
-int MainClientLink::NotifyExit()
+int WindowLink::NotifyExit()
 {
     if (state != kLinkConnected)
         return 0;
-    win::SetFocus(mainWindow);
-    if (win::SendMessage(mainWindow, singleMsg, kControlExit, kExitNoticeLParam) == 0)
+    win::SetFocus(peer);
+    if (win::SendMessage(peer, singleMsg, kControlExit, kExitNoticeLParam) == 0)
         return 0;
     PostWakeUp();
     return 1;
 }
 
-void MainClientLink::Flush()
+void WindowLink::Flush()
 {
     if (postPending)
         PostWakeUp();
 }
 
-int MainClientLink::PostWakeUp()
+int WindowLink::PostWakeUp()
 {
-    win::BOOL ok = win::PostMessage(mainWindow, wakeUpMsg, 0, 0);
+    win::BOOL ok = win::PostMessage(peer, wakeUpMsg, 0, 0);
     postPending = ok ? 0 : 1;
     return ok;
 }
 
-long MainClientLink::QueryAlive()
+long WindowLink::QueryAlive()
 {
-    if (!mainWindow)
+    if (!peer)
         return 0;
-    return static_cast<long>(win::SendMessage(mainWindow, singleMsg, kControlAlive, 0));
+    return static_cast<long>(win::SendMessage(peer, singleMsg, kControlAlive, 0));
 }
 
 } // namespace lumbra
