@@ -68,7 +68,7 @@ private:
         o.showOptions = [this] { return shell.OptionsDialog() != 0; };
         o.postHelp = [this] { win::PostMessage(Window(), win::WM_COMMAND, kHelpCommand, 0); };
         o.postClose = [this] { win::PostMessage(Window(), win::WM_CLOSE, 0, 0); };
-        o.pressButton = [this](int row) { shell.PressButton(row, 1); };
+        o.pressButton = [this](int row) { shell.PressButton(row, lumbra::kPressLeft); };
         o.writeCasinoCfg = [this] { shell.WriteCasinoConfig(); };
         o.modeText = [this] { return std::string(shell.Link().Account().GetMode()); };
         return o;

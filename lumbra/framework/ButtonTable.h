@@ -26,7 +26,7 @@ inline constexpr int kBtnPressedY = 8;
 inline constexpr int kBtnWidth = 9;
 inline constexpr int kBtnHeight = 10;
 inline constexpr int kBtnEnabled = 11; // 1 when the button takes clicks
-inline constexpr int kBtnClicked = 12; // set by the mouse handling: 1 left, 2 right press
+inline constexpr int kBtnClicked = 12; // set by the mouse handling: kPressLeft or kPressRight
 inline constexpr int kBtnShown = 13;   // the look last drawn: 0 disabled, 1 enabled, 2 pressed
 
 inline constexpr int32_t kButtonOpaque = 0;
@@ -38,6 +38,11 @@ inline constexpr int kButtonEnabled = 1;
 inline constexpr int kButtonPressed = 2;
 // A shown value that matches no state: the first DrawButton of the row draws it.
 inline constexpr int32_t kButtonNeverShown = -1;
+
+// The side of a press. A table's mouse handler takes one of these in place of the window
+// message when the row is forced (a replayed or keyboard press): a whole click of that side.
+inline constexpr uint32_t kPressLeft = 1;
+inline constexpr uint32_t kPressRight = 2;
 
 inline constexpr int kFirstChipRow = 4;
 inline constexpr int kLastChipRow = 8;

@@ -76,7 +76,7 @@ void BlackJackTable::Press(int row)
     if (outside.pressButton)
         outside.pressButton(row);
     else
-        OnTableMouse(0, 0, 1, 0, row);
+        OnTableMouse(0, 0, lumbra::kPressLeft, 0, row);
 }
 
 void BlackJackTable::OnTableMouse(int x, int y, win::UINT message, win::WPARAM flags, int forcedButton)
@@ -92,7 +92,7 @@ void BlackJackTable::OnTableMouse(int x, int y, win::UINT message, win::WPARAM f
     if (button == kRowSplit && buttons->IsEnabled(kRowNewGame))
         button = kRowNewGame;
     if (forcedButton != -1) {
-        if (message == 2) {
+        if (message == lumbra::kPressRight) {
             rightPressed = button;
             message = win::WM_RBUTTONUP;
         } else {
@@ -135,7 +135,7 @@ void BlackJackTable::OnTableMouse(int x, int y, win::UINT message, win::WPARAM f
         if (game.newGameButton == 0 && record)
             record->continueRequested = 1;
         if (button == leftPressed && buttons->IsEnabled(button)) {
-            buttons->Row(button)[lumbra::kBtnClicked] = 1;
+            buttons->Row(button)[lumbra::kBtnClicked] = lumbra::kPressLeft;
             if (button != 0 && button != kRowOptions && button != kRowHelp && button != kRowExit && playback)
                 playback->btnLogClient.AddButton(button, record ? record->stepCounter : 0);
             LeftClick(button);
@@ -158,7 +158,7 @@ void BlackJackTable::OnTableMouse(int x, int y, win::UINT message, win::WPARAM f
         break;
     case win::WM_RBUTTONUP:
         if (button == rightPressed && buttons->IsEnabled(button)) {
-            buttons->Row(button)[lumbra::kBtnClicked] = 2;
+            buttons->Row(button)[lumbra::kBtnClicked] = lumbra::kPressRight;
             RightClick(button);
         }
         if (rightPressed > 0)

@@ -73,7 +73,7 @@ public:
     void SetOrigin(int x, int y) { origin = {x, y}; }
 
     // Mouse over the table; forcedButton -1 looks the row up in the hit map, anything else
-    // is a recorded or keyboard press of that row (message 1 left, 2 right).
+    // is a recorded or keyboard press of that row (message kPressLeft or kPressRight).
     void OnTableMouse(int x, int y, win::UINT message, win::WPARAM flags, int forcedButton);
     // WM_CHAR and WM_KEYUP; true when handled.
     bool OnKey(win::UINT message, win::WPARAM key, win::LPARAM flags);

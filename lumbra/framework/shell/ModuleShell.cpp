@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "lumbra/framework/Boxes.h"
+#include "lumbra/framework/ButtonTable.h"
 #include "lumbra/framework/Random.h"
 #include "lumbra/framework/SystemInfo.h"
 #include "lumbra/framework/WindowPlace.h"
@@ -628,7 +629,7 @@ int ModuleShell::PressButton(int button, win::UINT kind)
 void ModuleShell::ReplayButton(int button)
 {
     if (hooks.onTableMouse)
-        hooks.onTableMouse(0, 0, 1, 0, button);
+        hooks.onTableMouse(0, 0, kPressLeft, 0, button);
 }
 
 } // namespace lumbra

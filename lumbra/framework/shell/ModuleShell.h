@@ -47,6 +47,8 @@ struct ModuleHooks {
     std::function<void()> serverFree;
     std::function<int(int32_t userId, const char* game)> gameServerLoad;
     std::function<void(int32_t userId)> gameServerRemove;
+    // The mouse over the table (forcedButton -1), or a forced press of a row with message
+    // kPressLeft or kPressRight (ButtonTable.h).
     std::function<void(int x, int y, win::UINT message, win::WPARAM flags, int forcedButton)> onTableMouse;
     std::function<int(int button)> isButtonEnabled;
     // WM_KEYDOWN, WM_KEYUP, WM_CHAR; true when handled.
@@ -98,6 +100,8 @@ public:
     void FatalError(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void InfoBox(const char* text);
     void ModuleShutdown();
+    // A forced press of `button`, kind kPressLeft or kPressRight; held back while a replay
+    // runs (then the playback's state, else 0).
     int PressButton(int button, win::UINT kind);
     void ReplayButton(int button);
     void MuteSounds();
