@@ -92,7 +92,7 @@ int MainClient::WinMain(win::HINSTANCE inst, const char*, int showCommand)
     link.account.SetBalance(kDefaultBalance);
     link.account.SetBalance(ReadMainCfg());
     link.serverMode = OFFLINE;
-    link.fromMainClient2ClientState = 1;
+    link.fromMainClient2ClientState = MAINCLIENT2CLIENTNOTCONNECTED;
     pendingError.clear();
     instance = inst;
     win::SetCursor(win::LoadCursor(nullptr, win::IDC_WAIT));

@@ -15,6 +15,9 @@ enum Mode : int32_t {
 };
 inline constexpr int32_t OFFLINE = 1;
 inline constexpr int32_t ONLINE = 2;
+// The server socket's state (fromMainClient2ClientState).
+inline constexpr int32_t MAINCLIENT2CLIENTNOTCONNECTED = 1;
 inline constexpr int32_t MAINCLIENT2CLIENTCONNECTED = 3;
+inline constexpr int32_t MAINCLIENT2CLIENTLOST = 4;
 
 } // namespace lumbra::mainclient

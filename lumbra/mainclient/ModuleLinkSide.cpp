@@ -271,7 +271,7 @@ void ModuleLinkSide::Fatal(const char* text, const char* caption)
 
 void ModuleLinkSide::WatchdogTick(win::DWORD now)
 {
-    if (fromMainClient2ClientState == 4 && mode != QUITTING) {
+    if (fromMainClient2ClientState == MAINCLIENT2CLIENTLOST && mode != QUITTING) {
         Fatal("The connection to the casino server is lost", "CONNECTION ERROR");
         mode = QUITTING;
     }

@@ -7,8 +7,8 @@
 #include <functional>
 
 #include "lumbra/framework/AccountRecord.h"
-#include "lumbra/framework/WindowLink.h"
 #include "lumbra/framework/MessageChannel.h"
+#include "lumbra/framework/WindowLink.h"
 #include "lumbra/mainclient/Modes.h"
 #include "platform/win/types.h"
 
@@ -50,7 +50,7 @@ public:
     int32_t mode = QUITTING;
     int32_t serverMode = OFFLINE;
     int32_t linksReady = 0;
-    int32_t fromMainClient2ClientState = 1;
+    int32_t fromMainClient2ClientState = MAINCLIENT2CLIENTNOTCONNECTED;
     int32_t watchdogFailure = 0;
     int32_t restorePending = 0;
     win::WPARAM appActive = 1;
