@@ -236,6 +236,19 @@ bool GetRect(Reader& r, int32_t& l, int32_t& t, int32_t& ri, int32_t& b)
     return true;
 }
 
+// The fewest bytes an entry of each list takes (every text empty, its length alone): the
+// bound that keeps a forged count from reserving more entries than the bytes could hold.
+constexpr size_t kU32Size = 4;
+constexpr size_t kU64Size = 8;
+constexpr size_t kRectSize = 4 * kU32Size;
+constexpr size_t kEmptyStrSize = kU32Size;
+// hwnd, owner; pid, thread, flags; the rectangle; class and title.
+constexpr size_t kMinWindowEntrySize = 2 * kU64Size + 3 * kU32Size + kRectSize + 2 * kEmptyStrSize;
+// hwnd, parent; id, flags; the rectangle; class and text.
+constexpr size_t kMinControlEntrySize = 2 * kU64Size + 2 * kU32Size + kRectSize + 2 * kEmptyStrSize;
+// kind and text; the time.
+constexpr size_t kMinLogEntrySize = 2 * kEmptyStrSize + kU64Size;
+
 // Every list starts with its count; a count larger than the bytes could hold is refused.
 template <class E, class Read>
 std::optional<std::vector<E>> ReadAll(std::string_view bytes, size_t minSize, Read read)
@@ -274,7 +287,7 @@ std::string EncodeList(const std::vector<WindowEntry>& list)
 
 std::optional<std::vector<WindowEntry>> DecodeList(std::string_view bytes)
 {
-    return ReadAll<WindowEntry>(bytes, 52, [](Reader& r, WindowEntry& e) {
+    return ReadAll<WindowEntry>(bytes, kMinWindowEntrySize, [](Reader& r, WindowEntry& e) {
         return r.U64(e.hwnd) && r.U64(e.owner) && r.U32(e.pid) && r.U32(e.thread) && r.U32(e.flags) &&
                GetRect(r, e.left, e.top, e.right, e.bottom) && r.Str(e.cls, kMaxString) &&
                r.Str(e.title, kMaxString);
@@ -299,7 +312,7 @@ std::string EncodeTree(const std::vector<ControlEntry>& tree)
 
 std::optional<std::vector<ControlEntry>> DecodeTree(std::string_view bytes)
 {
-    return ReadAll<ControlEntry>(bytes, 48, [](Reader& r, ControlEntry& e) {
+    return ReadAll<ControlEntry>(bytes, kMinControlEntrySize, [](Reader& r, ControlEntry& e) {
         return r.U64(e.hwnd) && r.U64(e.parent) && r.U32(e.id) && r.U32(e.flags) &&
                GetRect(r, e.left, e.top, e.right, e.bottom) && r.Str(e.cls, kMaxString) &&
                r.Str(e.text, kMaxString);
@@ -320,7 +333,7 @@ std::string EncodeLog(const std::vector<LogEntry>& log)
 
 std::optional<std::vector<LogEntry>> DecodeLog(std::string_view bytes)
 {
-    return ReadAll<LogEntry>(bytes, 16, [](Reader& r, LogEntry& e) {
+    return ReadAll<LogEntry>(bytes, kMinLogEntrySize, [](Reader& r, LogEntry& e) {
         return r.Str(e.kind, kMaxString) && r.Str(e.text, kMaxString) && r.U64(e.timeMs);
     });
 }
