@@ -14,6 +14,9 @@ class Backend {
 public:
     virtual ~Backend() = default;
     virtual const char* Name() const = 0;
+    // False when no one sees the windows (headless): what would open a program on the
+    // person's screen (the shell's web addresses) is only logged.
+    virtual bool HasScreen() const { return true; }
     // A top-level window was created, shown, hidden, moved, resized or retitled.
     virtual void WindowChanged(HWND top) {}
     virtual void WindowDestroyed(HWND top) {}

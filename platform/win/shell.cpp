@@ -101,7 +101,7 @@ intptr_t ShellOpen(HWND, const char* verb, const char* file, const char* paramet
     if (!file || !IsWebAddress(file))
         return SE_ERR_NOASSOC;
     const std::string address(file);
-    if (std::string_view(CurrentBackend().Name()) == "headless") {
+    if (!CurrentBackend().HasScreen()) {
         detail::AppendAutomationLog("shell", "open|" + address);
         return kShellOpened;
     }

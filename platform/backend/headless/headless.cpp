@@ -15,6 +15,7 @@ namespace {
 class HeadlessBackend final : public Backend {
 public:
     const char* Name() const override { return "headless"; }
+    bool HasScreen() const override { return false; }
 };
 
 } // namespace
