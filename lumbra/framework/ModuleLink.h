@@ -4,8 +4,8 @@
 #pragma once
 
 #include "lumbra/framework/AccountRecord.h"
-#include "lumbra/framework/WindowLink.h"
 #include "lumbra/framework/MessageChannel.h"
+#include "lumbra/framework/WindowLink.h"
 #include "platform/win/types.h"
 
 namespace lumbra {
