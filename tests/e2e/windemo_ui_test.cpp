@@ -73,7 +73,8 @@ TEST_F(WindemoUi, OptionsDialogIsFilledInCheckedAndPressed)
     desk::WindowInfo box = Window("Platform demo");
     EXPECT_NE(ControlByText(box, "Return to main menu?"), nullptr);
     ASSERT_EQ(ClickControl("Platform demo", ControlByText(box, "&No")), 0);
-    EXPECT_NE(Window("Platform demo - Alice, sound off, slow, Blackjack - answered No").hwnd, nullptr);
+    // The title changes once the box's modal loop has returned in the demo, after the click.
+    EXPECT_NE(WaitWindow("Platform demo - Alice, sound off, slow, Blackjack - answered No"), nullptr);
     auto log = Auto().Log(demo.pid, false);
     ASSERT_TRUE(log.has_value());
     EXPECT_TRUE(std::any_of(log->begin(), log->end(), [](const auto& e) {
