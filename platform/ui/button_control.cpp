@@ -1,6 +1,6 @@
 #include <string>
 
-#include "platform/ui/control_common.h"
+#include "platform/ui/control_base.h"
 #include "platform/ui/dialog_nav.h"
 
 namespace win::ui {
@@ -12,12 +12,6 @@ struct ButtonState {
     bool tracking = false; // the mouse button went down on it
     bool focus = false;
 };
-
-ControlStore<ButtonState>& States()
-{
-    static ControlStore<ButtonState> s;
-    return s;
-}
 
 DWORD Kind(HWND hwnd)
 {
@@ -56,7 +50,7 @@ void PaintButton(HWND hwnd)
     PaintScope p(hwnd);
     HDC dc = p.dc();
     RECT r = p.client();
-    ButtonState* s = States().Get(hwnd);
+    ButtonState* s = StateOf<ButtonState>(hwnd);
     ButtonState st = s ? *s : ButtonState{};
     DWORD kind = Kind(hwnd);
     bool enabled = IsWindowEnabled(hwnd);
@@ -185,7 +179,7 @@ void PaintButton(HWND hwnd)
 
 void SetCheck(HWND hwnd, UINT check)
 {
-    ButtonState* s = States().Get(hwnd);
+    ButtonState* s = StateOf<ButtonState>(hwnd);
     if (!s || s->check == check)
         return;
     s->check = check;
@@ -196,7 +190,7 @@ void SetCheck(HWND hwnd, UINT check)
 void Clicked(HWND hwnd)
 {
     DWORD kind = Kind(hwnd);
-    ButtonState* s = States().Get(hwnd);
+    ButtonState* s = StateOf<ButtonState>(hwnd);
     if (s && kind == BS_AUTOCHECKBOX)
         SetCheck(hwnd, s->check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED);
     else if (s && kind == BS_AUTO3STATE)
@@ -212,7 +206,7 @@ void Clicked(HWND hwnd)
 
 void SetPushed(HWND hwnd, bool pushed)
 {
-    ButtonState* s = States().Get(hwnd);
+    ButtonState* s = StateOf<ButtonState>(hwnd);
     if (!s || s->pushed == pushed)
         return;
     s->pushed = pushed;
@@ -226,25 +220,13 @@ bool Inside(HWND hwnd, LPARAM lParam)
     return PtInRect(&r, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}) != FALSE;
 }
 
-} // namespace
-
-LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+LRESULT Handle(HWND hwnd, ButtonState& s, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     LRESULT result = 0;
-    if (HandleFontMessage(hwnd, msg, wParam, lParam, &result))
-        return result;
     switch (msg) {
-    case WM_NCCREATE:
-        States().Make(hwnd);
-        return DefWindowProc(hwnd, msg, wParam, lParam);
-    case WM_NCDESTROY:
-        States().Erase(hwnd);
-        return 0;
     case WM_PAINT:
         PaintButton(hwnd);
         return 0;
-    case WM_ERASEBKGND:
-        return 1;
     case WM_SETTEXT:
         result = DefWindowProc(hwnd, msg, wParam, lParam);
         InvalidateRect(hwnd, nullptr, TRUE);
@@ -266,11 +248,9 @@ LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-        if (ButtonState* s = States().Get(hwnd)) {
-            s->focus = msg == WM_SETFOCUS;
-            if (msg == WM_KILLFOCUS && s->pushed && !s->tracking)
-                s->pushed = false;
-        }
+        s.focus = msg == WM_SETFOCUS;
+        if (msg == WM_KILLFOCUS && s.pushed && !s.tracking)
+            s.pushed = false;
         InvalidateRect(hwnd, nullptr, TRUE);
         // Arriving on a radio button by keyboard checks it, as a click would.
         if (msg == WM_SETFOCUS && Kind(hwnd) == BS_AUTORADIOBUTTON && GetCapture() != hwnd &&
@@ -281,22 +261,20 @@ LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONDBLCLK:
         if (Kind(hwnd) == BS_GROUPBOX)
             return 0;
-        if (ButtonState* s = States().Get(hwnd))
-            s->tracking = true;
+        s.tracking = true;
         SetCapture(hwnd);
         if (GetFocus() != hwnd)
             SetFocus(hwnd);
         SetPushed(hwnd, true);
         return 0;
     case WM_MOUSEMOVE:
-        if (ButtonState* s = States().Get(hwnd); s && s->tracking)
+        if (s.tracking)
             SetPushed(hwnd, Inside(hwnd, lParam));
         return 0;
     case WM_LBUTTONUP: {
-        ButtonState* s = States().Get(hwnd);
-        if (!s || !s->tracking)
+        if (!s.tracking)
             return 0;
-        s->tracking = false;
+        s.tracking = false;
         bool inside = Inside(hwnd, lParam);
         SetPushed(hwnd, false);
         if (GetCapture() == hwnd)
@@ -306,8 +284,8 @@ LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_CAPTURECHANGED:
-        if (ButtonState* s = States().Get(hwnd); s && s->tracking) {
-            s->tracking = false;
+        if (s.tracking) {
+            s.tracking = false;
             SetPushed(hwnd, false);
         }
         return 0;
@@ -317,8 +295,7 @@ LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_KEYUP:
         if (wParam == VK_SPACE) {
-            ButtonState* s = States().Get(hwnd);
-            if (s && s->pushed) {
+            if (s.pushed) {
                 SetPushed(hwnd, false);
                 Clicked(hwnd);
             }
@@ -326,10 +303,8 @@ LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_CHAR:
         return 0;
-    case BM_GETCHECK: {
-        ButtonState* s = States().Get(hwnd);
-        return s ? static_cast<LRESULT>(s->check) : 0;
-    }
+    case BM_GETCHECK:
+        return static_cast<LRESULT>(s.check);
     case BM_SETCHECK: {
         DWORD kind = Kind(hwnd);
         if (!IsCheckKind(kind) && !IsRadioKind(kind))
@@ -340,12 +315,8 @@ LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         SetCheck(hwnd, v);
         return 0;
     }
-    case BM_GETSTATE: {
-        ButtonState* s = States().Get(hwnd);
-        if (!s)
-            return 0;
-        return static_cast<LRESULT>(s->check | (s->pushed ? BST_PUSHED : 0) | (s->focus ? BST_FOCUS : 0));
-    }
+    case BM_GETSTATE:
+        return static_cast<LRESULT>(s.check | (s.pushed ? BST_PUSHED : 0) | (s.focus ? BST_FOCUS : 0));
     case BM_SETSTATE:
         SetPushed(hwnd, wParam != 0);
         return 0;
@@ -364,6 +335,15 @@ LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     default:
         return DefWindowProc(hwnd, msg, wParam, lParam);
     }
+}
+
+constexpr ControlClass<ButtonState> kButton{.handle = Handle};
+
+} // namespace
+
+LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return ControlProc(kButton, hwnd, msg, wParam, lParam);
 }
 
 } // namespace win::ui

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/ui/control_base.h"
 #include "platform/ui/list_draw.h"
 
 namespace win::ui {
@@ -22,12 +23,6 @@ struct ComboState {
     int rowHeight = 0; // 0: the font's; an owner-drawn list's is what its parent measured
 };
 
-ControlStore<ComboState>& States()
-{
-    static ControlStore<ComboState> s;
-    return s;
-}
-
 DWORD Kind(HWND hwnd)
 {
     return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)) & 3;
@@ -35,7 +30,7 @@ DWORD Kind(HWND hwnd)
 
 int RowHeight(HWND hwnd)
 {
-    if (ComboState* s = States().Get(hwnd); s && s->rowHeight > 0)
+    if (ComboState* s = StateOf<ComboState>(hwnd); s && s->rowHeight > 0)
         return s->rowHeight;
     return LineHeight(hwnd) + 1;
 }
@@ -224,7 +219,7 @@ bool ComboKey(HWND hwnd, ComboState& s, WPARAM vk, bool alt)
 LRESULT ComboEditProc(HWND edit, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     HWND combo = GetParent(edit);
-    ComboState* s = States().Get(combo);
+    ComboState* s = StateOf<ComboState>(combo);
     if (s && (msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN) && ComboKey(combo, *s, wParam, msg == WM_SYSKEYDOWN))
         return 0;
     if (s && msg == WM_KILLFOCUS)
@@ -249,7 +244,7 @@ LRESULT DropListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return DefWindowProc(hwnd, msg, wParam, lParam);
     }
     combo = reinterpret_cast<HWND>(GetWindowLongPtr(hwnd, GWLP_USERDATA));
-    ComboState* s = States().Get(combo);
+    ComboState* s = StateOf<ComboState>(combo);
     switch (msg) {
     case WM_MOUSEACTIVATE:
         return MA_NOACTIVATE;
@@ -307,78 +302,64 @@ LRESULT DropListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
 }
 
-LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+namespace {
+
+LRESULT Handle(HWND hwnd, ComboState& s, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    LRESULT result = 0;
-    if (msg == WM_SETFONT) {
-        if (ComboState* s = States().Get(hwnd); s && s->edit)
-            SendMessage(s->edit, WM_SETFONT, wParam, lParam);
-    }
-    if (HandleFontMessage(hwnd, msg, wParam, lParam, &result))
-        return result;
-    ComboState* s = States().Get(hwnd);
-    if (!s && msg != WM_NCCREATE)
-        return DefWindowProc(hwnd, msg, wParam, lParam);
     auto text = [&] { return lParam && KeepsStrings(hwnd) ? reinterpret_cast<LPCSTR>(lParam) : ""; };
     // An item added to an owner-drawn box without strings keeps the value it came with.
     auto added = [&](int i) {
         if (!KeepsStrings(hwnd))
-            if (ListItem* it = s->items.At(i))
+            if (ListItem* it = s.items.At(i))
                 it->data = lParam;
         return i;
     };
     switch (msg) {
     case WM_NCCREATE: {
-        ComboState* n = States().Make(hwnd);
         auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
-        n->items.sorted = cs && (static_cast<DWORD>(cs->style) & CBS_SORT);
+        s.items.sorted = cs && (static_cast<DWORD>(cs->style) & CBS_SORT);
         return DefWindowProc(hwnd, msg, wParam, lParam);
     }
     case WM_CREATE: {
         auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
         // The height given is that of the dropped-down list; the field is one line.
-        s->dropHeight = cs->cy;
+        s.dropHeight = cs->cy;
         int fieldHeight = LineHeight(hwnd) + 8;
         if (OwnerDrawn(hwnd)) {
             // The parent measures the selection field (-1) and the list's items.
             fieldHeight = std::max(fieldHeight, MeasureItem(hwnd, ODT_COMBOBOX, -1, LineHeight(hwnd)) + 6);
-            s->rowHeight = MeasureItem(hwnd, ODT_COMBOBOX, 0, LineHeight(hwnd) + 1);
+            s.rowHeight = MeasureItem(hwnd, ODT_COMBOBOX, 0, LineHeight(hwnd) + 1);
         }
         SetWindowPos(hwnd, nullptr, 0, 0, cs->cx, fieldHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         if (Kind(hwnd) != CBS_DROPDOWNLIST) {
             DWORD es = WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL;
             if (cs->style & static_cast<LONG>(CBS_UPPERCASE))
                 es |= ES_UPPERCASE;
-            s->edit = CreateWindowEx(0, "EDIT", "", es, 3, 3, cs->cx - 6 - kButtonWidth - 1, fieldHeight - 6,
-                                     hwnd, reinterpret_cast<HMENU>(kEditId), cs->hInstance, nullptr);
-            if (s->edit)
-                s->editProc = reinterpret_cast<WNDPROC>(
-                    SetWindowLongPtr(s->edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ComboEditProc)));
+            s.edit = CreateWindowEx(0, "EDIT", "", es, 3, 3, cs->cx - 6 - kButtonWidth - 1, fieldHeight - 6,
+                                    hwnd, reinterpret_cast<HMENU>(kEditId), cs->hInstance, nullptr);
+            if (s.edit)
+                s.editProc = reinterpret_cast<WNDPROC>(
+                    SetWindowLongPtr(s.edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ComboEditProc)));
         }
         return 0;
     }
     case WM_DESTROY:
-        CloseUp(hwnd, *s, false);
-        return 0;
-    case WM_NCDESTROY:
-        States().Erase(hwnd);
+        CloseUp(hwnd, s, false);
         return 0;
     case WM_PAINT:
-        Paint(hwnd, *s);
+        Paint(hwnd, s);
         return 0;
-    case WM_ERASEBKGND:
-        return 1;
     case WM_ENABLE:
-        if (s->edit)
-            EnableWindow(s->edit, wParam != 0);
+        if (s.edit)
+            EnableWindow(s.edit, wParam != 0);
         InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
     case WM_COMMAND:
         // The inner edit's notices become the combo box's own.
-        if (s->edit && reinterpret_cast<HWND>(lParam) == s->edit) {
+        if (s.edit && reinterpret_cast<HWND>(lParam) == s.edit) {
             WORD code = HIWORD(wParam);
             if (code == EN_CHANGE) {
-                Mirror(hwnd, *s);
+                Mirror(hwnd, s);
                 NotifyParent(hwnd, CBN_EDITCHANGE);
             } else if (code == EN_UPDATE)
                 NotifyParent(hwnd, CBN_EDITUPDATE);
@@ -387,38 +368,36 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:
         return SendMessage(GetParent(hwnd), msg, wParam, reinterpret_cast<LPARAM>(hwnd));
-    case WM_GETDLGCODE:
-        return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFOCUS:
-        if (s->edit) {
-            SetFocus(s->edit);
-            SendMessage(s->edit, EM_SETSEL, 0, -1);
+        if (s.edit) {
+            SetFocus(s.edit);
+            SendMessage(s.edit, EM_SETSEL, 0, -1);
             return 0;
         }
-        s->focus = true;
+        s.focus = true;
         InvalidateRect(hwnd, nullptr, TRUE);
         NotifyParent(hwnd, CBN_SETFOCUS);
         return 0;
     case WM_KILLFOCUS:
-        if (s->edit)
+        if (s.edit)
             return 0;
-        s->focus = false;
-        CloseUp(hwnd, *s, false);
+        s.focus = false;
+        CloseUp(hwnd, s, false);
         InvalidateRect(hwnd, nullptr, TRUE);
         NotifyParent(hwnd, CBN_KILLFOCUS);
         return 0;
     case WM_LBUTTONDOWN:
-        if (s->drop) {
-            CloseUp(hwnd, *s, true);
+        if (s.drop) {
+            CloseUp(hwnd, s, true);
             return 0;
         }
-        if (GetFocus() != hwnd && !(s->edit && GetFocus() == s->edit))
+        if (GetFocus() != hwnd && !(s.edit && GetFocus() == s.edit))
             SetFocus(hwnd);
-        DropDown(hwnd, *s);
+        DropDown(hwnd, s);
         return 0;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-        if (ComboKey(hwnd, *s, wParam, msg == WM_SYSKEYDOWN))
+        if (ComboKey(hwnd, s, wParam, msg == WM_SYSKEYDOWN))
             return 0;
         return msg == WM_SYSKEYDOWN ? DefWindowProc(hwnd, msg, wParam, lParam) : 0;
     case WM_CHAR: {
@@ -426,28 +405,28 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (wParam < 32 || wParam > 0xFF)
             return 0;
         char c = static_cast<char>(wParam);
-        int i = s->items.FindPrefix(s->items.selected, std::string_view(&c, 1));
+        int i = s.items.FindPrefix(s.items.selected, std::string_view(&c, 1));
         if (i >= 0)
-            UserSelect(hwnd, *s, i);
+            UserSelect(hwnd, s, i);
         return 0;
     }
     case WM_SETTEXT:
-        if (s->edit)
-            return SendMessage(s->edit, WM_SETTEXT, wParam, lParam);
+        if (s.edit)
+            return SendMessage(s.edit, WM_SETTEXT, wParam, lParam);
         {
-            int i = s->items.FindExact(-1, text());
+            int i = s.items.FindExact(-1, text());
             if (i < 0)
                 return CB_ERR;
-            s->items.selected = i;
-            Mirror(hwnd, *s);
+            s.items.selected = i;
+            Mirror(hwnd, s);
             InvalidateRect(hwnd, nullptr, TRUE);
             return TRUE;
         }
     case WM_GETTEXT:
     case WM_GETTEXTLENGTH: {
-        if (s->edit)
-            return SendMessage(s->edit, msg, wParam, lParam);
-        const ListItem* it = s->items.At(s->items.selected);
+        if (s.edit)
+            return SendMessage(s.edit, msg, wParam, lParam);
+        const ListItem* it = s.items.At(s.items.selected);
         std::string t = it ? it->text : "";
         if (msg == WM_GETTEXTLENGTH)
             return static_cast<LRESULT>(t.size());
@@ -460,80 +439,80 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return static_cast<LRESULT>(n);
     }
     case CB_ADDSTRING: {
-        int i = added(s->items.Add(text()));
-        KeepInView(hwnd, *s);
+        int i = added(s.items.Add(text()));
+        KeepInView(hwnd, s);
         return i;
     }
     case CB_INSERTSTRING: {
-        int i = added(s->items.Insert(static_cast<int>(wParam), text()));
-        KeepInView(hwnd, *s);
+        int i = added(s.items.Insert(static_cast<int>(wParam), text()));
+        KeepInView(hwnd, s);
         return i < 0 ? CB_ERR : i;
     }
     case CB_DELETESTRING: {
-        int n = s->items.Remove(static_cast<int>(wParam));
-        Mirror(hwnd, *s);
-        KeepInView(hwnd, *s);
+        int n = s.items.Remove(static_cast<int>(wParam));
+        Mirror(hwnd, s);
+        KeepInView(hwnd, s);
         InvalidateRect(hwnd, nullptr, TRUE);
         return n < 0 ? CB_ERR : n;
     }
     case CB_RESETCONTENT:
-        s->items.Clear();
-        if (s->edit)
-            SetWindowText(s->edit, "");
-        Mirror(hwnd, *s);
-        KeepInView(hwnd, *s);
+        s.items.Clear();
+        if (s.edit)
+            SetWindowText(s.edit, "");
+        Mirror(hwnd, s);
+        KeepInView(hwnd, s);
         InvalidateRect(hwnd, nullptr, TRUE);
         return CB_OKAY;
     case CB_GETCOUNT:
-        return s->items.Count();
+        return s.items.Count();
     case CB_GETCURSEL:
-        return s->items.selected;
+        return s.items.selected;
     case CB_SETCURSEL: {
         int i = static_cast<int>(wParam);
-        bool ok = i >= 0 && i < s->items.Count();
-        s->items.selected = ok ? i : -1;
-        ShowSelectionInEdit(*s);
-        Mirror(hwnd, *s);
-        KeepInView(hwnd, *s);
+        bool ok = i >= 0 && i < s.items.Count();
+        s.items.selected = ok ? i : -1;
+        ShowSelectionInEdit(s);
+        Mirror(hwnd, s);
+        KeepInView(hwnd, s);
         InvalidateRect(hwnd, nullptr, TRUE);
         return ok ? i : CB_ERR;
     }
     case CB_GETLBTEXT:
-        return CopyText(s->items.At(static_cast<int>(wParam)), lParam);
+        return CopyText(s.items.At(static_cast<int>(wParam)), lParam);
     case CB_GETLBTEXTLEN: {
-        const ListItem* it = s->items.At(static_cast<int>(wParam));
+        const ListItem* it = s.items.At(static_cast<int>(wParam));
         return it ? static_cast<LRESULT>(it->text.size()) : CB_ERR;
     }
     case CB_FINDSTRING:
-        return s->items.FindPrefix(static_cast<int>(wParam), text());
+        return s.items.FindPrefix(static_cast<int>(wParam), text());
     case CB_FINDSTRINGEXACT:
-        return s->items.FindExact(static_cast<int>(wParam), text());
+        return s.items.FindExact(static_cast<int>(wParam), text());
     case CB_SELECTSTRING: {
-        int i = s->items.FindPrefix(static_cast<int>(wParam), text());
+        int i = s.items.FindPrefix(static_cast<int>(wParam), text());
         if (i >= 0) {
-            s->items.selected = i;
-            ShowSelectionInEdit(*s);
-            Mirror(hwnd, *s);
+            s.items.selected = i;
+            ShowSelectionInEdit(s);
+            Mirror(hwnd, s);
             InvalidateRect(hwnd, nullptr, TRUE);
         }
         return i;
     }
     case CB_LIMITTEXT:
-        s->limit = static_cast<size_t>(wParam);
-        if (s->edit)
-            SendMessage(s->edit, EM_LIMITTEXT, wParam, 0);
+        s.limit = static_cast<size_t>(wParam);
+        if (s.edit)
+            SendMessage(s.edit, EM_LIMITTEXT, wParam, 0);
         return TRUE;
     case CB_GETEDITSEL:
-        return s->edit ? SendMessage(s->edit, EM_GETSEL, wParam, lParam) : CB_ERR;
+        return s.edit ? SendMessage(s.edit, EM_GETSEL, wParam, lParam) : CB_ERR;
     case CB_SETEDITSEL:
-        if (!s->edit)
+        if (!s.edit)
             return CB_ERR;
-        SendMessage(s->edit, EM_SETSEL,
+        SendMessage(s.edit, EM_SETSEL,
                     static_cast<WPARAM>(static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(lParam)))),
                     static_cast<SHORT>(HIWORD(static_cast<DWORD_PTR>(lParam))));
         return TRUE;
     case CB_SHOWDROPDOWN:
-        wParam ? DropDown(hwnd, *s) : CloseUp(hwnd, *s, false);
+        wParam ? DropDown(hwnd, s) : CloseUp(hwnd, s, false);
         return TRUE;
     case CB_GETITEMHEIGHT:
         if (static_cast<int>(wParam) == -1) {
@@ -543,13 +522,13 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         }
         return RowHeight(hwnd);
     case CB_GETDROPPEDSTATE:
-        return s->drop ? TRUE : FALSE;
+        return s.drop ? TRUE : FALSE;
     case CB_GETITEMDATA: {
-        const ListItem* it = s->items.At(static_cast<int>(wParam));
+        const ListItem* it = s.items.At(static_cast<int>(wParam));
         return it ? it->data : CB_ERR;
     }
     case CB_SETITEMDATA: {
-        ListItem* it = s->items.At(static_cast<int>(wParam));
+        ListItem* it = s.items.At(static_cast<int>(wParam));
         if (!it)
             return CB_ERR;
         it->data = lParam;
@@ -558,6 +537,23 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     default:
         return DefWindowProc(hwnd, msg, wParam, lParam);
     }
+}
+
+// The inner edit draws in the combo box's font.
+void FontSet(HWND, ComboState& s, WPARAM wParam, LPARAM lParam)
+{
+    if (s.edit)
+        SendMessage(s.edit, WM_SETFONT, wParam, lParam);
+}
+
+constexpr ControlClass<ComboState> kComboBox{
+    .handle = Handle, .dlgCode = DLGC_WANTARROWS | DLGC_WANTCHARS, .fontSet = FontSet};
+
+} // namespace
+
+LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return ControlProc(kComboBox, hwnd, msg, wParam, lParam);
 }
 
 } // namespace win::ui

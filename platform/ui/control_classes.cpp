@@ -1,4 +1,5 @@
 #include "platform/ui/common_controls.h"
+#include "platform/ui/control_base.h"
 #include "platform/ui/control_common.h"
 #include "platform/ui/icons.h"
 #include "platform/ui/menu_bar.h"
@@ -28,6 +29,11 @@ void Register(const ClassRow& row)
 }
 
 } // namespace
+
+void RegisterControlClass(const char* name, WNDPROC proc, LPCSTR cursor)
+{
+    Register(ClassRow{name, proc, -1, cursor});
+}
 
 void RegisterControlClasses()
 {

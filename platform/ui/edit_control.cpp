@@ -4,7 +4,7 @@
 
 #include "platform/media/playsound.h"
 #include "platform/ui/clipboard.h"
-#include "platform/ui/control_common.h"
+#include "platform/ui/control_base.h"
 #include "platform/ui/edit_model.h"
 
 namespace win::ui {
@@ -22,12 +22,6 @@ struct EditState {
     size_t scrollX = 0;     // first shown byte of a single line
     int topLine = 0;        // first shown line of a multi-line edit
 };
-
-ControlStore<EditState>& States()
-{
-    static ControlStore<EditState> s;
-    return s;
-}
 
 DWORD StyleOf(HWND hwnd)
 {
@@ -236,7 +230,7 @@ void DrawScrollBar(HDC dc, const RECT& bar, int top, int total, int visible)
 
 void PaintEdit(HWND hwnd)
 {
-    EditState* sp = States().Get(hwnd);
+    EditState* sp = StateOf<EditState>(hwnd);
     PaintScope p(hwnd);
     if (!sp)
         return;
@@ -440,133 +434,118 @@ void CharTyped(HWND hwnd, EditState& s, WPARAM ch)
     Apply(hwnd, s, TypeChecked(hwnd, s, static_cast<unsigned char>(ch)));
 }
 
-} // namespace
-
-LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+LRESULT Handle(HWND hwnd, EditState& s, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    LRESULT result = 0;
-    if (HandleFontMessage(hwnd, msg, wParam, lParam, &result))
-        return result;
-    EditState* s = States().Get(hwnd);
-    if (!s && msg != WM_NCCREATE)
-        return DefWindowProc(hwnd, msg, wParam, lParam);
     // A program may change the style bits (ES_PASSWORD, ES_NUMBER) at any time.
-    if (s)
-        s->model.style = StyleOf(hwnd);
+    s.model.style = StyleOf(hwnd);
     switch (msg) {
     case WM_NCCREATE: {
-        EditState* n = States().Make(hwnd);
         auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
-        n->model.style = cs ? static_cast<DWORD>(cs->style) : 0;
+        s.model.style = cs ? static_cast<DWORD>(cs->style) : 0;
         if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName))
-            n->model.SetText(cs->lpszName);
+            s.model.SetText(cs->lpszName);
         return TRUE;
     }
     case WM_CREATE:
-        Mirror(hwnd, *s);
-        return 0;
-    case WM_NCDESTROY:
-        States().Erase(hwnd);
+        Mirror(hwnd, s);
         return 0;
     case WM_PAINT:
         PaintEdit(hwnd);
         return 0;
-    case WM_ERASEBKGND:
-        return 1;
     case WM_ENABLE:
         InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
     case WM_SETTEXT:
-        s->model.SetText(lParam ? reinterpret_cast<LPCSTR>(lParam) : "");
-        s->scrollX = 0;
-        Changed(hwnd, *s);
+        s.model.SetText(lParam ? reinterpret_cast<LPCSTR>(lParam) : "");
+        s.scrollX = 0;
+        Changed(hwnd, s);
         return TRUE;
     case WM_GETTEXT: {
         auto* buf = reinterpret_cast<LPSTR>(lParam);
         if (!buf || wParam == 0)
             return 0;
-        size_t n = std::min(s->model.text().size(), static_cast<size_t>(wParam) - 1);
-        std::memcpy(buf, s->model.text().data(), n);
+        size_t n = std::min(s.model.text().size(), static_cast<size_t>(wParam) - 1);
+        std::memcpy(buf, s.model.text().data(), n);
         buf[n] = 0;
         return static_cast<LRESULT>(n);
     }
     case WM_GETTEXTLENGTH:
-        return static_cast<LRESULT>(s->model.text().size());
+        return static_cast<LRESULT>(s.model.text().size());
     case WM_GETDLGCODE: {
         LRESULT code = DLGC_HASSETSEL | DLGC_WANTCHARS | DLGC_WANTARROWS;
-        if (s->model.multiline() && (s->model.style & ES_WANTRETURN))
+        if (s.model.multiline() && (s.model.style & ES_WANTRETURN))
             code |= DLGC_WANTALLKEYS;
         return code;
     }
     case WM_SETFOCUS:
-        s->focus = true;
+        s.focus = true;
         InvalidateRect(hwnd, nullptr, TRUE);
         NotifyParent(hwnd, EN_SETFOCUS);
         return 0;
     case WM_KILLFOCUS:
-        s->focus = false;
+        s.focus = false;
         InvalidateRect(hwnd, nullptr, TRUE);
         NotifyParent(hwnd, EN_KILLFOCUS);
         return 0;
     case WM_KEYDOWN:
-        KeyDown(hwnd, *s, wParam);
+        KeyDown(hwnd, s, wParam);
         return 0;
     case WM_CHAR:
-        CharTyped(hwnd, *s, wParam);
+        CharTyped(hwnd, s, wParam);
         return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
         if (GetFocus() != hwnd)
             SetFocus(hwnd);
         bool shift = (wParam & MK_SHIFT) != 0;
-        s->model.MoveTo(PosFromPoint(hwnd, *s, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}), shift);
-        s->selecting = true;
+        s.model.MoveTo(PosFromPoint(hwnd, s, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}), shift);
+        s.selecting = true;
         SetCapture(hwnd);
-        Moved(hwnd, *s);
+        Moved(hwnd, s);
         return 0;
     }
     case WM_MOUSEMOVE:
-        if (s->selecting) {
-            s->model.MoveTo(PosFromPoint(hwnd, *s, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}), true);
-            Moved(hwnd, *s);
+        if (s.selecting) {
+            s.model.MoveTo(PosFromPoint(hwnd, s, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}), true);
+            Moved(hwnd, s);
         }
         return 0;
     case WM_LBUTTONUP:
-        if (s->selecting) {
-            s->selecting = false;
+        if (s.selecting) {
+            s.selecting = false;
             if (GetCapture() == hwnd)
                 ReleaseCapture();
         }
         return 0;
     case WM_MOUSEWHEEL: {
         int delta = static_cast<SHORT>(HIWORD(wParam));
-        if (s->model.multiline())
-            Scroll(hwnd, *s, -3 * delta / WHEEL_DELTA);
+        if (s.model.multiline())
+            Scroll(hwnd, s, -3 * delta / WHEEL_DELTA);
         return 0;
     }
     case WM_VSCROLL:
         switch (LOWORD(wParam)) {
         case SB_LINEUP:
-            Scroll(hwnd, *s, -1);
+            Scroll(hwnd, s, -1);
             break;
         case SB_LINEDOWN:
-            Scroll(hwnd, *s, 1);
+            Scroll(hwnd, s, 1);
             break;
         case SB_PAGEUP:
-            Scroll(hwnd, *s, -VisibleLines(hwnd));
+            Scroll(hwnd, s, -VisibleLines(hwnd));
             break;
         case SB_PAGEDOWN:
-            Scroll(hwnd, *s, VisibleLines(hwnd));
+            Scroll(hwnd, s, VisibleLines(hwnd));
             break;
         case SB_TOP:
-            Scroll(hwnd, *s, -1 << 20);
+            Scroll(hwnd, s, -1 << 20);
             break;
         case SB_BOTTOM:
-            Scroll(hwnd, *s, 1 << 20);
+            Scroll(hwnd, s, 1 << 20);
             break;
         case SB_THUMBPOSITION:
         case SB_THUMBTRACK:
-            Scroll(hwnd, *s, static_cast<SHORT>(HIWORD(wParam)) - s->topLine);
+            Scroll(hwnd, s, static_cast<SHORT>(HIWORD(wParam)) - s.topLine);
             break;
         default:
             break;
@@ -575,28 +554,28 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_NCHITTEST:
         return HTCLIENT;
     case WM_COPY:
-        if (!(s->model.style & ES_PASSWORD) && s->model.selStart() != s->model.selEnd())
-            SetClipboardText(s->model.Selected());
+        if (!(s.model.style & ES_PASSWORD) && s.model.selStart() != s.model.selEnd())
+            SetClipboardText(s.model.Selected());
         return 0;
     case WM_CUT:
-        if (s->model.readOnly() || (s->model.style & ES_PASSWORD))
+        if (s.model.readOnly() || (s.model.style & ES_PASSWORD))
             return 0;
         SendMessage(hwnd, WM_COPY, 0, 0);
-        Apply(hwnd, *s, s->model.ReplaceSel("", true));
+        Apply(hwnd, s, s.model.ReplaceSel("", true));
         return 0;
     case WM_CLEAR:
-        Apply(hwnd, *s, s->model.ReplaceSel("", true));
+        Apply(hwnd, s, s.model.ReplaceSel("", true));
         return 0;
     case WM_PASTE: {
-        if (s->model.readOnly())
+        if (s.model.readOnly())
             return 0;
         std::string t = ClipboardText();
-        Apply(hwnd, *s, s->model.ReplaceSel(t, true));
+        Apply(hwnd, s, s.model.ReplaceSel(t, true));
         return 0;
     }
     case EM_GETSEL: {
-        auto st = static_cast<DWORD>(s->model.selStart());
-        auto en = static_cast<DWORD>(s->model.selEnd());
+        auto st = static_cast<DWORD>(s.model.selStart());
+        auto en = static_cast<DWORD>(s.model.selEnd());
         if (wParam)
             *reinterpret_cast<DWORD*>(wParam) = st;
         if (lParam)
@@ -605,59 +584,59 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
                         static_cast<WORD>(std::min<DWORD>(en, 0xFFFF)));
     }
     case EM_SETSEL:
-        s->model.SetSel(static_cast<long>(static_cast<int>(wParam)),
-                        static_cast<long>(static_cast<int>(lParam)));
-        Moved(hwnd, *s);
+        s.model.SetSel(static_cast<long>(static_cast<int>(wParam)),
+                       static_cast<long>(static_cast<int>(lParam)));
+        Moved(hwnd, s);
         return 0;
     case EM_REPLACESEL: {
         // The limit holds for what a program inserts too; the caret follows the text.
-        EditResult r = s->model.ReplaceSel(lParam ? reinterpret_cast<LPCSTR>(lParam) : "", false);
+        EditResult r = s.model.ReplaceSel(lParam ? reinterpret_cast<LPCSTR>(lParam) : "", false);
         if (r == EditResult::Changed)
-            Changed(hwnd, *s);
+            Changed(hwnd, s);
         return 0;
     }
     case EM_LIMITTEXT: {
         size_t n = static_cast<size_t>(wParam);
-        s->model.limit = (n == 0 || n > kLargestEditLimit) ? kLargestEditLimit : n;
+        s.model.limit = (n == 0 || n > kLargestEditLimit) ? kLargestEditLimit : n;
         return 0;
     }
     case EM_GETLIMITTEXT:
-        return static_cast<LRESULT>(std::min<size_t>(s->model.limit, kLargeLimit));
+        return static_cast<LRESULT>(std::min<size_t>(s.model.limit, kLargeLimit));
     case EM_SETREADONLY: {
         DWORD style = StyleOf(hwnd);
         style = wParam ? (style | ES_READONLY) : (style & ~ES_READONLY);
         SetWindowLong(hwnd, GWL_STYLE, static_cast<LONG>(style));
-        s->model.style = style;
+        s.model.style = style;
         InvalidateRect(hwnd, nullptr, TRUE);
         return TRUE;
     }
     case EM_SETPASSWORDCHAR:
-        s->passwordChar = static_cast<char>(wParam);
-        Mirror(hwnd, *s);
+        s.passwordChar = static_cast<char>(wParam);
+        Mirror(hwnd, s);
         InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
     case EM_GETPASSWORDCHAR:
-        return static_cast<unsigned char>(s->passwordChar);
+        return static_cast<unsigned char>(s.passwordChar);
     case EM_GETMODIFY:
-        return s->model.modified ? TRUE : FALSE;
+        return s.model.modified ? TRUE : FALSE;
     case EM_SETMODIFY:
-        s->model.modified = wParam != 0;
+        s.model.modified = wParam != 0;
         return 0;
     case EM_GETLINECOUNT: {
         Measure m(hwnd);
-        return static_cast<LRESULT>(s->model.multiline() ? Lines(hwnd, *s, m).size() : 1);
+        return static_cast<LRESULT>(s.model.multiline() ? Lines(hwnd, s, m).size() : 1);
     }
     case EM_GETFIRSTVISIBLELINE:
-        return s->model.multiline() ? s->topLine : static_cast<LRESULT>(s->scrollX);
+        return s.model.multiline() ? s.topLine : static_cast<LRESULT>(s.scrollX);
     case EM_LINESCROLL:
-        if (s->model.multiline())
-            Scroll(hwnd, *s, static_cast<int>(lParam));
+        if (s.model.multiline())
+            Scroll(hwnd, s, static_cast<int>(lParam));
         return TRUE;
     case EM_SCROLL:
         SendMessage(hwnd, WM_VSCROLL, wParam, 0);
         return TRUE;
     case EM_SCROLLCARET:
-        Moved(hwnd, *s);
+        Moved(hwnd, s);
         return TRUE;
     case EM_GETRECT:
         if (lParam)
@@ -668,6 +647,15 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     default:
         return DefWindowProc(hwnd, msg, wParam, lParam);
     }
+}
+
+constexpr ControlClass<EditState> kEdit{.handle = Handle};
+
+} // namespace
+
+LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return ControlProc(kEdit, hwnd, msg, wParam, lParam);
 }
 
 } // namespace win::ui

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/ui/common_controls.h"
-#include "platform/ui/control_common.h"
+#include "platform/ui/control_base.h"
 
 namespace win::ui {
 namespace {
@@ -30,12 +30,6 @@ struct ListViewState {
     DWORD exStyle = 0;
     int pressedColumn = -1; // a header button held down
 };
-
-ControlStore<ListViewState>& States()
-{
-    static ControlStore<ListViewState> s;
-    return s;
-}
 
 int RowHeight(HWND hwnd)
 {
@@ -180,31 +174,13 @@ std::string* Cell(ListViewState& s, int item, int sub)
     return &r.cells[static_cast<size_t>(sub)];
 }
 
-} // namespace
-
-LRESULT ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+LRESULT Handle(HWND hwnd, ListViewState& s, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    LRESULT result = 0;
-    if (HandleFontMessage(hwnd, msg, wParam, lParam, &result))
-        return result;
-    ListViewState* s = States().Get(hwnd);
-    if (!s && msg != WM_NCCREATE)
-        return DefWindowProc(hwnd, msg, wParam, lParam);
-    int count = s ? static_cast<int>(s->rows.size()) : 0;
+    int count = static_cast<int>(s.rows.size());
     switch (msg) {
-    case WM_NCCREATE:
-        States().Make(hwnd);
-        return DefWindowProc(hwnd, msg, wParam, lParam);
-    case WM_NCDESTROY:
-        States().Erase(hwnd);
-        return 0;
     case WM_PAINT:
-        Paint(hwnd, *s);
+        Paint(hwnd, s);
         return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_GETDLGCODE:
-        return DLGC_WANTARROWS;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
         SetFocus(hwnd);
@@ -212,25 +188,25 @@ LRESULT ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         RECT r;
         GetClientRect(hwnd, &r);
         if (count > PerPage(hwnd) && GET_X_LPARAM(lParam) >= r.right - kScrollWidth) {
-            s->top += y < r.bottom / 2 ? -1 : 1;
-            Clamp(hwnd, *s);
+            s.top += y < r.bottom / 2 ? -1 : 1;
+            Clamp(hwnd, s);
             InvalidateRect(hwnd, nullptr, TRUE);
             return 0;
         }
         if (y < HeaderHeight(hwnd)) {
             // The header's buttons: pushed now, clicked when let go over the same one.
             if (!(GetWindowLong(hwnd, GWL_STYLE) & LVS_NOSORTHEADER) && msg == WM_LBUTTONDOWN) {
-                s->pressedColumn = ColumnAt(*s, GET_X_LPARAM(lParam));
-                if (s->pressedColumn >= 0) {
+                s.pressedColumn = ColumnAt(s, GET_X_LPARAM(lParam));
+                if (s.pressedColumn >= 0) {
                     SetCapture(hwnd);
                     InvalidateRect(hwnd, nullptr, TRUE);
                 }
             }
             return 0;
         }
-        int item = s->top + (y - HeaderHeight(hwnd)) / RowHeight(hwnd);
+        int item = s.top + (y - HeaderHeight(hwnd)) / RowHeight(hwnd);
         if (item < count)
-            SetState(hwnd, *s, item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED, true);
+            SetState(hwnd, s, item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED, true);
         NMHDR n{hwnd, static_cast<UINT_PTR>(GetDlgCtrlID(hwnd)),
                 msg == WM_LBUTTONDOWN ? NM_CLICK : NM_DBLCLK};
         SendMessage(GetParent(hwnd), WM_NOTIFY, n.idFrom, reinterpret_cast<LPARAM>(&n));
@@ -238,16 +214,16 @@ LRESULT ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case WM_LBUTTONUP:
     case WM_CAPTURECHANGED: {
-        int column = s->pressedColumn;
+        int column = s.pressedColumn;
         if (column < 0)
             return 0;
-        s->pressedColumn = -1;
+        s.pressedColumn = -1;
         InvalidateRect(hwnd, nullptr, TRUE);
         if (msg == WM_CAPTURECHANGED)
             return 0;
         ReleaseCapture();
         int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
-        if (y < 0 || y >= HeaderHeight(hwnd) || ColumnAt(*s, x) != column)
+        if (y < 0 || y >= HeaderHeight(hwnd) || ColumnAt(s, x) != column)
             return 0;
         NMLISTVIEW n;
         n.hdr.hwndFrom = hwnd;
@@ -260,34 +236,34 @@ LRESULT ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_MOUSEWHEEL:
-        s->top -= 3 * static_cast<SHORT>(HIWORD(wParam)) / WHEEL_DELTA;
-        Clamp(hwnd, *s);
+        s.top -= 3 * static_cast<SHORT>(HIWORD(wParam)) / WHEEL_DELTA;
+        Clamp(hwnd, s);
         InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
     case WM_VSCROLL:
         switch (LOWORD(wParam)) {
         case SB_LINEUP:
-            --s->top;
+            --s.top;
             break;
         case SB_LINEDOWN:
-            ++s->top;
+            ++s.top;
             break;
         case SB_PAGEUP:
-            s->top -= PerPage(hwnd);
+            s.top -= PerPage(hwnd);
             break;
         case SB_PAGEDOWN:
-            s->top += PerPage(hwnd);
+            s.top += PerPage(hwnd);
             break;
         case SB_TOP:
-            s->top = 0;
+            s.top = 0;
             break;
         case SB_BOTTOM:
-            s->top = count;
+            s.top = count;
             break;
         default:
             break;
         }
-        Clamp(hwnd, *s);
+        Clamp(hwnd, s);
         InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
     case WM_KEYDOWN: {
@@ -303,15 +279,15 @@ LRESULT ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         else if (wParam == VK_END)
             to = count - 1;
         if (to != sel && to >= 0) {
-            SetState(hwnd, *s, to, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED, true);
+            SetState(hwnd, s, to, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED, true);
             SendMessage(hwnd, LVM_ENSUREVISIBLE, static_cast<WPARAM>(to), FALSE);
         }
         return 0;
     }
     case LVM_SETEXTENDEDLISTVIEWSTYLE: {
-        DWORD old = s->exStyle;
+        DWORD old = s.exStyle;
         DWORD mask = wParam ? static_cast<DWORD>(wParam) : 0xFFFFFFFFu;
-        s->exStyle = (s->exStyle & ~mask) | (static_cast<DWORD>(lParam) & mask);
+        s.exStyle = (s.exStyle & ~mask) | (static_cast<DWORD>(lParam) & mask);
         return static_cast<LRESULT>(old);
     }
     case LVM_INSERTCOLUMN: {
@@ -325,16 +301,16 @@ LRESULT ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             col.width = c->cx;
         if (c->mask & LVCF_FMT)
             col.fmt = c->fmt;
-        int at = std::clamp(static_cast<int>(wParam), 0, static_cast<int>(s->columns.size()));
-        s->columns.insert(s->columns.begin() + at, col);
+        int at = std::clamp(static_cast<int>(wParam), 0, static_cast<int>(s.columns.size()));
+        s.columns.insert(s.columns.begin() + at, col);
         InvalidateRect(hwnd, nullptr, TRUE);
         return at;
     }
     case LVM_SETCOLUMNWIDTH: {
         int c = static_cast<int>(wParam);
-        if (c < 0 || c >= static_cast<int>(s->columns.size()))
+        if (c < 0 || c >= static_cast<int>(s.columns.size()))
             return FALSE;
-        s->columns[static_cast<size_t>(c)].width =
+        s.columns[static_cast<size_t>(c)].width =
             static_cast<int>(static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(lParam))));
         InvalidateRect(hwnd, nullptr, TRUE);
         return TRUE;
@@ -354,7 +330,7 @@ LRESULT ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (it->mask & LVIF_STATE)
             row.state = it->state & it->stateMask;
         int at = std::clamp(it->iItem, 0, count);
-        s->rows.insert(s->rows.begin() + at, row);
+        s.rows.insert(s.rows.begin() + at, row);
         InvalidateRect(hwnd, nullptr, TRUE);
         return at;
     }
@@ -365,16 +341,16 @@ LRESULT ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (!it)
             return FALSE;
         if (msg == LVM_SETITEMTEXT || (it->mask & LVIF_TEXT)) {
-            std::string* cell = Cell(*s, item, it->iSubItem);
+            std::string* cell = Cell(s, item, it->iSubItem);
             if (!cell)
                 return FALSE;
             *cell = it->pszText ? it->pszText : "";
         }
         if (msg == LVM_SETITEM && item >= 0 && item < count) {
             if (it->mask & LVIF_PARAM)
-                s->rows[static_cast<size_t>(item)].param = it->lParam;
+                s.rows[static_cast<size_t>(item)].param = it->lParam;
             if (it->mask & LVIF_STATE)
-                SetState(hwnd, *s, item, it->state, it->stateMask, false);
+                SetState(hwnd, s, item, it->state, it->stateMask, false);
         }
         InvalidateRect(hwnd, nullptr, TRUE);
         return TRUE;
@@ -384,7 +360,7 @@ LRESULT ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         int item = static_cast<int>(wParam);
         if (!it || !it->pszText || it->cchTextMax <= 0 || item < 0 || item >= count)
             return 0;
-        const Row& row = s->rows[static_cast<size_t>(item)];
+        const Row& row = s.rows[static_cast<size_t>(item)];
         std::string t = it->iSubItem >= 0 && static_cast<size_t>(it->iSubItem) < row.cells.size()
                             ? row.cells[static_cast<size_t>(it->iSubItem)]
                             : "";
@@ -400,21 +376,21 @@ LRESULT ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         int item = static_cast<int>(wParam);
         if (item == -1)
             for (int i = 0; i < count; ++i)
-                SetState(hwnd, *s, i, it->state, it->stateMask, true);
+                SetState(hwnd, s, i, it->state, it->stateMask, true);
         else
-            SetState(hwnd, *s, item, it->state, it->stateMask, true);
+            SetState(hwnd, s, item, it->state, it->stateMask, true);
         return TRUE;
     }
     case LVM_GETITEMSTATE: {
         int item = static_cast<int>(wParam);
         if (item < 0 || item >= count)
             return 0;
-        return static_cast<LRESULT>(s->rows[static_cast<size_t>(item)].state & static_cast<UINT>(lParam));
+        return static_cast<LRESULT>(s.rows[static_cast<size_t>(item)].state & static_cast<UINT>(lParam));
     }
     case LVM_GETNEXTITEM: {
         int from = static_cast<int>(wParam);
         for (int i = from + 1; i < count; ++i)
-            if (!(lParam & LVNI_SELECTED) || (s->rows[static_cast<size_t>(i)].state & LVIS_SELECTED))
+            if (!(lParam & LVNI_SELECTED) || (s.rows[static_cast<size_t>(i)].state & LVIS_SELECTED))
                 return i;
         return -1;
     }
@@ -422,33 +398,42 @@ LRESULT ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         int item = static_cast<int>(wParam);
         if (item < 0 || item >= count)
             return FALSE;
-        s->rows.erase(s->rows.begin() + item);
-        Clamp(hwnd, *s);
+        s.rows.erase(s.rows.begin() + item);
+        Clamp(hwnd, s);
         InvalidateRect(hwnd, nullptr, TRUE);
         return TRUE;
     }
     case LVM_DELETEALLITEMS:
-        s->rows.clear();
-        s->top = 0;
+        s.rows.clear();
+        s.top = 0;
         InvalidateRect(hwnd, nullptr, TRUE);
         return TRUE;
     case LVM_ENSUREVISIBLE: {
         int item = static_cast<int>(wParam);
-        if (item < s->top)
-            s->top = item;
-        else if (item >= s->top + PerPage(hwnd))
-            s->top = item - PerPage(hwnd) + 1;
-        Clamp(hwnd, *s);
+        if (item < s.top)
+            s.top = item;
+        else if (item >= s.top + PerPage(hwnd))
+            s.top = item - PerPage(hwnd) + 1;
+        Clamp(hwnd, s);
         InvalidateRect(hwnd, nullptr, TRUE);
         return TRUE;
     }
     case LVM_GETTOPINDEX:
-        return s->top;
+        return s.top;
     case LVM_GETCOUNTPERPAGE:
         return PerPage(hwnd);
     default:
         return DefWindowProc(hwnd, msg, wParam, lParam);
     }
+}
+
+constexpr ControlClass<ListViewState> kListView{.handle = Handle, .dlgCode = DLGC_WANTARROWS};
+
+} // namespace
+
+LRESULT ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return ControlProc(kListView, hwnd, msg, wParam, lParam);
 }
 
 } // namespace win::ui

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "platform/ui/control_common.h"
+#include "platform/ui/control_base.h"
 
 namespace win::ui {
 namespace {
@@ -13,12 +13,6 @@ struct ProgressState {
     COLORREF bar = RGB(0, 0, 128);
     COLORREF back = CLR_INVALID; // the button face unless set
 };
-
-ControlStore<ProgressState>& States()
-{
-    static ControlStore<ProgressState> s;
-    return s;
-}
 
 LRESULT SetPos(HWND hwnd, ProgressState& s, int pos)
 {
@@ -44,62 +38,49 @@ void Paint(HWND hwnd, const ProgressState& s)
     FillSolid(dc, RECT{in.left, in.top, in.left + w, in.bottom}, s.bar);
 }
 
-} // namespace
-
-LRESULT ProgressProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+LRESULT Handle(HWND hwnd, ProgressState& s, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    ProgressState* s = States().Get(hwnd);
-    if (!s && msg != WM_NCCREATE)
-        return DefWindowProc(hwnd, msg, wParam, lParam);
     switch (msg) {
-    case WM_NCCREATE:
-        States().Make(hwnd);
-        return DefWindowProc(hwnd, msg, wParam, lParam);
-    case WM_NCDESTROY:
-        States().Erase(hwnd);
-        return 0;
     case WM_PAINT:
-        Paint(hwnd, *s);
+        Paint(hwnd, s);
         return 0;
-    case WM_ERASEBKGND:
-        return 1;
     case PBM_SETRANGE:
     case PBM_SETRANGE32: {
-        LRESULT old = MAKELONG(static_cast<WORD>(s->low), static_cast<WORD>(s->high));
+        LRESULT old = MAKELONG(static_cast<WORD>(s.low), static_cast<WORD>(s.high));
         if (msg == PBM_SETRANGE) {
-            s->low = LOWORD(static_cast<DWORD_PTR>(lParam));
-            s->high = HIWORD(static_cast<DWORD_PTR>(lParam));
+            s.low = LOWORD(static_cast<DWORD_PTR>(lParam));
+            s.high = HIWORD(static_cast<DWORD_PTR>(lParam));
         } else {
-            s->low = static_cast<int>(wParam);
-            s->high = static_cast<int>(lParam);
+            s.low = static_cast<int>(wParam);
+            s.high = static_cast<int>(lParam);
         }
-        if (s->high < s->low)
-            std::swap(s->low, s->high);
-        s->pos = std::clamp(s->pos, s->low, s->high);
+        if (s.high < s.low)
+            std::swap(s.low, s.high);
+        s.pos = std::clamp(s.pos, s.low, s.high);
         InvalidateRect(hwnd, nullptr, TRUE);
         return old;
     }
     case PBM_SETPOS:
-        return SetPos(hwnd, *s, static_cast<int>(wParam));
+        return SetPos(hwnd, s, static_cast<int>(wParam));
     case PBM_DELTAPOS:
-        return SetPos(hwnd, *s, s->pos + static_cast<int>(wParam));
+        return SetPos(hwnd, s, s.pos + static_cast<int>(wParam));
     case PBM_SETSTEP: {
-        int old = s->step;
-        s->step = static_cast<int>(wParam);
+        int old = s.step;
+        s.step = static_cast<int>(wParam);
         return old;
     }
     case PBM_STEPIT: {
         // Stepping past the end starts again from the beginning.
-        int next = s->pos + s->step;
-        if (next > s->high)
-            next = s->low + (next - s->high);
-        return SetPos(hwnd, *s, next);
+        int next = s.pos + s.step;
+        if (next > s.high)
+            next = s.low + (next - s.high);
+        return SetPos(hwnd, s, next);
     }
     case PBM_GETPOS:
-        return s->pos;
+        return s.pos;
     case PBM_SETBARCOLOR:
     case PBM_SETBKCOLOR: {
-        COLORREF& c = msg == PBM_SETBARCOLOR ? s->bar : s->back;
+        COLORREF& c = msg == PBM_SETBARCOLOR ? s.bar : s.back;
         COLORREF old = c;
         c = static_cast<COLORREF>(lParam);
         InvalidateRect(hwnd, nullptr, TRUE);
@@ -108,6 +89,15 @@ LRESULT ProgressProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     default:
         return DefWindowProc(hwnd, msg, wParam, lParam);
     }
+}
+
+constexpr ControlClass<ProgressState> kProgress{.handle = Handle};
+
+} // namespace
+
+LRESULT ProgressProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return ControlProc(kProgress, hwnd, msg, wParam, lParam);
 }
 
 } // namespace win::ui

@@ -4,7 +4,7 @@
 #include <map>
 #include <mutex>
 
-#include "platform/ui/control_common.h"
+#include "platform/ui/control_base.h"
 
 namespace win {
 namespace ui {
@@ -37,12 +37,6 @@ struct ScrollState {
     int trackPos = 0;
     int grabOffset = 0; // from the thumb's start to where it was taken, in pixels
 };
-
-ControlStore<ScrollState>& States()
-{
-    static ControlStore<ScrollState> s;
-    return s;
-}
 
 bool Vertical(HWND hwnd)
 {
@@ -236,37 +230,25 @@ void GetInfo(const ScrollState& s, SCROLLINFO* info)
 std::mutex gOwnMutex;
 std::map<std::pair<HWND, int>, Values> gOwn;
 
-} // namespace
-
-LRESULT ScrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+LRESULT Handle(HWND hwnd, ScrollState& s, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    ScrollState* s = States().Get(hwnd);
-    if (!s && msg != WM_NCCREATE)
-        return DefWindowProc(hwnd, msg, wParam, lParam);
     switch (msg) {
     case WM_NCCREATE:
-        States().Make(hwnd)->v = Values{0, 0, 0, 0};
+        s.v = Values{0, 0, 0, 0};
         return DefWindowProc(hwnd, msg, wParam, lParam);
-    case WM_NCDESTROY:
-        States().Erase(hwnd);
-        return 0;
     case WM_PAINT:
-        Paint(hwnd, *s);
+        Paint(hwnd, s);
         return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_GETDLGCODE:
-        return DLGC_WANTARROWS;
     case WM_LBUTTONDOWN: {
         POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        Part part = PartAt(hwnd, *s, p);
-        if (part == Part::None || s->v.max <= s->v.min)
+        Part part = PartAt(hwnd, s, p);
+        if (part == Part::None || s.v.max <= s.v.min)
             return 0;
         SetCapture(hwnd);
-        s->pressed = part;
+        s.pressed = part;
         if (part == Part::Thumb) {
-            s->trackPos = s->v.pos;
-            s->grabOffset = (Vertical(hwnd) ? p.y : p.x) - LayoutOf(hwnd, *s, s->v.pos).thumbAt;
+            s.trackPos = s.v.pos;
+            s.grabOffset = (Vertical(hwnd) ? p.y : p.x) - LayoutOf(hwnd, s, s.v.pos).thumbAt;
         } else {
             Notify(hwnd, CodeOf(part));
         }
@@ -274,11 +256,11 @@ LRESULT ScrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_MOUSEMOVE:
-        if (s->pressed == Part::Thumb) {
+        if (s.pressed == Part::Thumb) {
             int at = Vertical(hwnd) ? GET_Y_LPARAM(lParam) : GET_X_LPARAM(lParam);
-            int pos = PosAtPixel(hwnd, *s, at - s->grabOffset);
-            if (pos != s->trackPos) {
-                s->trackPos = pos;
+            int pos = PosAtPixel(hwnd, s, at - s.grabOffset);
+            if (pos != s.trackPos) {
+                s.trackPos = pos;
                 Notify(hwnd, SB_THUMBTRACK, pos);
                 InvalidateRect(hwnd, nullptr, TRUE);
             }
@@ -286,14 +268,14 @@ LRESULT ScrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_LBUTTONUP:
     case WM_CAPTURECHANGED: {
-        Part was = s->pressed;
+        Part was = s.pressed;
         if (was == Part::None)
             return 0;
-        s->pressed = Part::None;
+        s.pressed = Part::None;
         if (msg == WM_LBUTTONUP && GetCapture() == hwnd)
             ReleaseCapture();
         if (was == Part::Thumb)
-            Notify(hwnd, SB_THUMBPOSITION, s->trackPos);
+            Notify(hwnd, SB_THUMBPOSITION, s.trackPos);
         Notify(hwnd, SB_ENDSCROLL);
         InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
@@ -308,42 +290,51 @@ LRESULT ScrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
     case SBM_SETPOS: {
-        int old = s->v.pos;
-        s->v.pos = static_cast<int>(wParam);
-        Clamp(s->v);
+        int old = s.v.pos;
+        s.v.pos = static_cast<int>(wParam);
+        Clamp(s.v);
         if (lParam)
             InvalidateRect(hwnd, nullptr, TRUE);
         return old;
     }
     case SBM_GETPOS:
-        return s->v.pos;
+        return s.v.pos;
     case SBM_SETRANGE:
     case SBM_SETRANGEREDRAW: {
-        int old = s->v.pos;
-        s->v.min = static_cast<int>(wParam);
-        s->v.max = static_cast<int>(lParam);
-        Clamp(s->v);
+        int old = s.v.pos;
+        s.v.min = static_cast<int>(wParam);
+        s.v.max = static_cast<int>(lParam);
+        Clamp(s.v);
         if (msg == SBM_SETRANGEREDRAW)
             InvalidateRect(hwnd, nullptr, TRUE);
         return old;
     }
     case SBM_GETRANGE:
         if (auto* lo = reinterpret_cast<int*>(wParam))
-            *lo = s->v.min;
+            *lo = s.v.min;
         if (auto* hi = reinterpret_cast<int*>(lParam))
-            *hi = s->v.max;
+            *hi = s.v.max;
         return 0;
     case SBM_SETSCROLLINFO:
-        return SetInfo(hwnd, *s, reinterpret_cast<const SCROLLINFO*>(lParam), wParam != 0);
+        return SetInfo(hwnd, s, reinterpret_cast<const SCROLLINFO*>(lParam), wParam != 0);
     case SBM_GETSCROLLINFO:
         if (auto* info = reinterpret_cast<SCROLLINFO*>(lParam)) {
-            GetInfo(*s, info);
+            GetInfo(s, info);
             return TRUE;
         }
         return FALSE;
     default:
         return DefWindowProc(hwnd, msg, wParam, lParam);
     }
+}
+
+constexpr ControlClass<ScrollState> kScrollBar{.handle = Handle, .dlgCode = DLGC_WANTARROWS};
+
+} // namespace
+
+LRESULT ScrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return ControlProc(kScrollBar, hwnd, msg, wParam, lParam);
 }
 
 namespace {

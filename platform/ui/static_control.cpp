@@ -1,6 +1,6 @@
 #include <cstdlib>
 
-#include "platform/ui/control_common.h"
+#include "platform/ui/control_base.h"
 #include "platform/ui/icons.h"
 
 namespace win::ui {
@@ -9,12 +9,6 @@ namespace {
 struct StaticState {
     HANDLE image = nullptr; // an icon or bitmap of SS_ICON / SS_BITMAP
 };
-
-ControlStore<StaticState>& States()
-{
-    static ControlStore<StaticState> s;
-    return s;
-}
 
 void PaintStatic(HWND hwnd)
 {
@@ -47,7 +41,7 @@ void PaintStatic(HWND hwnd)
     HBRUSH brush = AskColors(hwnd, dc, WM_CTLCOLORSTATIC);
     FillRect(dc, &r, brush);
     if (kind == SS_BITMAP || kind == SS_ICON) {
-        StaticState* s = States().Get(hwnd);
+        StaticState* s = StateOf<StaticState>(hwnd);
         if (kind == SS_ICON && s && s->image)
             DrawIcon(dc, 0, 0, reinterpret_cast<HICON>(s->image));
         if (kind == SS_BITMAP && s && s->image) {
@@ -81,25 +75,14 @@ void PaintStatic(HWND hwnd)
     DrawLabel(dc, hwnd, buf, r, format);
 }
 
-} // namespace
-
-LRESULT StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+LRESULT Handle(HWND hwnd, StaticState& s, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     LRESULT result = 0;
-    if (HandleFontMessage(hwnd, msg, wParam, lParam, &result))
-        return result;
     switch (msg) {
-    case WM_NCCREATE:
-        States().Make(hwnd);
-        return DefWindowProc(hwnd, msg, wParam, lParam);
-    case WM_NCDESTROY:
-        States().Erase(hwnd);
-        return 0;
     case WM_CREATE: {
         // An icon static's text names its icon ("#101" or "101"); it takes the icon's size.
         auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
-        StaticState* s = States().Get(hwnd);
-        if (!s || !cs || (static_cast<DWORD>(cs->style) & SS_TYPEMASK) != SS_ICON || !cs->lpszName ||
+        if (!cs || (static_cast<DWORD>(cs->style) & SS_TYPEMASK) != SS_ICON || !cs->lpszName ||
             IS_INTRESOURCE(cs->lpszName))
             return 0;
         const char* name = cs->lpszName[0] == '#' ? cs->lpszName + 1 : cs->lpszName;
@@ -107,18 +90,16 @@ LRESULT StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         long id = std::strtol(name, &end, 10);
         if (end == name || *end || id <= 0 || id > 0xFFFF)
             return 0;
-        s->image = reinterpret_cast<HANDLE>(LoadIcon(cs->hInstance, MAKEINTRESOURCE(id)));
+        s.image = reinterpret_cast<HANDLE>(LoadIcon(cs->hInstance, MAKEINTRESOURCE(id)));
         SIZE size{};
         if (!(static_cast<DWORD>(cs->style) & SS_CENTERIMAGE) &&
-            IconSize(reinterpret_cast<HICON>(s->image), &size))
+            IconSize(reinterpret_cast<HICON>(s.image), &size))
             SetWindowPos(hwnd, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         return 0;
     }
     case WM_PAINT:
         PaintStatic(hwnd);
         return 0;
-    case WM_ERASEBKGND:
-        return 1;
     case WM_SETTEXT:
         result = DefWindowProc(hwnd, msg, wParam, lParam);
         InvalidateRect(hwnd, nullptr, TRUE);
@@ -126,8 +107,6 @@ LRESULT StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_ENABLE:
         InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
-    case WM_GETDLGCODE:
-        return DLGC_STATIC;
     case WM_NCHITTEST: {
         // Labels let clicks through unless the program asked to hear about them.
         DWORD style = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
@@ -143,22 +122,26 @@ LRESULT StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case STM_SETIMAGE:
     case STM_SETICON: {
-        StaticState* s = States().Get(hwnd);
-        if (!s)
-            return 0;
-        HANDLE old = s->image;
-        s->image = reinterpret_cast<HANDLE>(msg == STM_SETICON ? wParam : static_cast<WPARAM>(lParam));
+        HANDLE old = s.image;
+        s.image = reinterpret_cast<HANDLE>(msg == STM_SETICON ? wParam : static_cast<WPARAM>(lParam));
         InvalidateRect(hwnd, nullptr, TRUE);
         return reinterpret_cast<LRESULT>(old);
     }
     case STM_GETIMAGE:
-    case STM_GETICON: {
-        StaticState* s = States().Get(hwnd);
-        return s ? reinterpret_cast<LRESULT>(s->image) : 0;
-    }
+    case STM_GETICON:
+        return reinterpret_cast<LRESULT>(s.image);
     default:
         return DefWindowProc(hwnd, msg, wParam, lParam);
     }
+}
+
+constexpr ControlClass<StaticState> kStatic{.handle = Handle, .dlgCode = DLGC_STATIC};
+
+} // namespace
+
+LRESULT StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return ControlProc(kStatic, hwnd, msg, wParam, lParam);
 }
 
 } // namespace win::ui

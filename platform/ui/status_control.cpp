@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/control_common.h"
+#include "platform/ui/control_base.h"
 
 namespace win::ui {
 namespace {
@@ -15,12 +15,6 @@ struct StatusState {
     bool simple = false;
     std::string simpleText;
 };
-
-ControlStore<StatusState>& States()
-{
-    static ControlStore<StatusState> s;
-    return s;
-}
 
 // A status bar keeps to the bottom of its parent, whatever size it was given.
 void Dock(HWND hwnd)
@@ -63,37 +57,23 @@ void Paint(HWND hwnd, const StatusState& s)
     }
 }
 
-} // namespace
-
-LRESULT StatusBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+LRESULT Handle(HWND hwnd, StatusState& s, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    LRESULT result = 0;
-    if (HandleFontMessage(hwnd, msg, wParam, lParam, &result))
-        return result;
-    StatusState* s = States().Get(hwnd);
-    if (!s && msg != WM_NCCREATE)
-        return DefWindowProc(hwnd, msg, wParam, lParam);
     switch (msg) {
     case WM_NCCREATE: {
-        StatusState* n = States().Make(hwnd);
         auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
         if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName))
-            n->texts[0] = cs->lpszName;
+            s.texts[0] = cs->lpszName;
         return DefWindowProc(hwnd, msg, wParam, lParam);
     }
     case WM_CREATE:
         Dock(hwnd);
         return 0;
-    case WM_NCDESTROY:
-        States().Erase(hwnd);
-        return 0;
     case WM_PAINT:
-        Paint(hwnd, *s);
+        Paint(hwnd, s);
         return 0;
-    case WM_ERASEBKGND:
-        return 1;
     case WM_SETTEXT:
-        s->texts[0] = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
+        s.texts[0] = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
         InvalidateRect(hwnd, nullptr, TRUE);
         return DefWindowProc(hwnd, msg, wParam, lParam);
     case SB_SETPARTS: {
@@ -101,26 +81,26 @@ LRESULT StatusBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (n < 1 || n > kMaxParts || !lParam)
             return FALSE;
         const int* edges = reinterpret_cast<const int*>(lParam);
-        s->rights.assign(edges, edges + n);
-        s->texts.resize(static_cast<size_t>(n));
+        s.rights.assign(edges, edges + n);
+        s.texts.resize(static_cast<size_t>(n));
         InvalidateRect(hwnd, nullptr, TRUE);
         return TRUE;
     }
     case SB_GETPARTS: {
         int n = static_cast<int>(wParam);
         if (lParam)
-            for (int i = 0; i < n && i < static_cast<int>(s->rights.size()); ++i)
-                reinterpret_cast<int*>(lParam)[i] = s->rights[static_cast<size_t>(i)];
-        return static_cast<LRESULT>(s->rights.size());
+            for (int i = 0; i < n && i < static_cast<int>(s.rights.size()); ++i)
+                reinterpret_cast<int*>(lParam)[i] = s.rights[static_cast<size_t>(i)];
+        return static_cast<LRESULT>(s.rights.size());
     }
     case SB_SETTEXT: {
         // The low byte is the pane; 255 is the simple mode's one pane.
         int part = static_cast<int>(wParam & 0xFF);
         std::string t = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
         if (part == 255)
-            s->simpleText = t;
-        else if (part < static_cast<int>(s->texts.size()))
-            s->texts[static_cast<size_t>(part)] = t;
+            s.simpleText = t;
+        else if (part < static_cast<int>(s.texts.size()))
+            s.texts[static_cast<size_t>(part)] = t;
         else
             return FALSE;
         InvalidateRect(hwnd, nullptr, TRUE);
@@ -129,15 +109,15 @@ LRESULT StatusBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case SB_GETTEXT:
     case SB_GETTEXTLENGTH: {
         int part = static_cast<int>(wParam & 0xFF);
-        if (part >= static_cast<int>(s->texts.size()))
+        if (part >= static_cast<int>(s.texts.size()))
             return 0;
-        const std::string& t = s->texts[static_cast<size_t>(part)];
+        const std::string& t = s.texts[static_cast<size_t>(part)];
         if (msg == SB_GETTEXT && lParam)
             std::memcpy(reinterpret_cast<char*>(lParam), t.c_str(), t.size() + 1);
         return static_cast<LRESULT>(t.size());
     }
     case SB_SIMPLE:
-        s->simple = wParam != 0;
+        s.simple = wParam != 0;
         InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
     case WM_SIZE:
@@ -158,6 +138,15 @@ LRESULT StatusBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     default:
         return DefWindowProc(hwnd, msg, wParam, lParam);
     }
+}
+
+constexpr ControlClass<StatusState> kStatusBar{.handle = Handle};
+
+} // namespace
+
+LRESULT StatusBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return ControlProc(kStatusBar, hwnd, msg, wParam, lParam);
 }
 
 } // namespace win::ui

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/ui/common_controls.h"
-#include "platform/ui/control_common.h"
+#include "platform/ui/control_base.h"
 
 namespace win {
 
@@ -31,12 +31,6 @@ struct TabState {
     int selected = -1;
     bool focus = false;
 };
-
-ControlStore<TabState>& States()
-{
-    static ControlStore<TabState> s;
-    return s;
-}
 
 std::vector<RECT> TabRects(HWND hwnd, const TabState& s)
 {
@@ -121,46 +115,28 @@ void CopyIn(Tab& t, const TCITEM* item)
         t.param = item->lParam;
 }
 
-} // namespace
-
-LRESULT TabControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+LRESULT Handle(HWND hwnd, TabState& s, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    LRESULT result = 0;
-    if (HandleFontMessage(hwnd, msg, wParam, lParam, &result))
-        return result;
-    TabState* s = States().Get(hwnd);
-    if (!s && msg != WM_NCCREATE)
-        return DefWindowProc(hwnd, msg, wParam, lParam);
-    int count = s ? static_cast<int>(s->tabs.size()) : 0;
+    int count = static_cast<int>(s.tabs.size());
     switch (msg) {
-    case WM_NCCREATE:
-        States().Make(hwnd);
-        return DefWindowProc(hwnd, msg, wParam, lParam);
-    case WM_NCDESTROY:
-        States().Erase(hwnd);
-        return 0;
     case WM_PAINT:
-        Paint(hwnd, *s);
+        Paint(hwnd, s);
         return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_GETDLGCODE:
-        return DLGC_WANTARROWS;
     case WM_LBUTTONDOWN: {
         POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        auto rects = TabRects(hwnd, *s);
+        auto rects = TabRects(hwnd, s);
         for (size_t i = 0; i < rects.size(); ++i)
             if (PtInRect(&rects[i], pt)) {
-                UserSelect(hwnd, *s, static_cast<int>(i));
+                UserSelect(hwnd, s, static_cast<int>(i));
                 break;
             }
         return 0;
     }
     case WM_KEYDOWN:
         if (wParam == VK_LEFT)
-            UserSelect(hwnd, *s, s->selected - 1);
+            UserSelect(hwnd, s, s.selected - 1);
         else if (wParam == VK_RIGHT)
-            UserSelect(hwnd, *s, s->selected + 1);
+            UserSelect(hwnd, s, s.selected + 1);
         return 0;
     case TCM_GETITEMCOUNT:
         return count;
@@ -171,11 +147,11 @@ LRESULT TabControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         int at = std::clamp(static_cast<int>(wParam), 0, count);
         Tab t;
         CopyIn(t, item);
-        s->tabs.insert(s->tabs.begin() + at, t);
-        if (s->selected < 0)
-            s->selected = 0;
-        else if (at <= s->selected && count > 0)
-            ++s->selected;
+        s.tabs.insert(s.tabs.begin() + at, t);
+        if (s.selected < 0)
+            s.selected = 0;
+        else if (at <= s.selected && count > 0)
+            ++s.selected;
         InvalidateRect(hwnd, nullptr, TRUE);
         return at;
     }
@@ -186,9 +162,9 @@ LRESULT TabControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (!item || i < 0 || i >= count)
             return FALSE;
         if (msg == TCM_GETITEM)
-            CopyOut(s->tabs[static_cast<size_t>(i)], item);
+            CopyOut(s.tabs[static_cast<size_t>(i)], item);
         else
-            CopyIn(s->tabs[static_cast<size_t>(i)], item);
+            CopyIn(s.tabs[static_cast<size_t>(i)], item);
         InvalidateRect(hwnd, nullptr, TRUE);
         return TRUE;
     }
@@ -196,31 +172,31 @@ LRESULT TabControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         int i = static_cast<int>(wParam);
         if (i < 0 || i >= count)
             return FALSE;
-        s->tabs.erase(s->tabs.begin() + i);
-        if (s->selected >= static_cast<int>(s->tabs.size()))
-            s->selected = static_cast<int>(s->tabs.size()) - 1;
+        s.tabs.erase(s.tabs.begin() + i);
+        if (s.selected >= static_cast<int>(s.tabs.size()))
+            s.selected = static_cast<int>(s.tabs.size()) - 1;
         InvalidateRect(hwnd, nullptr, TRUE);
         return TRUE;
     }
     case TCM_DELETEALLITEMS:
-        s->tabs.clear();
-        s->selected = -1;
+        s.tabs.clear();
+        s.selected = -1;
         InvalidateRect(hwnd, nullptr, TRUE);
         return TRUE;
     case TCM_GETCURSEL:
-        return s->selected;
+        return s.selected;
     case TCM_SETCURSEL: {
-        int old = s->selected;
+        int old = s.selected;
         int i = static_cast<int>(wParam);
         if (i < 0 || i >= count)
             return -1;
-        s->selected = i;
+        s.selected = i;
         InvalidateRect(hwnd, nullptr, TRUE);
         return old;
     }
     case TCM_GETITEMRECT: {
         int i = static_cast<int>(wParam);
-        auto rects = TabRects(hwnd, *s);
+        auto rects = TabRects(hwnd, s);
         if (i < 0 || i >= static_cast<int>(rects.size()) || !lParam)
             return FALSE;
         *reinterpret_cast<RECT*>(lParam) = rects[static_cast<size_t>(i)];
@@ -247,6 +223,15 @@ LRESULT TabControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     default:
         return DefWindowProc(hwnd, msg, wParam, lParam);
     }
+}
+
+constexpr ControlClass<TabState> kTabControl{.handle = Handle, .dlgCode = DLGC_WANTARROWS};
+
+} // namespace
+
+LRESULT TabControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return ControlProc(kTabControl, hwnd, msg, wParam, lParam);
 }
 
 } // namespace ui
