@@ -18,6 +18,7 @@ int BackBuffer::Create(win::HDC /*dc*/, const Dib* picture, int width, int heigh
     pictureOrigin_ = {0, 0};
     width_ = width;
     height_ = height;
+    clip_ = {0, 0, width_, height_};
     // The front's header with colours-used 0, then the identity index table: presenting
     // with DIB_PAL_COLORS hands the pixel indices to the palette unchanged.
     screenHeader_.assign(kScreenHeaderSize, 0);
@@ -44,28 +45,43 @@ void BackBuffer::Free()
     lastDirty_.clear();
     picture_ = nullptr;
     width_ = height_ = 0;
+    clip_ = {};
 }
 
-bool BackBuffer::ClipToBuffer(int x, int y, int sx, int sy, int w, int h, Clipped& out) const
+void BackBuffer::SetClip(int x, int y, int w, int h)
 {
-    if (w <= 0 || h <= 0 || x >= width_ || y >= height_)
+    const int left = std::clamp(x, 0, width_), top = std::clamp(y, 0, height_);
+    const int right = std::clamp(x + std::max(w, 0), left, width_);
+    const int bottom = std::clamp(y + std::max(h, 0), top, height_);
+    clip_ = {left, top, right - left, bottom - top};
+}
+
+void BackBuffer::ResetClip()
+{
+    clip_ = {0, 0, width_, height_};
+}
+
+bool BackBuffer::ClipTo(const DirtyRect& area, int x, int y, int sx, int sy, int w, int h, Clipped& out) const
+{
+    const int right = area.x + area.w, bottom = area.y + area.h;
+    if (w <= 0 || h <= 0 || x >= right || y >= bottom)
         return false;
     // Wide of the arithmetic's reach: nothing of it can be on the buffer.
     constexpr int kFar = 1 << 24;
     if (x <= -kFar || y <= -kFar || w >= kFar || h >= kFar)
         return false;
-    if (x < 0) {
-        sx -= x;
-        w += x;
-        x = 0;
+    if (x < area.x) {
+        sx += area.x - x;
+        w -= area.x - x;
+        x = area.x;
     }
-    if (y < 0) {
-        sy -= y;
-        h += y;
-        y = 0;
+    if (y < area.y) {
+        sy += area.y - y;
+        h -= area.y - y;
+        y = area.y;
     }
-    w = std::min(w, width_ - x);
-    h = std::min(h, height_ - y);
+    w = std::min(w, right - x);
+    h = std::min(h, bottom - y);
     if (w <= 0 || h <= 0)
         return false;
     out = {x, y, sx, sy, w, h};
@@ -121,6 +137,8 @@ void BackBuffer::DrawText(const Dib* sheet, const BitmapFont& font, const char* 
     if (!text || front_.Empty())
         return;
     const int step = font.lineHeight - 2;
+    // The glyphs go straight into the background: its own clip keeps them in the drawing clip.
+    background_.SetClipRect(clip_.x, clip_.y, clip_.x + clip_.w, clip_.y + clip_.h);
     int penX = x, penY = y, lineWidth = 0, widest = 0, lines = 1;
     for (const char* p = text; *p; ++p) {
         if (*p == '\n') {
@@ -138,6 +156,7 @@ void BackBuffer::DrawText(const Dib* sheet, const BitmapFont& font, const char* 
         lineWidth += g.width + 1;
     }
     widest = std::max(widest, lineWidth);
+    background_.SetClipRect(0, 0, width_, height_);
     DrawSprite(x, y, &background_, x, y, widest, (lines - 1) * step + font.lineHeight, kOpaque);
 }
 
@@ -185,7 +204,10 @@ void BackBuffer::Present(win::HDC dc, int x, int y, int mode)
 void BackBuffer::Refresh(int flags)
 {
     if (flags & kRefreshBackground) {
+        const DirtyRect clip = clip_;
+        ResetClip();
         DrawBackground(0, 0, picture_, pictureOrigin_.x, pictureOrigin_.y, width_, height_, kOpaque);
+        clip_ = clip;
         return;
     }
     if (flags & kRefreshSprites) {

@@ -5,7 +5,8 @@
 //
 // The size is the buffer's own (640x480 in the game modules, 400x259 in the cashier);
 // every operation clips to it, moving the source point with the clipped left and top
-// edges.
+// edges. A drawing clip (SetClip, or a ClipScope for a block of drawing) keeps the drawing
+// calls inside one part of the picture as well: a reel window, a card slot, the wheel.
 #pragma once
 
 #include <array>
@@ -62,6 +63,29 @@ public:
     void Present(win::HDC dc, int x, int y, int mode);
     void Refresh(int flags);
 
+    // The drawing calls (DrawBackground, DrawSprite, EraseRect, FillRect, DrawText) keep
+    // inside this rectangle, intersected with the buffer, until ResetClip. Presenting and
+    // Refresh are never clipped.
+    void SetClip(int x, int y, int w, int h);
+    void ResetClip();
+    DirtyRect Clip() const { return clip_; }
+
+    // SetClip for the length of a block; the clip before it comes back at its end.
+    class ClipScope {
+    public:
+        ClipScope(BackBuffer& buffer, int x, int y, int w, int h) : buffer(buffer), saved(buffer.clip_)
+        {
+            buffer.SetClip(x, y, w, h);
+        }
+        ~ClipScope() { buffer.clip_ = saved; }
+        ClipScope(const ClipScope&) = delete;
+        ClipScope& operator=(const ClipScope&) = delete;
+
+    private:
+        BackBuffer& buffer;
+        DirtyRect saved;
+    };
+
     void SetPictureOrigin(int x, int y) { pictureOrigin_ = {x, y}; }
     win::POINT PictureOrigin() const { return pictureOrigin_; }
     int Width() const { return width_; }
@@ -75,8 +99,12 @@ private:
     struct Clipped {
         int x, y, sx, sy, w, h;
     };
-    // False when nothing of the rectangle lies on the buffer.
-    bool ClipToBuffer(int x, int y, int sx, int sy, int w, int h, Clipped& out) const;
+    // False when nothing of the rectangle lies on the buffer (inside `area`).
+    bool ClipTo(const DirtyRect& area, int x, int y, int sx, int sy, int w, int h, Clipped& out) const;
+    bool ClipToBuffer(int x, int y, int sx, int sy, int w, int h, Clipped& out) const
+    {
+        return ClipTo(clip_, x, y, sx, sy, w, h, out);
+    }
     void AddDirty(const Clipped& r);
     void Send(win::HDC dc, int x, int y, const DirtyRect& r) const;
 
@@ -89,6 +117,7 @@ private:
     std::vector<DirtyRect> lastDirty_;
     int width_ = 0;
     int height_ = 0;
+    DirtyRect clip_;
 };
 
 // The font's key colour: the sheet pixel at the blank glyph's source point (0 when that

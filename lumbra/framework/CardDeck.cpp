@@ -103,6 +103,17 @@ int GetCardTags(MessageChannel& channel, int32_t& suit, int32_t& value)
     return 1;
 }
 
+bool ReadCard(MessageChannel& channel, CardDeck& into)
+{
+    int32_t suit = 0;
+    int32_t value = 0;
+    if (!GetCardTags(channel, suit, value))
+        return false;
+    if (value < 1 || value > 13 || suit < 0 || suit > 3)
+        return false;
+    return AddCardToHand(into, suit, value) == 1;
+}
+
 std::array<uint8_t, kCardDeckRecordSize> SerializeCardDeck(const CardDeck& deck)
 {
     std::array<uint8_t, kCardDeckRecordSize> out{};

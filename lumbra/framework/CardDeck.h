@@ -62,6 +62,10 @@ int AddCardTags(MessageChannel& channel, int32_t suit, int32_t value);
 // scan as a number (not range-tested). Both move the cursor, so several cards are read in
 // their order. 1 on success; 0 for a missing tag, an unknown name or no number.
 int GetCardTags(MessageChannel& channel, int32_t& suit, int32_t& value);
+// A card of an answer, read with the cursor on its own tag (GetCardTags) and checked
+// before it can index a card picture: suit 0 to 3, value 1 to 13. Appended to `into`;
+// false for a card that does not read, lies outside that range or finds the hand full.
+bool ReadCard(MessageChannel& channel, CardDeck& into);
 
 std::array<uint8_t, kCardDeckRecordSize> SerializeCardDeck(const CardDeck& deck);
 // Refuses anything but exactly 420 bytes, and a count outside 0 to 52.

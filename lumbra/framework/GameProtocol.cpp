@@ -1,5 +1,7 @@
 #include "lumbra/framework/GameProtocol.h"
 
+#include <cmath>
+
 #include "lumbra/framework/Scan.h"
 
 namespace lumbra {
@@ -57,6 +59,21 @@ AnswerCheck& AnswerCheck::Double(const char* tag, double& value, const char* mis
 {
     if (Tag(tag, missing) && !ScanDouble(channel.TagValue(), value))
         Fail(unreadable);
+    return *this;
+}
+
+AnswerCheck& AnswerCheck::Amount(const char* tag, double& value, const char* missing, const char* unreadable)
+{
+    double v = 0;
+    if (Double(tag, v, missing, unreadable) && Require(std::isfinite(v), unreadable))
+        value = v;
+    return *this;
+}
+
+AnswerCheck& AnswerCheck::Card(const char* tag, CardDeck& deck, const char* missing, const char* unreadable)
+{
+    if (Tag(tag, missing))
+        Require(ReadCard(channel, deck), unreadable);
     return *this;
 }
 

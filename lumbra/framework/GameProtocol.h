@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <string>
 
+#include "lumbra/framework/CardDeck.h"
 #include "lumbra/framework/MessageChannel.h"
 
 namespace lumbra {
@@ -39,6 +40,10 @@ inline constexpr const char* kAnswerFail = "fail";
 // The client's fatal protocol error box.
 inline constexpr const char* kFatalErrorTitle = "FATAL ERROR";
 inline constexpr std::size_t kFatalTextMax = 159;
+
+// The largest amount a client takes from a server (a balance, a limit, a stake): an
+// amount kept as a pseudo button's step (10000 + the amount) still fits its int32.
+inline constexpr double kMaxAmount = 1e9;
 
 // "CLIENTINIT" -> "CLIENTINITANSWER".
 std::string AnswerName(const char* request);
@@ -67,6 +72,11 @@ public:
     AnswerCheck& Double(const char* tag, double& value, const char* missing, const char* unreadable);
     AnswerCheck& Long(const char* tag, int32_t& value, const char* missing, const char* unreadable);
     AnswerCheck& Float(const char* tag, float& value, const char* missing, const char* unreadable);
+    // Double, and the value must be a finite number (the money display and the chip
+    // enabling compute with it); `value` is written only when it is.
+    AnswerCheck& Amount(const char* tag, double& value, const char* missing, const char* unreadable);
+    // FindTag of the card's own `tag`, then ReadCard into `deck` (range-checked).
+    AnswerCheck& Card(const char* tag, CardDeck& deck, const char* missing, const char* unreadable);
     // FindTag of `tag` and a copy of its value.
     AnswerCheck& Text(const char* tag, std::string& value, const char* missing);
     // A check of the caller's own (a card read with GetCardTags, a value test).

@@ -68,10 +68,15 @@ RoundRequest TakeRoundRequest(MessageChannel& channel, const char* play)
         AnswerOk(channel, "ENDPLAYANSWER");
         return RoundRequest::EndPlay;
     }
+    ReplyWrongCommand(channel, kExpectedPlayText);
+    return RoundRequest::Other;
+}
+
+void ReplyWrongCommand(MessageChannel& channel, const char* text)
+{
     channel.BeginPacket();
     channel.AddAnswerCommand();
-    AnswerFail(channel, kExpectedPlayText);
-    return RoundRequest::Other;
+    AnswerFail(channel, text);
 }
 
 void SendThen(MessageChannel& channel, int32_t& state, int32_t next)

@@ -42,6 +42,11 @@ RequestTaken BeginExpectedAnswer(MessageChannel& channel, const char* request);
 // answer is composed and the request released.
 RequestTaken AnswerPlainRequest(MessageChannel& channel, const char* request);
 
+// The refusal of a command the state does not take at all: begins a packet (an answer
+// already begun is kept), `command` = the request's own name and "ANSWER", `answer`
+// "fail" and `text`. The request stays held. Send it next.
+void ReplyWrongCommand(MessageChannel& channel, const char* text);
+
 // What the wait after BEGINPLAYANSWER found.
 enum class RoundRequest {
     None,    // nothing to take

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstddef>
 
+#include "lumbra/framework/GlyphCells.h"
+
 namespace lumbra::mainclient::layout {
 
 struct ButtonRow {
@@ -54,34 +56,17 @@ inline constexpr int kIntroW = 400, kIntroH = 300;
 // --- Sheet regions for the lobby's art (added with the program; the asset recipe may
 // take them over) ---
 
-// The main client's bitmap font: characters 32 to 63 on the row at y 481, 64 to 95 at
-// 495, 97 to 122 at 509, each 12 pixels apart; 96 and 123 to 125 use the blank's glyph.
-struct GlyphCell {
-    int x, y, width;
-};
-inline constexpr int kFontLineHeight = 13;
-inline constexpr std::array<int, 64> kFontWidths32{
-    5, 2, 1, 7, 5, 8, 8, 3, 3, 3, 4, 7, 2, 5, 1, 6, 7, 2, 6, 5, 6, 6, 6, 7,  5, 6, 2, 1, 6, 6, 6, 5,
-    9, 7, 5, 7, 6, 5, 5, 9, 6, 2, 3, 6, 4, 8, 7, 9, 4, 9, 5, 6, 5, 6, 7, 12, 7, 7, 6, 3, 6, 3, 3, 6};
-inline constexpr std::array<int, 26> kFontWidths97{6, 6, 5, 6, 6, 3, 6, 5, 2, 2, 5, 2, 8,
-                                                   5, 6, 6, 6, 4, 4, 3, 5, 5, 8, 5, 5, 5};
-inline constexpr int kFontBlankWidth = 5;
+// The main client's bitmap font: the lobby glyph cells (lumbra/framework/GlyphCells.h).
+using lumbra::GlyphCell;
+inline constexpr int kFontLineHeight = lumbra::kGlyphLineHeight;
+inline constexpr std::array<int, 64> kFontWidths32 = lumbra::kLobbyGlyphWidths.from32;
+inline constexpr std::array<int, 26> kFontWidths97 = lumbra::kLobbyGlyphWidths.from97;
+inline constexpr int kFontBlankWidth = lumbra::kLobbyGlyphWidths.blank;
 constexpr GlyphCell FontCell(int c)
 {
-    if (c >= 32 && c <= 63)
-        return {12 * (c - 32), 481, kFontWidths32[c - 32]};
-    if (c >= 64 && c <= 95)
-        return {12 * (c - 64), 495, kFontWidths32[c - 32]};
-    if (c >= 97 && c <= 122)
-        return {12 * (c - 96), 509, kFontWidths97[c - 97]};
-    return {0, 481, kFontBlankWidth};
+    return lumbra::GlyphCellOf(c);
 }
-inline constexpr std::array<GlyphCell, 94> kFontCells = [] {
-    std::array<GlyphCell, 94> cells{};
-    for (int c = 32; c <= 125; ++c)
-        cells[c - 32] = FontCell(c);
-    return cells;
-}();
+inline constexpr std::array<GlyphCell, 94> kFontCells = lumbra::GlyphCellsOf();
 
 // Key pixels read from the sheet after it is mapped to the palette.
 inline constexpr Point kButtonKeyPixel{728, 53};

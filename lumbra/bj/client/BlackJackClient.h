@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "lumbra/framework/AnteLog.h"
 #include "lumbra/framework/CardDeck.h"
 #include "lumbra/framework/MessageChannel.h"
 
@@ -116,10 +117,10 @@ inline constexpr int kResultWon = 3;
 inline constexpr int kResultNatural = 4;
 
 // Pseudo buttons of the replay log; their step carries 10000 plus the value.
-inline constexpr int32_t kLastBetButton = 10001;
+inline constexpr int32_t kLastBetButton = lumbra::kLastAnteButton;
 inline constexpr int32_t kInsurance1Button = 10002;
 inline constexpr int32_t kInsurance2Button = 10003;
-inline constexpr int32_t kPseudoStepBase = 10000;
+using lumbra::kPseudoStepBase;
 
 inline constexpr std::size_t kResultTextSize = 160;
 
@@ -181,8 +182,9 @@ struct ChipSpots {
 };
 ChipSpots SpotsOf(const BlackJackClientRecord& r);
 
-// What the client shows, plays, asks and logs outside its own record.
-class ClientHost {
+// What the client shows, plays, asks and logs outside its own record; its pseudo buttons
+// (the re-bet and the insurance answers) go to the button log.
+class ClientHost : public lumbra::PseudoButtons {
 public:
     virtual ~ClientHost() = default;
     // The account's mode text in the status corner.
@@ -206,8 +208,10 @@ public:
     virtual bool VoiceSamples() = 0;
     // The button log and replay.
     virtual void Replay(int32_t step) = 0;
-    virtual int32_t TakeButton(int32_t button) = 0;
-    virtual void AddButton(int32_t button, int32_t step) = 0;
+    int32_t TakeButton(int32_t button) override = 0;
+    void AddButton(int32_t button, int32_t step) override = 0;
+    // A replayed re-bet out of range; the table reports it, a test may ignore it.
+    void PlaybackError(const char*) override {}
 };
 
 // The table's animations and chip drawing, stepped by the client once per tick. Each
@@ -256,8 +260,7 @@ int HandPosition(int32_t splitState);
 // The result code of a WINFLAG value for the first (second = false) or second hand.
 int ResultCodeOf(const std::string& flag, bool second);
 
-// A card of an answer, read with the cursor on its own tag: the suit name and a value of
-// 1 to 13. The value indexes the card pictures, so anything else is refused.
-bool ReadCard(lumbra::MessageChannel& channel, lumbra::CardDeck& into);
+// A card of an answer (the framework's range-checked reader).
+using lumbra::ReadCard;
 
 } // namespace bj

@@ -8,6 +8,7 @@
 #include "lumbra/framework/BackBuffer.h"
 #include "lumbra/framework/PlayWave.h"
 #include "lumbra/framework/Random.h"
+#include "lumbra/framework/Tween.h"
 
 namespace bj {
 
@@ -42,15 +43,13 @@ int DisplayOfCollect(int position)
     }
 }
 
-} // namespace
-
-int CurvePoint(int start, double a, int end, double b, int step, int steps)
+win::POINT CardPoint(int card)
 {
-    if (steps <= 0)
-        return end;
-    const int t = 128 * step / steps;
-    return static_cast<int>(((128 - t) * (start + a * t) + t * (end + b * (128 - t))) / 128);
+    const Point p = layout::CardSource(card);
+    return {p.x, p.y};
 }
+
+} // namespace
 
 BlackJackDrawing::BlackJackDrawing(DrawingOutside o) : outside(std::move(o))
 {
@@ -62,6 +61,7 @@ void BlackJackDrawing::Attach(lumbra::BackBuffer* b, const lumbra::Dib* s, const
 {
     buffer = b;
     sheet = s;
+    cards = {s, kW, kH, lumbra::kOpaque, CardPoint};
     font = f;
     spriteKey = key;
     chipBuffer.Fill(0, 0, layout::kChipBufferW, layout::kChipBufferH, spriteKey);
@@ -70,22 +70,6 @@ void BlackJackDrawing::Attach(lumbra::BackBuffer* b, const lumbra::Dib* s, const
 int BlackJackDrawing::Frames(int animated) const
 {
     return !outside.animations || outside.animations() ? animated : 1;
-}
-
-void BlackJackDrawing::PaintCard(int card, int x, int y)
-{
-    if (!buffer || !sheet)
-        return;
-    const Point src = layout::CardSource(card);
-    buffer->DrawBackground(x, y, sheet, src.x, src.y, kW, kH, lumbra::kOpaque);
-}
-
-void BlackJackDrawing::SpriteCard(int card, int x, int y)
-{
-    if (!buffer || !sheet)
-        return;
-    const Point src = layout::CardSource(card);
-    buffer->DrawSprite(x, y, sheet, src.x, src.y, kW, kH, lumbra::kOpaque);
 }
 
 void BlackJackDrawing::Restore(int x, int y, int w, int h)
@@ -183,15 +167,15 @@ int BlackJackDrawing::StepFlight(Flight& f)
         int x = 0;
         int y = 0;
         if (f.curved) {
-            x = CurvePoint(f.x0, 0.25, f.x1, 0.25, f.counter, f.frames);
-            y = CurvePoint(f.y0, f.by0, f.y1, -0.25, f.counter, f.frames);
+            x = lumbra::Tween(f.x0, 0.25, f.x1, 0.25, f.counter, f.frames);
+            y = lumbra::Tween(f.y0, f.by0, f.y1, -0.25, f.counter, f.frames);
         } else {
             f.fx += f.dx;
             f.fy += f.dy;
             x = FromFixed(f.fx);
             y = FromFixed(f.fy);
         }
-        SpriteCard(f.card, x, y);
+        lumbra::SpriteCard(buffer, cards, f.card, x, y);
         return 0;
     }
     f.active = false;
@@ -205,7 +189,7 @@ int BlackJackDrawing::DealNextCard(const lumbra::CardDeck& dealer, const lumbra:
     if (flight.active) {
         if (!StepFlight(flight))
             return 0;
-        PaintCard(flight.card, flight.x1, flight.y1);
+        lumbra::PaintCard(buffer, cards, flight.card, flight.x1, flight.y1);
         const int p = flight.position;
         const lumbra::CardDeck& shown = display[p - 1];
         const Point at = layout::LabelPlace(p, shown.count);
@@ -263,7 +247,7 @@ int BlackJackDrawing::FaceDownStep(const lumbra::CardDeck& dealer)
 {
     if (flight.active && !StepFlight(flight))
         return 0;
-    PaintCard(0, layout::kHoleCard.x, layout::kHoleCard.y);
+    lumbra::PaintCard(buffer, cards, 0, layout::kHoleCard.x, layout::kHoleCard.y);
     DrawTotalLabel(layout::kDealer, layout::kHoleLabel.x, layout::kHoleLabel.y,
                    LabelText(display[layout::kDealer - 1].count ? display[layout::kDealer - 1] : dealer,
                              layout::kDealer));
@@ -305,7 +289,7 @@ int BlackJackDrawing::SplitCardsStep()
         if (f->counter == f->frames) {
             // Landed on its last step: painted and labelled at once.
             f->active = false;
-            PaintCard(f->card, f->x1, f->y1);
+            lumbra::PaintCard(buffer, cards, f->card, f->x1, f->y1);
             const Point at = layout::LabelPlace(f->position, 1);
             DrawTotalLabel(f->position, at.x, at.y, LabelText(display[f->position - 1], f->position));
         }
@@ -327,29 +311,8 @@ const lumbra::Dib* BlackJackDrawing::ChipPicture(int) const
 
 int BlackJackDrawing::DrawChipStack(int stack, double amount, int x, int y)
 {
-    if (!(amount > 0))
-        return 0;
-    int chips = 0;
-    double left = amount;
-    auto paint = [&](Point src) {
-        const int jx = jitter[static_cast<std::size_t>(stack)]
-                             [static_cast<std::size_t>(chips % layout::kJitterPerStack)];
-        if (buffer && sheet)
-            buffer->DrawBackground(x + jx, y - layout::kChipStackStep * chips, sheet, src.x, src.y,
-                                   layout::kChipW, layout::kChipH, spriteKey | lumbra::kKeyFlag);
-        ++chips;
-    };
-    // Greedy from the largest chip; a stack never grows past what the screen can hold.
-    for (int i = 4; i >= 0; --i)
-        while (left >= layout::kChipValues[i] && chips < 60) {
-            paint(layout::kChipSource[i]);
-            left -= layout::kChipValues[i];
-        }
-    while (left >= 0.5 && chips < 60) {
-        paint(layout::kHalfChipSource);
-        left -= 0.5;
-    }
-    return chips;
+    return lumbra::DrawChipStack(buffer, sheet, kTableStacks, jitter[static_cast<std::size_t>(stack)], amount,
+                                 x, y, spriteKey | lumbra::kKeyFlag);
 }
 
 void BlackJackDrawing::EraseChipStacks(const ChipSpots& spots)
@@ -389,28 +352,9 @@ void BlackJackDrawing::DrawChipStacks(const ChipSpots& spots)
 
 void BlackJackDrawing::RenderChipStack(int slot, double amount)
 {
-    const int x = slot * layout::kChipSlotW;
-    chipBuffer.Fill(x, 0, layout::kChipSlotW, layout::kChipSlotH, spriteKey);
-    if (!sheet || !(amount > 0))
-        return;
-    int chips = 0;
-    double left = amount;
-    auto paint = [&](Point src) {
-        const int jx = jitter[static_cast<std::size_t>(slot % layout::kJitterStacks)]
-                             [static_cast<std::size_t>(chips % layout::kJitterPerStack)];
-        sheet->Blit(&chipBuffer, x + 1 + jx, layout::kChipSlotBase - layout::kChipStackStep * chips, src.x,
-                    src.y, layout::kChipW, layout::kChipH, spriteKey | lumbra::kKeyFlag);
-        ++chips;
-    };
-    for (int i = 4; i >= 0; --i)
-        while (left >= layout::kChipValues[i] && chips < 16) {
-            paint(layout::kChipSource[i]);
-            left -= layout::kChipValues[i];
-        }
-    while (left >= 0.5 && chips < 16) {
-        paint(layout::kHalfChipSource);
-        left -= 0.5;
-    }
+    lumbra::DrawChipStackInto(chipBuffer, sheet, kSlotStacks,
+                              jitter[static_cast<std::size_t>(slot % layout::kJitterStacks)], amount,
+                              slot * layout::kChipSlotW + 1, 0, spriteKey);
 }
 
 void BlackJackDrawing::ClearMoves()
@@ -571,7 +515,8 @@ void BlackJackDrawing::StartReturnChips(const BlackJackClientRecord& r)
             const lumbra::CardDeck& d = display[p - 1];
             for (int k = 1; k <= d.count; ++k) {
                 const Point at = layout::CardPlace(p, k);
-                PaintCard(layout::CardIndex(d.cards[k - 1].suit, d.cards[k - 1].value), at.x, at.y);
+                lumbra::PaintCard(buffer, cards, layout::CardIndex(d.cards[k - 1].suit, d.cards[k - 1].value),
+                                  at.x, at.y);
             }
         }
     }
@@ -636,7 +581,8 @@ int BlackJackDrawing::CollectStep(int position)
         Restore(at.x, at.y, kW, kH);
         for (int j = 0; j < hand.count; ++j) {
             const Point p = layout::CollectPlace(position, j);
-            PaintCard(layout::CardIndex(hand.cards[j].suit, hand.cards[j].value), p.x, p.y);
+            lumbra::PaintCard(buffer, cards, layout::CardIndex(hand.cards[j].suit, hand.cards[j].value), p.x,
+                              p.y);
         }
         StartFlight(flight, 0, at.x, at.y, layout::kDiscard.x, layout::kDiscard.y,
                     Frames(layout::kCollectFrames));
@@ -660,7 +606,8 @@ void BlackJackDrawing::StartFaceDownCollect()
     const lumbra::CardDeck& dealer = display[layout::kDealer - 1];
     if (dealer.count > 0) {
         const Point up = layout::CardPlace(layout::kDealer, 1);
-        PaintCard(layout::CardIndex(dealer.cards[0].suit, dealer.cards[0].value), up.x, up.y);
+        lumbra::PaintCard(buffer, cards, layout::CardIndex(dealer.cards[0].suit, dealer.cards[0].value), up.x,
+                          up.y);
     }
     EraseTotalLabel(layout::kDealer);
 }

@@ -13,7 +13,9 @@
 #include "lumbra/bj/client/BlackJackClient.h"
 #include "lumbra/bj/layout.h"
 #include "lumbra/framework/BitmapFont.h"
+#include "lumbra/framework/CardBlit.h"
 #include "lumbra/framework/CardDeck.h"
+#include "lumbra/framework/ChipStack.h"
 #include "lumbra/framework/Dib.h"
 
 namespace lumbra {
@@ -27,9 +29,30 @@ namespace layout = lumbra::bj::layout;
 // Positions in fixed point with 21 fraction bits.
 inline constexpr int kFixedShift = 21;
 
-// The curved-path coordinate at `step` of `steps`: it leaves the straight line by up to
-// 32 x (a + b) pixels in the middle.
-int CurvePoint(int start, double a, int end, double b, int step, int steps);
+// The table's chip stacks: greedy from $500, a chip while the rest is at least its value,
+// half chips while at least 0.5 remains; 60 chips on the table, 16 in a chip-buffer slot.
+inline constexpr lumbra::ChipFace kChipFaces[5] = {
+    {500, 500, layout::kChipSource[4].x, layout::kChipSource[4].y},
+    {100, 100, layout::kChipSource[3].x, layout::kChipSource[3].y},
+    {25, 25, layout::kChipSource[2].x, layout::kChipSource[2].y},
+    {5, 5, layout::kChipSource[1].x, layout::kChipSource[1].y},
+    {1, 1, layout::kChipSource[0].x, layout::kChipSource[0].y},
+};
+inline constexpr lumbra::ChipStackStyle kTableStacks{
+    kChipFaces,
+    {0.5, 0.5, layout::kHalfChipSource.x, layout::kHalfChipSource.y},
+    lumbra::FractionChip::Repeat,
+    layout::kChipW,
+    layout::kChipH,
+    layout::kChipStackStep,
+    60,
+    layout::kChipSlotH,
+    layout::kChipSlotBase};
+inline constexpr lumbra::ChipStackStyle kSlotStacks = [] {
+    lumbra::ChipStackStyle s = kTableStacks;
+    s.maxChips = 16;
+    return s;
+}();
 
 struct DrawingOutside {
     // A sound: kind lumbra::kWaveVoice or kWaveEffect, wait 1 to wait for its end.
@@ -120,8 +143,6 @@ private:
     };
 
     int Frames(int animated) const;
-    void PaintCard(int card, int x, int y);
-    void SpriteCard(int card, int x, int y);
     void Restore(int x, int y, int w, int h);
     void DrawTotalLabel(int position, int x, int y, const std::string& text);
     void EraseTotalLabel(int position);
@@ -138,6 +159,7 @@ private:
     DrawingOutside outside;
     lumbra::BackBuffer* buffer = nullptr;
     const lumbra::Dib* sheet = nullptr;
+    lumbra::CardPictures cards;
     const lumbra::BitmapFont* font = nullptr;
     int spriteKey = 0;
     lumbra::Dib chipBuffer;

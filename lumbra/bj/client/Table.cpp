@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "lumbra/bj/server/BlackJackServer.h"
 #include "lumbra/framework/HitMap.h"
 #include "lumbra/framework/PlayWave.h"
 #include "lumbra/framework/Playback.h"
@@ -424,6 +425,12 @@ void BlackJackTable::AddButton(int32_t button, int32_t step)
 {
     if (playback)
         playback->btnLogClient.AddButton(button, step);
+}
+
+void BlackJackTable::PlaybackError(const char* text)
+{
+    if (playback)
+        playback->ReportPlaybackError(text, 0, kServerTag, 0, 0);
 }
 
 } // namespace bj

@@ -107,6 +107,7 @@ public:
     void Replay(int32_t step) override;
     int32_t TakeButton(int32_t button) override;
     void AddButton(int32_t button, int32_t step) override;
+    void PlaybackError(const char* text) override;
 
 private:
     void Draw(int row, int look);

@@ -10,6 +10,7 @@
 #include "lumbra/framework/GameProtocol.h"
 #include "lumbra/framework/LongValue.h"
 #include "lumbra/framework/Scan.h"
+#include "lumbra/framework/ServerFrame.h"
 
 namespace bj {
 
@@ -21,6 +22,9 @@ using lumbra::MessageChannel;
 namespace {
 
 constexpr int kFullDeck = 52;
+
+// The table limits: their names in the host's table and their tags in CLIENTINITANSWER.
+constexpr lumbra::BetLimitField kBetLimits[] = {{kMinBetLimit, "MINBET"}, {kMaxBetLimit, "MAXBET"}};
 
 // shuffledeck takes a plain function; the step points it at its host's generator for
 // the length of the shuffle.
@@ -37,15 +41,6 @@ int ShuffleFrom(CardDeck& deck, GameServerServices& services)
     int ok = lumbra::shuffledeck(deck, DrawFromServices);
     shuffleServices = nullptr;
     return ok;
-}
-
-// "%lf": six decimals, and as many digits before the point as the amount has.
-std::string FormatAmount(double v)
-{
-    int n = std::snprintf(nullptr, 0, "%f", v);
-    std::string text(n > 0 ? static_cast<std::size_t>(n) : 0, '\0');
-    std::snprintf(text.data(), text.size() + 1, "%f", v);
-    return text;
 }
 
 bool IsAce(const Card& c)
@@ -84,23 +79,11 @@ public:
 
 private:
     // --- building answers ---
-    void AddAmount(const char* tag, double v)
-    {
-        ch.AddTag(tag);
-        ch.SetValue(FormatAmount(v).c_str());
-    }
+    void AddAmount(const char* tag, double v) { lumbra::AddAmountTag(ch, tag, v); }
     void AddCard(const char* tag, const Card& c)
     {
         ch.AddTag(tag);
         lumbra::AddCardTags(ch, c.suit, c.value);
-    }
-    // The channel may send and a request is held; rewound for the command test.
-    bool RequestHeld()
-    {
-        if (!ch.IsReady() || !ch.Poll())
-            return false;
-        ch.Rewind();
-        return true;
     }
     // The refusal of a known request. An answer already begun keeps its tags (BeginPacket
     // changes nothing then), so the answer name comes a second time before the failure.
@@ -118,26 +101,7 @@ private:
         r.state = kFail;
     }
     void MoneyFail(int code) { Fail(services.DbErrorName(code)); }
-    // A request other than the ones this state takes, answered under its own name.
-    void WrongCommand(const char* text)
-    {
-        ch.BeginPacket();
-        ch.AddAnswerCommand();
-        lumbra::AnswerFail(ch, text);
-        r.state = kFail;
-    }
-    void AnswerOk(const char* answerName)
-    {
-        ch.BeginPacket();
-        ch.AddCommand(answerName);
-        ch.AddAnswer(lumbra::kAnswerOk);
-        ch.ReleasePacket();
-    }
-    void SendThen(int32_t next)
-    {
-        if (ch.Send())
-            r.state = next;
-    }
+    void SendThen(int32_t next) { lumbra::SendThen(ch, r.state, next); }
 
     // --- states ---
     void WaitClientInit();
@@ -152,7 +116,7 @@ private:
     void WaitInsurance();
     void WaitDealerCards();
     bool DealerDraws(std::vector<Card>& drawn);
-    void WaitFor(const char* command, const char* answerName, int32_t next);
+    void WaitFor(const char* command, int32_t next);
 
     BlackJackServerRecord& r;
     MessageChannel& ch;
@@ -164,50 +128,45 @@ private:
 void Step::WaitClientInit()
 {
     // The answer is begun before the test: a wrong command gets two command tags.
-    if (!lumbra::BeginAnswer(ch, "CLIENTINITANSWER"))
+    switch (lumbra::BeginExpectedAnswer(ch, "CLIENTINIT")) {
+    case lumbra::RequestTaken::None:
         return;
-    if (!ch.IsCommand("CLIENTINIT")) {
-        lumbra::ReplyUnexpected(ch, "CLIENTINIT");
+    case lumbra::RequestTaken::Other:
         r.state = kFail;
         return;
+    case lumbra::RequestTaken::Expected:
+        break;
     }
     double balance = 0;
-    if (int code = services.GetMoney(userId, balance)) {
+    double limits[2] = {0, 0};
+    if (int code = lumbra::ReadBalanceAndLimits(services, userId, balance, kBetLimits, limits)) {
         MoneyFail(code);
         return;
     }
-    ch.AddAnswer(lumbra::kAnswerOk);
-    AddAmount("MONEYAMOUNT", balance);
-    if (int code = services.GetBetLimit(userId, kMinBetLimit, &r.minBet)) {
-        MoneyFail(code);
-        return;
-    }
-    if (int code = services.GetBetLimit(userId, kMaxBetLimit, &r.maxBet)) {
-        MoneyFail(code);
-        return;
-    }
-    AddAmount("MINBET", r.minBet);
-    AddAmount("MAXBET", r.maxBet);
+    r.minBet = limits[0];
+    r.maxBet = limits[1];
+    lumbra::AddBalanceAnswer(ch, balance, kBetLimits, limits);
     ch.ReleasePacket();
     r.state = kSendClientInit;
 }
 
 void Step::WaitBeginPlay()
 {
-    if (!lumbra::BeginAnswer(ch, "BEGINPLAYANSWER"))
+    switch (lumbra::BeginExpectedAnswer(ch, "BEGINPLAY")) {
+    case lumbra::RequestTaken::None:
         return;
-    if (!ch.IsCommand("BEGINPLAY")) {
-        lumbra::ReplyUnexpected(ch, "BEGINPLAY");
+    case lumbra::RequestTaken::Other:
         r.state = kFail;
         return;
+    case lumbra::RequestTaken::Expected:
+        break;
     }
     double balance = 0;
     if (int code = services.GetMoney(userId, balance)) {
         MoneyFail(code);
         return;
     }
-    ch.AddAnswer(lumbra::kAnswerOk);
-    AddAmount("MONEYAMOUNT", balance);
+    lumbra::AddBalanceAnswer(ch, balance);
 
     BlackJackServerRecord fresh;
     fresh.gameName = r.gameName;
@@ -227,19 +186,19 @@ void Step::WaitBeginPlay()
 
 void Step::WaitFirstDeal()
 {
-    if (!RequestHeld())
-        return;
-    if (ch.IsCommand("FIRSTDEAL")) {
+    switch (lumbra::TakeRoundRequest(ch, "FIRSTDEAL")) {
+    case lumbra::RoundRequest::Play:
         r.state = kFirstDeal; // the request stays held for the deal
-        return;
-    }
-    ch.Rewind();
-    if (ch.IsCommand("ENDPLAY")) {
-        AnswerOk("ENDPLAYANSWER");
+        break;
+    case lumbra::RoundRequest::EndPlay:
         r.state = kSendLeaveEndPlay;
-        return;
+        break;
+    case lumbra::RoundRequest::Other:
+        r.state = kFail;
+        break;
+    case lumbra::RoundRequest::None:
+        break;
     }
-    WrongCommand("Expected FIRSTDEAL/ENDPLAY command at this point");
 }
 
 void Step::FirstDeal()
@@ -305,7 +264,7 @@ void Step::FirstDeal()
 
 void Step::WaitDecision()
 {
-    if (!RequestHeld())
+    if (!lumbra::TakeRequest(ch))
         return;
     // After two aces were split each hand gets its one card and stands.
     bool free = r.splitAces != 1;
@@ -350,7 +309,8 @@ void Step::WaitDecision()
         r.state = kDouble;
         return;
     }
-    WrongCommand("Expected PLAYERHIT/PLAYERSTAND/DOUBLE/SPLIT at this point");
+    lumbra::ReplyWrongCommand(ch, "Expected PLAYERHIT/PLAYERSTAND/DOUBLE/SPLIT at this point");
+    r.state = kFail;
 }
 
 void Step::PlayerHit()
@@ -482,7 +442,7 @@ void Step::Split()
 
 void Step::WaitInsurance()
 {
-    if (!RequestHeld())
+    if (!lumbra::TakeRequest(ch))
         return;
     if (!ch.IsCommand("INSURANCE")) {
         lumbra::ReplyUnexpected(ch, "INSURANCE");
@@ -600,7 +560,7 @@ bool Step::DealerDraws(std::vector<Card>& drawn)
 
 void Step::WaitDealerCards()
 {
-    if (!RequestHeld())
+    if (!lumbra::TakeRequest(ch))
         return;
     if (!ch.IsCommand("WANTDEALERCARDS")) {
         lumbra::ReplyUnexpected(ch, "WANTDEALERCARDS");
@@ -658,18 +618,20 @@ void Step::WaitDealerCards()
     r.state = kSendDealerCards;
 }
 
-// States 15, 17 and 19: one command is accepted, anything else is unexpected.
-void Step::WaitFor(const char* command, const char* answerName, int32_t next)
+// States 15, 17 and 19: one command is accepted and answered "ok", anything else is
+// unexpected.
+void Step::WaitFor(const char* command, int32_t next)
 {
-    if (!RequestHeld())
-        return;
-    if (!ch.IsCommand(command)) {
-        lumbra::ReplyUnexpected(ch, command);
+    switch (lumbra::AnswerPlainRequest(ch, command)) {
+    case lumbra::RequestTaken::Expected:
+        r.state = next;
+        break;
+    case lumbra::RequestTaken::Other:
         r.state = kFail;
-        return;
+        break;
+    case lumbra::RequestTaken::None:
+        break;
     }
-    AnswerOk(answerName);
-    r.state = next;
 }
 
 int Step::Run()
@@ -714,19 +676,19 @@ int Step::Run()
         PlayerHit();
         break;
     case kWaitEndPlay:
-        WaitFor("ENDPLAY", "ENDPLAYANSWER", kSendEndPlay);
+        WaitFor("ENDPLAY", kSendEndPlay);
         break;
     case kSendEndPlay:
         SendThen(kWaitBeginPlay);
         break;
     case kWaitLeaveEndPlay:
-        WaitFor("ENDPLAY", "ENDPLAYANSWER", kSendLeaveEndPlay);
+        WaitFor("ENDPLAY", kSendLeaveEndPlay);
         break;
     case kSendLeaveEndPlay:
         SendThen(kWaitClientExit);
         break;
     case kWaitClientExit:
-        WaitFor("CLIENTEXIT", "CLIENTEXITANSWER", kSendClientExit);
+        WaitFor("CLIENTEXIT", kSendClientExit);
         break;
     case kSendClientExit:
         SendThen(kOver);

@@ -8,6 +8,7 @@
 #include "lumbra/bj/client/Draw.h"
 #include "lumbra/bj/tests/ClientHarness.h"
 #include "lumbra/framework/BackBuffer.h"
+#include "lumbra/framework/Tween.h"
 
 namespace bj::test {
 namespace {
@@ -62,10 +63,10 @@ lumbra::CardDeck Hand(const std::vector<std::string>& cards)
 
 TEST(CurvePoint, EndsAndMiddle)
 {
-    EXPECT_EQ(CurvePoint(0, 0.25, 100, 0.25, 1, 2), 66);
-    EXPECT_EQ(CurvePoint(505, 0.25, 337, 0.25, 0, 13), 505);
-    EXPECT_EQ(CurvePoint(505, 0.25, 337, 0.25, 13, 13), 337);
-    EXPECT_EQ(CurvePoint(0, 1.8, 222, -0.25, 13, 13), 222);
+    EXPECT_EQ(lumbra::Tween(0, 0.25, 100, 0.25, 1, 2), 66);
+    EXPECT_EQ(lumbra::Tween(505, 0.25, 337, 0.25, 0, 13), 505);
+    EXPECT_EQ(lumbra::Tween(505, 0.25, 337, 0.25, 13, 13), 337);
+    EXPECT_EQ(lumbra::Tween(0, 1.8, 222, -0.25, 13, 13), 222);
 }
 
 TEST_F(DrawFixture, FirstDealGoesPlayerDealerPlayerWithLabels)

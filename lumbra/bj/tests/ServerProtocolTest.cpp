@@ -379,6 +379,20 @@ TEST(ServerProtocol, FailedBalanceAtClientInit)
     ExpectDead(h);
 }
 
+// The balance and both limits are read before the answer says "ok": a limit the host
+// refuses gives a plain failure, with no balance in front of it.
+TEST(ServerProtocol, FailedLimitAtClientInit)
+{
+    for (const char* name : {"minBetBlackJack", "maxBetBlackJack"}) {
+        Harness h;
+        h.services.limits = {{"minBetBlackJack", 5}, {"maxBetBlackJack", 500}};
+        h.services.limits.erase(name);
+        EXPECT_EQ(Describe(h.Command("CLIENTINIT")), "command=CLIENTINITANSWER answer=fail errormsg=UNKNOWN DB ERROR")
+            << name;
+        ExpectDead(h);
+    }
+}
+
 TEST(ServerProtocol, LongGameNameIsReported)
 {
     lumbra::testing::ScriptedServices services;

@@ -226,6 +226,40 @@ TEST(FontKey, ComesFromTheBlankGlyphsSourcePoint)
     EXPECT_EQ(ReadFontKey(sheet, font), 0);
 }
 
+TEST_F(BackBufferTest, TheDrawingClipKeepsEveryDrawingCallInsideItsPart)
+{
+    Make(64, 48);
+    buffer.FillRect(0, 0, 64, 48, 1);
+    {
+        BackBuffer::ClipScope clip(buffer, 10, 10, 20, 10);
+        buffer.FillRect(0, 0, 64, 48, 2);
+        buffer.DrawText(&sheet, font, "WWWWWWWWWW", 2, 12, font.key | kKeyFlag);
+        buffer.DrawSprite(25, 15, &sheet, 0, 0, 20, 20, kOpaque);
+        EXPECT_EQ(buffer.Clip(), (DirtyRect{10, 10, 20, 10}));
+    }
+    EXPECT_EQ(buffer.Clip(), (DirtyRect{0, 0, 64, 48}));
+    EXPECT_EQ(Back(10, 10), 2);
+    EXPECT_EQ(Back(29, 19), 2);
+    EXPECT_EQ(Back(9, 10), 1);
+    EXPECT_EQ(Back(30, 19), 1);
+    EXPECT_EQ(Back(10, 20), 1);
+    // The sprite moves its source with the clipped edge and stops at the clip.
+    EXPECT_EQ(Front(29, 19), SheetPixel(4, 4));
+    EXPECT_EQ(Front(30, 15), 1);
+    // The text's ink left of the clip stayed out of the background.
+    for (int y = 12; y < 20; ++y)
+        EXPECT_NE(Back(2, y), fw_test::kInk) << y;
+
+    // A clip beyond the buffer is cut to it; a refresh of the whole background ignores it.
+    buffer.SetClip(50, 40, 100, 100);
+    EXPECT_EQ(buffer.Clip(), (DirtyRect{50, 40, 14, 8}));
+    buffer.Refresh(kRefreshBackground);
+    EXPECT_EQ(Back(0, 0), SheetPixel(0, 0));
+    EXPECT_EQ(buffer.Clip(), (DirtyRect{50, 40, 14, 8}));
+    buffer.ResetClip();
+    EXPECT_EQ(buffer.Clip(), (DirtyRect{0, 0, 64, 48}));
+}
+
 } // namespace
 
 // The tables a recipe renders from are the ones the framework draws with.

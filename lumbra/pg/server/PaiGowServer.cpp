@@ -227,11 +227,6 @@ int StepWaitLeave(PaiGowServerRecord& r, MessageChannel& ch, const char* request
     return 0;
 }
 
-void SendThen(PaiGowServerRecord& r, MessageChannel& ch, PgState next)
-{
-    lumbra::SendThen(ch, r.state, next);
-}
-
 } // namespace
 
 bool ScanPositions(const char* text, int32_t& first, int32_t& second)
@@ -283,19 +278,19 @@ int ServerStep(PaiGowServerRecord& r, MessageChannel& ch, int32_t userId, GameSe
     case kWaitClientInit:
         return StepClientInit(r, ch, userId, services);
     case kSendClientInit:
-        SendThen(r, ch, kWaitBeginPlay);
+        lumbra::SendThen(ch, r.state, kWaitBeginPlay);
         return 0;
     case kWaitBeginPlay:
         return StepBeginPlay(r, ch, userId, services);
     case kSendBeginPlay:
-        SendThen(r, ch, kWaitFirstDeal);
+        lumbra::SendThen(ch, r.state, kWaitFirstDeal);
         return 0;
     case kWaitFirstDeal:
         return StepWaitFirstDeal(r, ch);
     case kCheckBet:
         return StepCheckBet(r, ch, userId, services);
     case kSendFirstDeal:
-        SendThen(r, ch, kWaitPlayerDone);
+        lumbra::SendThen(ch, r.state, kWaitPlayerDone);
         return 0;
     case kWaitPlayerDone:
         return StepWaitPlayerDone(r, ch);
@@ -304,27 +299,27 @@ int ServerStep(PaiGowServerRecord& r, MessageChannel& ch, int32_t userId, GameSe
     case kSettle:
         return StepSettle(r, ch, userId, services);
     case kSendPlayerDone:
-        SendThen(r, ch, kWaitEndPlay);
+        lumbra::SendThen(ch, r.state, kWaitEndPlay);
         return 0;
     case kCardFail:
         ch.AddAnswer("cardfail");
         r.state = kSendCardFail;
         return 0;
     case kSendCardFail:
-        SendThen(r, ch, kWaitPlayerDone);
+        lumbra::SendThen(ch, r.state, kWaitPlayerDone);
         return 0;
     case kWaitEndPlay:
         return StepWaitLeave(r, ch, "ENDPLAY", kSendEndPlay);
     case kSendEndPlay:
-        SendThen(r, ch, kWaitBeginPlay);
+        lumbra::SendThen(ch, r.state, kWaitBeginPlay);
         return 0;
     case kSendLeaveEndPlay:
-        SendThen(r, ch, kWaitClientExit);
+        lumbra::SendThen(ch, r.state, kWaitClientExit);
         return 0;
     case kWaitClientExit:
         return StepWaitLeave(r, ch, "CLIENTEXIT", kSendClientExit);
     case kSendClientExit:
-        SendThen(r, ch, kEnd);
+        lumbra::SendThen(ch, r.state, kEnd);
         return 0;
     case kEnd:
         r.state = kEnded;

@@ -12,11 +12,6 @@ namespace lumbra::ro {
 
 namespace {
 
-void SendThen(RouletteServerRecord& server, MessageChannel& channel, int32_t next)
-{
-    lumbra::SendThen(channel, server.state, next);
-}
-
 void Fail(RouletteServerRecord& server, MessageChannel& channel, const char* text)
 {
     AnswerFail(channel, text);
@@ -186,13 +181,13 @@ int ServerStep(RouletteServerRecord& server, MessageChannel& channel, int32_t us
         StepClientInit(server, channel, userId);
         break;
     case kSendClientInit:
-        SendThen(server, channel, kWaitBeginPlay);
+        lumbra::SendThen(channel, server.state, kWaitBeginPlay);
         break;
     case kWaitBeginPlay:
         StepBeginPlay(server, channel, userId);
         break;
     case kSendBeginPlay:
-        SendThen(server, channel, kWaitSpin);
+        lumbra::SendThen(channel, server.state, kWaitSpin);
         break;
     case kWaitSpin:
         StepWaitSpin(server, channel);
@@ -201,22 +196,22 @@ int ServerStep(RouletteServerRecord& server, MessageChannel& channel, int32_t us
         StepSpin(server, channel, userId);
         break;
     case kSendSpin:
-        SendThen(server, channel, kWaitEndPlay);
+        lumbra::SendThen(channel, server.state, kWaitEndPlay);
         break;
     case kWaitEndPlay:
         WaitPlain(server, channel, "ENDPLAY", kSendEndPlay);
         break;
     case kSendEndPlay:
-        SendThen(server, channel, kWaitBeginPlay);
+        lumbra::SendThen(channel, server.state, kWaitBeginPlay);
         break;
     case kSendEndPlayQuit:
-        SendThen(server, channel, kWaitClientExit);
+        lumbra::SendThen(channel, server.state, kWaitClientExit);
         break;
     case kWaitClientExit:
         WaitPlain(server, channel, "CLIENTEXIT", kSendClientExit);
         break;
     case kSendClientExit:
-        SendThen(server, channel, kOver);
+        lumbra::SendThen(channel, server.state, kOver);
         break;
     case kOver:
     case kDone:
