@@ -107,10 +107,13 @@ int MainClient::WinMain(win::HINSTANCE inst, const char*, int showCommand)
         if (cfg.midiMusic == 1)
             music.Check(mainWindow, kMusicFile);
     };
+    link.hooks.serverEvent = [this](int code) { title.BusyEventCallback(code); };
     link.restoreAndShowError = [this](const char* text, const char* caption) {
         RestoreMainWindow();
         ShowErrorBox(text, caption);
     };
+    if (!link.RegisterSocketMessages())
+        return 0;
     SetBeforeLaunchHook([this] {
         SaveWindowPlacement();
         if (cfg.midiMusic == 1)
@@ -133,6 +136,7 @@ int MainClient::WinMain(win::HINSTANCE inst, const char*, int showCommand)
     link.ServerChannel().Close();
     if (link.serverMode == OFFLINE)
         WriteMainCfg(link.account.GetBalance());
+    link.StopRelay();
     return result;
 }
 
@@ -334,6 +338,7 @@ int MainClient::RunMainLoop()
 
 int MainClient::MainStep()
 {
+    link.HeartbeatStep(win::timeGetTime());
     if (Mode() == MAINCOMMUNICATE)
         SessionStep();
     else if (Mode() == MODULERUNNING)

@@ -8,6 +8,7 @@
 
 #include "lumbra/framework/MainClientNames.h"
 #include "lumbra/mainclient/Report.h"
+#include "platform/win/clock.h"
 #include "platform/win/desktop.h"
 #include "platform/win/user.h"
 
@@ -57,11 +58,15 @@ void DetachLink(WindowLink& link)
 
 WindowLink* ModuleLinkSide::ClientLink() const
 {
-    return static_cast<WindowLink*>(clientChannel.GetLink());
+    return dynamic_cast<WindowLink*>(clientChannel.GetLink());
 }
 WindowLink* ModuleLinkSide::ServerLink() const
 {
-    return static_cast<WindowLink*>(serverChannel.GetLink());
+    return dynamic_cast<WindowLink*>(serverChannel.GetLink());
+}
+SocketLink* ModuleLinkSide::ServerSocketLink() const
+{
+    return dynamic_cast<SocketLink*>(serverChannel.GetLink());
 }
 
 win::HWND ModuleLinkSide::ModuleWindow() const
@@ -73,6 +78,8 @@ win::HWND ModuleLinkSide::ModuleWindow() const
 int ModuleLinkSide::SetupLinks(win::HWND window)
 {
     mainWindow = window;
+    if (serverMode == ONLINE && !StartWinsock())
+        return 0;
     clientChannel.Init();
     auto client = std::make_unique<WindowLink>();
     client->Reset();
@@ -83,16 +90,44 @@ int ModuleLinkSide::SetupLinks(win::HWND window)
     singleMsg = client->SingleMsg();
     clientChannel.SetLink(std::move(client));
 
-    serverChannel.Init();
-    auto server = std::make_unique<WindowLink>();
-    server->Reset();
-    if (!server->Register(kChannelServer)) {
+    if (!SetupServerChannel()) {
         clientChannel.Close();
         Box(nullptr, "Couldn't set up connection to server", "FATAL ERROR");
         return 0;
     }
-    serverChannel.SetLink(std::move(server));
+    if (serverMode == ONLINE && !ConnectToRelay()) {
+        Box(nullptr, "Unable to setup communication to casino server", "ERROR");
+        return 0;
+    }
     linksReady = 1;
+    heartbeatState = 0;
+    lastTraffic = win::timeGetTime();
+    return 1;
+}
+
+int ModuleLinkSide::SetupServerChannel()
+{
+    serverChannel.Init();
+    if (serverMode == ONLINE) {
+        auto socket = std::make_unique<SocketLink>();
+        if (!socket->Attach())
+            return 0;
+        // A connection that can deliver nothing more ends the program through the
+        // watchdog rather than leaving a request waiting for ever.
+        socket->onLost = [this] { fromMainClient2ClientState = MAINCLIENT2CLIENTLOST; };
+        socket->onHandedOver = [this] { ShowAsyncMessage(); };
+        serverChannel.SetLink(std::move(socket));
+    } else {
+        auto server = std::make_unique<WindowLink>();
+        server->Reset();
+        if (!server->Register(kChannelServer))
+            return 0;
+        serverChannel.SetLink(std::move(server));
+    }
+    serverChannel.SetEventCallback([this](MessageChannel&, int code) {
+        if (hooks.serverEvent)
+            hooks.serverEvent(code);
+    });
     return 1;
 }
 
@@ -101,6 +136,11 @@ win::LRESULT ModuleLinkSide::HandleLinkMessage(win::HWND window, win::UINT messa
 {
     if (linksReady != 1 || mode == QUITTING)
         return 0;
+    if (serverMode == ONLINE && message == socketMessages[1] && socketMessages[1] != 0 &&
+        static_cast<win::SOCKET>(wParam) == serverSocket && serverSocket != win::INVALID_SOCKET) {
+        if (const win::LRESULT handled = OnSocketNotice(wParam, lParam); handled >= 0)
+            return handled;
+    }
     if (message == win::WM_COPYDATA)
         return OnCopyData(wParam, lParam);
     if (message != singleMsg || singleMsg == 0)
@@ -235,6 +275,13 @@ int ModuleLinkSide::RelayStep()
         pendingToClient = 0;
     if (pendingToServer && serverChannel.Send())
         pendingToServer = 0;
+    if (pendingToServer && ServerSocketLink() && ServerSocketLink()->RefusedTooLong()) {
+        // The socket would refuse it on every pass.
+        Box(nullptr, "Packet too long for the casino server", "Remote connection error");
+        pendingToServer = 0;
+        mode = QUITTING;
+        return 0;
+    }
     return clientChannel.IsAsleep() && serverChannel.IsAsleep() && !pendingToClient && !pendingToServer ? 1
                                                                                                         : 0;
 }
@@ -251,7 +298,9 @@ void ModuleLinkSide::ShowAsyncMessage()
     }
     serverChannel.Rewind();
     if (!serverChannel.FindTag("message") || !serverChannel.TagValue()) {
-        serverChannel.Rewind();
+        // Nothing to show: a module or the session would take it for an answer.
+        LogLine("an ASYNCMSG without a message dropped");
+        serverChannel.ReleasePacket();
         return;
     }
     const std::string text = serverChannel.TagValue();
@@ -298,6 +347,8 @@ void ModuleLinkSide::WatchdogTick(win::DWORD now)
             if (answer != kAliveAnswer)
                 watchdogFailure = 1;
         }
+        if (serverMode == ONLINE && !Relay::IsRunning())
+            watchdogFailure = 2;
     }
     if (restorePending == 1) {
         Call(hooks.restoreMainWindow);

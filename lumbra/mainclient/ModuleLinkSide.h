@@ -10,11 +10,15 @@
 #include "lumbra/framework/MessageChannel.h"
 #include "lumbra/framework/WindowLink.h"
 #include "lumbra/mainclient/Modes.h"
+#include "lumbra/mainclient/ServerTransport.h"
+#include "lumbra/mainclient/SocketLink.h"
 #include "platform/win/types.h"
 
 namespace lumbra::mainclient {
 
 inline constexpr win::DWORD kWatchdogPeriodMs = 3000;
+// ONLINE, a heartbeat goes to the server after this long without traffic.
+inline constexpr win::DWORD kHeartbeatIdleMs = 300000;
 
 // What the link asks of the application's window side.
 struct LinkHooks {
@@ -23,12 +27,14 @@ struct LinkHooks {
     std::function<void()> showAccountMode;
     std::function<void()> hideMainWindow;
     std::function<void()> checkMusic;
+    // The server channel's event callback (the busy title).
+    std::function<void(int code)> serverEvent;
 };
 
 class ModuleLinkSide {
 public:
-    // Both channels with their links, registered on channels 1 and 2. OFFLINE only: the
-    // ONLINE transport joins here. 1 or 0 after a box.
+    // Both channels with their links: the client link on channel 1; the server link on
+    // channel 2 OFFLINE, a socket link to the relay ONLINE. 1 or 0 after a box.
     int SetupLinks(win::HWND mainWindow);
     // The module link's share of every window procedure; non-zero when handled.
     win::LRESULT HandleLinkMessage(win::HWND window, win::UINT message, win::WPARAM wParam,
@@ -40,6 +46,23 @@ public:
     // After each read notice of the server socket: a held ASYNCMSG with a message is
     // shown in its box and consumed; any other packet stays for its reader.
     void ShowAsyncMessage();
+    // ONLINE, first in every main step: a heartbeat after kHeartbeatIdleMs without traffic.
+    void HeartbeatStep(win::DWORD now);
+
+    // --- the server transport ---
+    // The two socket messages (the second carries the server socket's notices); 1, or
+    // 0 after a box.
+    int RegisterSocketMessages();
+    int StartWinsock();
+    // Starts the relay when needed and begins the non-blocking connection to it.
+    int ConnectToRelay();
+    // Closes the server socket, ends Windows Sockets as often as it was started.
+    void CloseSockets();
+    // At the end of the program: closes a relay this program started.
+    void StopRelay() { relay.Stop(); }
+    win::UINT ServerSocketMessage() const { return socketMessages[1]; }
+    win::SOCKET ServerSocket() const { return serverSocket; }
+    SocketLink* ServerSocketLink() const;
 
     MessageChannel& ClientChannel() { return clientChannel; }
     MessageChannel& ServerChannel() { return serverChannel; }
@@ -60,6 +83,8 @@ public:
     std::function<void(const char* text, const char* caption)> restoreAndShowError;
 
 private:
+    win::LRESULT OnSocketNotice(win::WPARAM wParam, win::LPARAM lParam);
+    int SetupServerChannel();
     win::LRESULT OnCopyData(win::WPARAM wParam, win::LPARAM lParam);
     win::LRESULT OnExitNotice();
     win::LRESULT OnGreeting(win::HWND window, win::LPARAM lParam);
@@ -73,6 +98,12 @@ private:
     int pendingToClient = 0;
     int pendingToServer = 0;
     win::DWORD watchdogClock = 0;
+    int heartbeatState = 0;
+    win::DWORD lastTraffic = 0;
+    Relay relay;
+    win::SOCKET serverSocket = win::INVALID_SOCKET;
+    int winsockStarts = 0;
+    win::UINT socketMessages[2] = {0, 0};
 };
 
 // Makes a link ready for the next module: no peer, messages still registered.

@@ -1,6 +1,7 @@
 #include "lumbra/mainclient/Resources.h"
 
 #include "lumbra/mainclient/MainClient.h"
+#include "platform/net/winsock_errors.h"
 
 namespace lumbra::mainclient {
 
@@ -31,6 +32,10 @@ const ResourceTable& MainClientResources()
                 {IDCANCEL, "BUTTON", "&Cancel", WS_VISIBLE | WS_TABSTOP, 100, 74, 50, 14},
             },
         }};
+        // The Windows Sockets error texts, under their error numbers.
+        for (int id = 10000; id <= 11004; ++id)
+            if (const char* text = win::WSAErrorText(id); text && *text)
+                t.strings.push_back({static_cast<UINT>(id), text});
         t.accelerators = {
             {kAcceleratorTable, {{FVIRTKEY, static_cast<WORD>(VK_F1), static_cast<WORD>(kHelpCommand)}}}};
         return t;

@@ -267,6 +267,7 @@ void MainClient::OnMainDestroy(win::HWND window)
     if (cfg.midiMusic == 1)
         music.Close();
     win::WinHelp(window, kHelpFile, win::HELP_QUIT, 0);
+    link.CloseSockets();
     win::PostQuitMessage(0);
 }
 

@@ -10,6 +10,9 @@
 namespace win {
 namespace {
 
+constexpr uintptr_t kDialogClassAtom = 32770;
+constexpr LPCSTR kDialogClassName = "#32770";
+
 bool SameText(const std::string& a, LPCSTR b)
 {
     std::string lb(b);
@@ -35,8 +38,13 @@ bool IsForeign(HWND hwnd)
 
 HWND FindWindow(LPCSTR className, LPCSTR windowName)
 {
-    if (className && IS_INTRESOURCE(className))
-        return nullptr; // class atoms are this process's own
+    if (className && IS_INTRESOURCE(className)) {
+        // The dialog class has its atom on every desktop; other class atoms are this
+        // process's own.
+        if (reinterpret_cast<uintptr_t>(className) != kDialogClassAtom)
+            return nullptr;
+        className = kDialogClassName;
+    }
     if (HWND found = nullptr; detail::DesktopFindWindow(className, windowName, &found))
         return found;
     detail::State& s = detail::S();

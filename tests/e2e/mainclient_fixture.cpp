@@ -98,6 +98,11 @@ std::vector<uint8_t> MakeHitMap()
 
 MainClientFixture::MainClientFixture() : install_(Folder() + "/install")
 {
+    // A Windows folder of its own (LBCASINO.INI, win.ini) for every test, so that tests
+    // running side by side never share a setting or a port.
+    const fs::path windows = fs::path(Folder()) / "windows";
+    fs::create_directories(windows);
+    ::setenv("WIN_WINDIR", windows.c_str(), 1);
     WriteBytes(fs::path(install_) / "res" / "Data.bmp", MakeSheet());
     WriteBytes(fs::path(install_) / "res" / "BtnData.bmp", MakeHitMap());
     fs::create_directories(fs::path(install_) / "GAMES" / "wav");

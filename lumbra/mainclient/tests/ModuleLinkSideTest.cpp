@@ -228,14 +228,16 @@ TEST_F(ModuleLinkSideTest, AsyncMessageIsShownAndConsumedOtherPacketsStay)
     side.ShowAsyncMessage();
     EXPECT_EQ(boxes, std::vector<std::string>{"Table closes soon"});
     EXPECT_FALSE(side.ServerChannel().IsHolding());
-    // Without a message, or another command, the packet stays for its reader.
-    for (const char* packet : {"command=ASYNCMSG", "command=BET&message=x"}) {
+    // Another command stays for its reader; an ASYNCMSG without a message is dropped
+    // without a box, never reaching the session or a module.
+    for (const auto& [packet, stays] :
+         {std::pair{"command=ASYNCMSG", false}, {"command=BET&message=x", true}}) {
         boxes.clear();
         side.ServerChannel().Reset();
         ASSERT_EQ(Copy(Module(), kChannelServer, packet), 1) << packet;
         side.ShowAsyncMessage();
         EXPECT_TRUE(boxes.empty()) << packet;
-        EXPECT_TRUE(side.ServerChannel().IsHolding()) << packet;
+        EXPECT_EQ(side.ServerChannel().IsHolding() == 1, stays) << packet;
     }
 }
 

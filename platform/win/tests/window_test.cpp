@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/win/desktop.h"
 #include "platform/win/tests/window_test_util.h"
 
 using namespace win;
@@ -213,3 +214,21 @@ TEST_F(WindowTest, RegisteredMessagesAreOnePerNameWithoutRegardToCase)
 }
 
 } // namespace
+
+TEST_F(WindowTest, FindWindowTakesTheDialogClassAtom)
+{
+    WNDCLASS wc;
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = "#32770";
+    RegisterClass(&wc);
+    HWND dialog =
+        CreateWindowEx(0, "#32770", "Ostrel", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(FindWindow(MAKEINTRESOURCE(32770), "Ostrel"), dialog);
+    EXPECT_EQ(FindWindow(MAKEINTRESOURCE(32770), "ostrel"), dialog);
+    EXPECT_EQ(FindWindow(MAKEINTRESOURCE(32770), "Other"), nullptr);
+    // Any other atom stays the process's own.
+    EXPECT_EQ(FindWindow(MAKEINTRESOURCE(32771), "Ostrel"), nullptr);
+    DestroyWindow(dialog);
+    EXPECT_EQ(FindWindow(MAKEINTRESOURCE(32770), "Ostrel"), nullptr);
+}
