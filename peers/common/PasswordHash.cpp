@@ -1,11 +1,11 @@
-#include "peers/corvel-server/PasswordHash.h"
+#include "peers/common/PasswordHash.h"
 
 #include <crypt.h>
 
 #include <cstring>
 #include <memory>
 
-namespace corvel::peer {
+namespace peers {
 namespace {
 
 constexpr const char* kPrefix = "$y$";
@@ -56,4 +56,4 @@ bool IsPasswordHash(std::string_view text)
     return text.substr(0, 3) == kPrefix && text.find('\0') == std::string_view::npos;
 }
 
-} // namespace corvel::peer
+} // namespace peers

@@ -1,4 +1,4 @@
-// Salted, slow password hashes (yescrypt, "$y$...") for the users table. The clear
+// Salted, slow password hashes (yescrypt, "$y$...") for the peers' account tables. The clear
 // password never reaches the database; a login is checked against the hash.
 #pragma once
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace corvel::peer {
+namespace peers {
 
 // A fresh salt from the system's random source and the hash of password under it;
 // nullopt when the password holds a zero byte or hashing fails.
@@ -18,4 +18,4 @@ bool VerifyPassword(std::string_view password, std::string_view stored);
 // Whether text has the form HashPassword makes (older databases held clear passwords).
 bool IsPasswordHash(std::string_view text);
 
-} // namespace corvel::peer
+} // namespace peers

@@ -1,5 +1,7 @@
 #include "peers/corvel-server/Script.h"
 
+#include "peers/common/Unescape.h"
+
 #include <charconv>
 
 namespace corvel::peer {
@@ -34,47 +36,6 @@ const char* RoleName(Role r)
         return "table";
     }
     return "?";
-}
-
-std::optional<std::string> Unescape(std::string_view t)
-{
-    std::string out;
-    for (size_t i = 0; i < t.size(); ++i) {
-        if (t[i] != '\\') {
-            out += t[i];
-            continue;
-        }
-        if (++i >= t.size())
-            return std::nullopt;
-        switch (t[i]) {
-        case 'r':
-            out += '\r';
-            break;
-        case 'n':
-            out += '\n';
-            break;
-        case 't':
-            out += '\t';
-            break;
-        case '\\':
-            out += '\\';
-            break;
-        case 'x': {
-            if (i + 2 >= t.size())
-                return std::nullopt;
-            unsigned v = 0;
-            auto r = std::from_chars(t.data() + i + 1, t.data() + i + 3, v, 16);
-            if (r.ec != std::errc() || r.ptr != t.data() + i + 3)
-                return std::nullopt;
-            out += static_cast<char>(v);
-            i += 2;
-            break;
-        }
-        default:
-            return std::nullopt;
-        }
-    }
-    return out;
 }
 
 namespace {
@@ -130,7 +91,7 @@ std::vector<Rule> ParseScript(std::string_view text, ScriptError& error, bool& o
         if (!role)
             return fail("unknown role");
         r.role = *role;
-        auto prefix = Unescape(Word(rest));
+        auto prefix = peers::Unescape(Word(rest));
         if (!prefix || prefix->empty())
             return fail("missing or bad prefix");
         r.prefix = *prefix;
@@ -154,7 +115,7 @@ std::vector<Rule> ParseScript(std::string_view text, ScriptError& error, bool& o
         } else {
             return fail("unknown action");
         }
-        auto t = Unescape(rest);
+        auto t = peers::Unescape(rest);
         if (!t)
             return fail("bad escape");
         r.text = *t;

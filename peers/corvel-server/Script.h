@@ -32,7 +32,6 @@ struct ScriptError {
 
 // Blank lines and lines starting with '#' are skipped.
 std::vector<Rule> ParseScript(std::string_view text, ScriptError& error, bool& ok);
-std::optional<std::string> Unescape(std::string_view text);
 
 bool RuleMatches(const Rule& r, Role role, std::string_view clearText);
 

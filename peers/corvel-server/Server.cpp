@@ -21,8 +21,8 @@
 #include "corvel/casino/wire/UserInfoRecord.h"
 #include "corvel/casino/wire/corvel_key_scheme.h"
 #include "corvel/vetrel/rules/LocalRouletteServer.h"
+#include "peers/common/PasswordHash.h"
 #include "peers/corvel-server/Classifier.h"
-#include "peers/corvel-server/PasswordHash.h"
 
 namespace corvel::peer {
 
@@ -301,7 +301,7 @@ void Server::Casino(Connection& c, const std::string& text)
         auto u = store.UserById(c.userId);
         if (!u)
             return Reply(c, "ABORT Unknown user", text, true);
-        if (!VerifyPassword(text, u->passwordHash))
+        if (!peers::VerifyPassword(text, u->passwordHash))
             return Reply(c, "Invalid password", text, true);
         u->sessionMaterial = key_scheme::MakeMaterial();
         store.SetField(u->id, "session_material", u->sessionMaterial);
@@ -382,7 +382,7 @@ void Server::Ecash(Connection& c, const std::string& text)
         return Reply(c, "", text, false);
     auto u = store.UserById(c.userId);
     if (c.state == Connection::EcashPassword) {
-        if (!u || !VerifyPassword(text, u->passwordHash))
+        if (!u || !peers::VerifyPassword(text, u->passwordHash))
             return Reply(c, "ABORT Invalid password", text, true);
         u->ecashMaterial = key_scheme::MakeMaterial();
         store.SetField(u->id, "ecash_material", u->ecashMaterial);

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "corvel/casino/wire/UserInfoRecord.h"
-#include "peers/corvel-server/PasswordHash.h"
+#include "peers/common/PasswordHash.h"
 
 namespace corvel::peer {
 namespace {
@@ -121,7 +121,7 @@ bool Store::HashClearPasswords()
     {
         Stmt st(db, "SELECT id, password, info FROM users");
         while (st.Step() == SQLITE_ROW) {
-            if (!IsPasswordHash(st.Col(1)))
+            if (!peers::IsPasswordHash(st.Col(1)))
                 clear.emplace_back(st.Col(0), st.Col(1));
             std::string info = st.Col(2);
             if (WithoutPassword(info) != info)
@@ -162,7 +162,7 @@ std::vector<User> Store::Users()
 
 std::optional<std::string> Store::AddUser(const User& u, std::string_view password)
 {
-    std::optional<std::string> hash = HashPassword(password);
+    std::optional<std::string> hash = peers::HashPassword(password);
     if (!hash)
         return std::nullopt;
     std::string id = u.id;
@@ -205,7 +205,7 @@ bool Store::SetField(const std::string& id, const char* column, const std::strin
 
 bool Store::SetPassword(const std::string& id, std::string_view password)
 {
-    std::optional<std::string> hash = HashPassword(password);
+    std::optional<std::string> hash = peers::HashPassword(password);
     if (!hash)
         return false;
     Stmt st(db, "UPDATE users SET password = ? WHERE id = ?");

@@ -1,5 +1,5 @@
-// Starts corvel-server as a child with a temporary database, reads its five
-// "<role> <port>" lines, and ends it with SIGTERM.
+// Starts a peer server as a child, reads the "<role> <port>" lines it prints once it
+// listens, and ends it with SIGTERM.
 #pragma once
 
 #include <fcntl.h>
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace corveltest {
+namespace peertest {
 
 // Runs the program to its end; the exit code.
 inline int RunToEnd(const std::vector<std::string>& args, std::string* out = nullptr)
@@ -50,7 +50,8 @@ struct ServerProcess {
     std::map<std::string, int> ports;
     int exitCode = -1;
 
-    explicit ServerProcess(std::vector<std::string> args)
+    // lines: how many port lines the server prints.
+    explicit ServerProcess(std::vector<std::string> args, std::size_t lines = 5)
     {
         int fds[2];
         if (::pipe(fds) != 0)
@@ -69,7 +70,7 @@ struct ServerProcess {
         ::close(fds[1]);
         FILE* in = ::fdopen(fds[0], "r");
         char line[128];
-        while (ports.size() < 5 && std::fgets(line, sizeof line, in)) {
+        while (ports.size() < lines && std::fgets(line, sizeof line, in)) {
             char role[32];
             int port = 0;
             if (std::sscanf(line, "%31s %d", role, &port) == 2)
@@ -92,4 +93,4 @@ struct ServerProcess {
     ~ServerProcess() { Stop(); }
 };
 
-} // namespace corveltest
+} // namespace peertest

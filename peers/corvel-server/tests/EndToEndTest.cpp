@@ -14,10 +14,10 @@
 #include "corvel/casino/wire/UserInfoRecord.h"
 #include "corvel/casino/wire/corvel_key_scheme.h"
 #include "corvel/casino/wire/tests/TempDir.h"
-#include "peers/corvel-server/PasswordHash.h"
+#include "peers/common/PasswordHash.h"
+#include "peers/common/testing/ServerProcess.h"
 #include "peers/corvel-server/Store.h"
 #include "peers/corvel-server/tests/DatabaseBytes.h"
-#include "peers/corvel-server/tests/ServerProcess.h"
 
 using namespace corvel;
 
@@ -38,13 +38,13 @@ struct EndToEnd : ::testing::Test {
     std::string db = dir.File("corvel.db");
     std::string records = dir.File("VIRU.BMG");
     std::string version = VersionText();
-    std::unique_ptr<corveltest::ServerProcess> server;
+    std::unique_ptr<peertest::ServerProcess> server;
 
     void SetUp() override
     {
         ASSERT_EQ(
-            corveltest::RunToEnd({CORVEL_SERVER, "add-user", "--db", db, "--name", "bob", "--password", "pw1",
-                                  "--id", "1001", "--balance", "10000", "--mail", "Welcome back, bob"}),
+            peertest::RunToEnd({CORVEL_SERVER, "add-user", "--db", db, "--name", "bob", "--password", "pw1",
+                                "--id", "1001", "--balance", "10000", "--mail", "Welcome back, bob"}),
             0);
         key_scheme::WriteInstalledRecordFile(records);
         CRecordFile(records).Create("bob", "1001", "", key_scheme::kDefaultNewUserKey, "");
@@ -54,7 +54,7 @@ struct EndToEnd : ::testing::Test {
                                              "ecash HOW wait 2 LOOKING UP CARD\n"
                                              "gaming GO\\x203 offer ABORT Update<URL dl/new><Comment now>\n"
                                              "casino HANGUP close\n";
-        server = std::make_unique<corveltest::ServerProcess>(std::vector<std::string>{
+        server = std::make_unique<peertest::ServerProcess>(std::vector<std::string>{
             CORVEL_SERVER, "--db", db, "--dispatcher", "0", "--casino", "0", "--gaming", "0", "--kinds",
             "1,0,3", "--terms", dir.File("terms.txt"), "--script", dir.File("script"), "--seed", "7"});
         ASSERT_EQ(server->ports.size(), 5u);
@@ -243,8 +243,8 @@ TEST_F(EndToEnd, UnknownFirstFramesCloseAndReportsAreStored)
 // Passwords chosen with characters no hash text holds, so a find cannot hit by chance.
 TEST_F(EndToEnd, TheDatabaseHoldsNoClearPassword)
 {
-    ASSERT_EQ(corveltest::RunToEnd({CORVEL_SERVER, "add-user", "--db", db, "--name", "carol", "--password",
-                                    "Add-User:Secret", "--id", "2002"}),
+    ASSERT_EQ(peertest::RunToEnd({CORVEL_SERVER, "add-user", "--db", db, "--name", "carol", "--password",
+                                  "Add-User:Secret", "--id", "2002"}),
               0);
     auto casino = Open("casino");
     ASSERT_EQ(casino->Send(AlphaText("2002", version)), 1);
@@ -309,29 +309,29 @@ TEST_F(EndToEnd, TheDatabaseHoldsNoClearPassword)
     auto store = peer::Store::Open(db, error);
     ASSERT_TRUE(store) << error;
     for (const char* user : {"bob", "carol", "dana"})
-        EXPECT_TRUE(peer::IsPasswordHash(store->UserByName(user)->passwordHash)) << user;
+        EXPECT_TRUE(peers::IsPasswordHash(store->UserByName(user)->passwordHash)) << user;
 }
 
 TEST(ServerCommandLine, HelpAndBadScripts)
 {
     std::string out;
-    EXPECT_EQ(corveltest::RunToEnd({CORVEL_SERVER, "--help"}, &out), 0);
+    EXPECT_EQ(peertest::RunToEnd({CORVEL_SERVER, "--help"}, &out), 0);
     for (const char* word : {"dispatcher", "casino", "gaming", "ecash", "table", "--db", "--script",
                              "add-user", "--seed", "--game-port", "--table-limits", "--allow-clear"})
         EXPECT_NE(out.find(word), std::string::npos) << word;
     corveltest::TempDir dir;
     std::ofstream(dir.File("bad")) << "casino ALPHA answer ok\n\ncasino ALPHA explode\n";
-    EXPECT_EQ(corveltest::RunToEnd({CORVEL_SERVER, "--db", dir.File("d.db"), "--dispatcher", "0", "--casino",
-                                    "0", "--gaming", "0", "--script", dir.File("bad")},
-                                   &out),
+    EXPECT_EQ(peertest::RunToEnd({CORVEL_SERVER, "--db", dir.File("d.db"), "--dispatcher", "0", "--casino",
+                                  "0", "--gaming", "0", "--script", dir.File("bad")},
+                                 &out),
               2);
     EXPECT_NE(out.find("line 3"), std::string::npos) << out;
-    EXPECT_EQ(corveltest::RunToEnd({CORVEL_SERVER, "--db", dir.File("d.db")}, &out), 2);
+    EXPECT_EQ(peertest::RunToEnd({CORVEL_SERVER, "--db", dir.File("d.db")}, &out), 2);
     // Limits the table could not play under are refused before anything listens.
     for (const char* limits : {"5", "0,100", "100,5", "5,x", "5,100,7", ""}) {
-        EXPECT_EQ(corveltest::RunToEnd({CORVEL_SERVER, "--db", dir.File("d.db"), "--dispatcher", "0",
-                                        "--casino", "0", "--gaming", "0", "--table-limits", limits},
-                                       &out),
+        EXPECT_EQ(peertest::RunToEnd({CORVEL_SERVER, "--db", dir.File("d.db"), "--dispatcher", "0",
+                                      "--casino", "0", "--gaming", "0", "--table-limits", limits},
+                                     &out),
                   2)
             << limits;
         EXPECT_NE(out.find("--table-limits"), std::string::npos) << limits;

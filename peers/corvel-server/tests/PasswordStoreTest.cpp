@@ -5,7 +5,7 @@
 
 #include "corvel/casino/wire/UserInfoRecord.h"
 #include "corvel/casino/wire/tests/TempDir.h"
-#include "peers/corvel-server/PasswordHash.h"
+#include "peers/common/PasswordHash.h"
 #include "peers/corvel-server/Store.h"
 #include "peers/corvel-server/tests/DatabaseBytes.h"
 
@@ -16,26 +16,26 @@ namespace {
 
 TEST(PasswordHash, SaltedAndVerified)
 {
-    std::optional<std::string> a = HashPassword("Open-Sesame");
-    std::optional<std::string> b = HashPassword("Open-Sesame");
+    std::optional<std::string> a = peers::HashPassword("Open-Sesame");
+    std::optional<std::string> b = peers::HashPassword("Open-Sesame");
     ASSERT_TRUE(a && b);
-    EXPECT_TRUE(IsPasswordHash(*a));
+    EXPECT_TRUE(peers::IsPasswordHash(*a));
     EXPECT_NE(*a, *b); // a fresh salt each time
     EXPECT_EQ(a->find("Open-Sesame"), std::string::npos);
-    EXPECT_TRUE(VerifyPassword("Open-Sesame", *a));
-    EXPECT_TRUE(VerifyPassword("Open-Sesame", *b));
+    EXPECT_TRUE(peers::VerifyPassword("Open-Sesame", *a));
+    EXPECT_TRUE(peers::VerifyPassword("Open-Sesame", *b));
     for (std::string_view wrong : {"open-sesame", "Open-Sesam", "Open-Sesame ", ""})
-        EXPECT_FALSE(VerifyPassword(wrong, *a)) << wrong;
+        EXPECT_FALSE(peers::VerifyPassword(wrong, *a)) << wrong;
     // A zero byte would cut the password short in the hash function.
-    EXPECT_FALSE(HashPassword(std::string_view("pw\0x", 4)));
-    EXPECT_FALSE(VerifyPassword(std::string_view("Open-Sesame\0x", 13), *a));
+    EXPECT_FALSE(peers::HashPassword(std::string_view("pw\0x", 4)));
+    EXPECT_FALSE(peers::VerifyPassword(std::string_view("Open-Sesame\0x", 13), *a));
     // A clear text where a hash belongs matches nothing, itself included.
-    EXPECT_FALSE(VerifyPassword("Open-Sesame", "Open-Sesame"));
-    EXPECT_FALSE(VerifyPassword("", ""));
-    std::optional<std::string> empty = HashPassword("");
+    EXPECT_FALSE(peers::VerifyPassword("Open-Sesame", "Open-Sesame"));
+    EXPECT_FALSE(peers::VerifyPassword("", ""));
+    std::optional<std::string> empty = peers::HashPassword("");
     ASSERT_TRUE(empty);
-    EXPECT_TRUE(VerifyPassword("", *empty));
-    EXPECT_FALSE(VerifyPassword("x", *empty));
+    EXPECT_TRUE(peers::VerifyPassword("", *empty));
+    EXPECT_FALSE(peers::VerifyPassword("x", *empty));
 }
 
 UserInfoRecord Record(std::string_view password)
@@ -63,7 +63,7 @@ TEST(PasswordStore, AddUserAndChangesKeepNoClearPassword)
         ASSERT_TRUE(id);
         std::optional<User> back = store->UserById(*id);
         ASSERT_TRUE(back);
-        EXPECT_TRUE(VerifyPassword("Erin-1!", back->passwordHash));
+        EXPECT_TRUE(peers::VerifyPassword("Erin-1!", back->passwordHash));
         UserInfoRecord r = UserInfoRecord::FromAnswer(back->info);
         EXPECT_EQ(r.Get(UserInfoRecord::Password), "");
         EXPECT_EQ(r.Get(UserInfoRecord::FirstName), "Erin");
@@ -72,8 +72,8 @@ TEST(PasswordStore, AddUserAndChangesKeepNoClearPassword)
         ASSERT_TRUE(store->SetPassword(*id, "Erin-2!"));
         ASSERT_TRUE(store->SetField(*id, "info", Record("Erin-2!").Bytes()));
         back = store->UserById(*id);
-        EXPECT_FALSE(VerifyPassword("Erin-1!", back->passwordHash));
-        EXPECT_TRUE(VerifyPassword("Erin-2!", back->passwordHash));
+        EXPECT_FALSE(peers::VerifyPassword("Erin-1!", back->passwordHash));
+        EXPECT_TRUE(peers::VerifyPassword("Erin-2!", back->passwordHash));
         EXPECT_EQ(UserInfoRecord::FromAnswer(back->info).Get(UserInfoRecord::Password), "");
         // The column is not open to SetField.
         EXPECT_FALSE(store->SetField(*id, "password", "Erin-3!"));
@@ -119,7 +119,7 @@ TEST(PasswordStore, OpenHashesOldClearRows)
         ASSERT_TRUE(store) << error;
         std::optional<User> u = store->UserById("7");
         ASSERT_TRUE(u);
-        EXPECT_TRUE(VerifyPassword("Old-Pw:1", u->passwordHash));
+        EXPECT_TRUE(peers::VerifyPassword("Old-Pw:1", u->passwordHash));
         UserInfoRecord r = UserInfoRecord::FromAnswer(u->info);
         EXPECT_EQ(r.Get(UserInfoRecord::Password), "");
         EXPECT_EQ(r.Get(UserInfoRecord::UserName), "erin");

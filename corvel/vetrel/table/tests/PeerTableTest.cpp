@@ -10,8 +10,8 @@
 #include "corvel/casino/wire/TextSlices.h"
 #include "corvel/casino/wire/tests/TempDir.h"
 #include "corvel/vetrel/table/TableProtocol.h"
+#include "peers/common/testing/ServerProcess.h"
 #include "peers/corvel-server/Store.h"
-#include "peers/corvel-server/tests/ServerProcess.h"
 #include "platform/win/clock.h"
 #include "platform/win/user.h"
 
@@ -27,7 +27,7 @@ struct PeerTable : ::testing::Test {
     corveltest::TempDir dir;
     std::string db = dir.File("corvel.db");
     std::string records = dir.File("VIRU.BMG");
-    std::unique_ptr<corveltest::ServerProcess> server;
+    std::unique_ptr<peertest::ServerProcess> server;
     std::unique_ptr<corvel::peer::Store> store;
     BetBoard board;
     ChipTray tray;
@@ -39,7 +39,7 @@ struct PeerTable : ::testing::Test {
                                       "--id",        id,         "--balance",  std::to_string(cents)};
         if (!material.empty())
             args.insert(args.end(), {"--session-material", material});
-        ASSERT_EQ(corveltest::RunToEnd(args), 0) << name;
+        ASSERT_EQ(peertest::RunToEnd(args), 0) << name;
     }
     // The table's record: the user id and the session material in field 3.
     void AddRecord(const std::string& name, const std::string& id, const std::string& material)
@@ -53,7 +53,7 @@ struct PeerTable : ::testing::Test {
             CORVEL_SERVER, "--db", db,         "--dispatcher",    "0", "--casino", "0", "--gaming", "0",
             "--game-port", "0",    "--script", dir.File("script")};
         args.insert(args.end(), extra.begin(), extra.end());
-        server = std::make_unique<corveltest::ServerProcess>(args);
+        server = std::make_unique<peertest::ServerProcess>(args);
         ASSERT_EQ(server->ports.size(), 5u);
         std::string error;
         store = corvel::peer::Store::Open(db, error);
