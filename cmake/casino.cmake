@@ -2,6 +2,7 @@
 # unit tests through GoogleTest/CTest, fuzz targets and benchmarks.
 
 set(CASINO_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
+include(${CMAKE_CURRENT_LIST_DIR}/headless.cmake)
 
 if(CASINO_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

@@ -6,7 +6,7 @@
 #include <new>
 
 #include "corvel/vetrel/FlcPainter.h"
-#include "platform/win/path.h"
+#include "platform/kernel/path.h"
 
 namespace {
 

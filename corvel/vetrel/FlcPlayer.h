@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/win/types.h"
+#include "platform/kernel/types.h"
 
 class CFlcPlayer {
 public:

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "games/Twinfold/TwinfoldLog.h"
-#include "platform/win/path.h"
+#include "platform/kernel/path.h"
 
 namespace twinfold {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "platform/win/clock.h"
+#include "platform/kernel/clock.h"
 
 namespace twinfold {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "games/Twinfold/twinfold_layout.h"
-#include "platform/win/types.h"
+#include "platform/kernel/types.h"
 
 namespace twinfold {
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "platform/win/types.h"
+#include "platform/kernel/types.h"
 
 namespace twinfold::layout {
 

@@ -1,6 +1,6 @@
 #include "games/horse/HorseRandom.h"
 
-#include "platform/win/clock.h"
+#include "platform/kernel/clock.h"
 
 namespace horse {
 

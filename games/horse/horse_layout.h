@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/win/types.h"
+#include "platform/kernel/types.h"
 
 namespace horse::layout {
 

@@ -1,6 +1,6 @@
 #include "games/thousand/Random.h"
 
-#include "platform/win/clock.h"
+#include "platform/kernel/clock.h"
 
 namespace thousand {
 

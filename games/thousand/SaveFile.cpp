@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/win/path.h"
+#include "platform/kernel/path.h"
 
 namespace thousand {
 

@@ -16,7 +16,7 @@
 #include "lumbra/framework/PlayWave.h"
 #include "lumbra/framework/shell/ModuleScreen.h"
 #include "lumbra/framework/shell/ModuleShell.h"
-#include "platform/win/clock.h"
+#include "platform/kernel/clock.h"
 #include "platform/win/user.h"
 #include "platform/win/winmain.h"
 

@@ -16,7 +16,7 @@
 
 #include "lumbra/framework/BitmapFont.h"
 #include "lumbra/framework/Dib.h"
-#include "platform/win/types.h"
+#include "platform/kernel/types.h"
 
 namespace lumbra {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/win/types.h"
+#include "platform/kernel/types.h"
 
 namespace lumbra {
 

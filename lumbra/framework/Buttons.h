@@ -8,7 +8,7 @@
 #include <span>
 
 #include "lumbra/framework/ButtonTable.h"
-#include "platform/win/types.h"
+#include "platform/kernel/types.h"
 
 namespace lumbra {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "platform/win/path.h"
+#include "platform/kernel/path.h"
 
 namespace lumbra {
 

@@ -6,7 +6,7 @@
 #include "lumbra/framework/AccountRecord.h"
 #include "lumbra/framework/MessageChannel.h"
 #include "lumbra/framework/WindowLink.h"
-#include "platform/win/types.h"
+#include "platform/kernel/types.h"
 
 namespace lumbra {
 

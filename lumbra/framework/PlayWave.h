@@ -4,7 +4,7 @@
 #pragma once
 
 #include "lumbra/framework/Settings.h"
-#include "platform/win/types.h"
+#include "platform/kernel/types.h"
 
 namespace lumbra {
 

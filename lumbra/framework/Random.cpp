@@ -1,6 +1,6 @@
 #include "lumbra/framework/Random.h"
 
-#include "platform/win/clock.h"
+#include "platform/kernel/clock.h"
 
 namespace lumbra {
 

@@ -5,7 +5,7 @@
 #include <new>
 
 #include "lumbra/framework/Bytes.h"
-#include "platform/win/path.h"
+#include "platform/kernel/path.h"
 
 namespace lumbra {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/win/path.h"
+#include "platform/kernel/path.h"
 
 namespace lumbra {
 

@@ -11,7 +11,7 @@
 
 #include "lumbra/framework/Link.h"
 #include "lumbra/framework/MainClientNames.h"
-#include "platform/win/types.h"
+#include "platform/kernel/types.h"
 
 namespace lumbra {
 

@@ -1,7 +1,7 @@
 // Placing windows and the picture inside them.
 #pragma once
 
-#include "platform/win/types.h"
+#include "platform/kernel/types.h"
 
 namespace lumbra {
 

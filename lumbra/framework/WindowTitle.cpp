@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/win/clock.h"
+#include "platform/kernel/clock.h"
 #include "platform/win/user.h"
 
 namespace lumbra {

@@ -8,7 +8,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/win/types.h"
+#include "platform/kernel/types.h"
 
 namespace lumbra {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/win/files.h"
-#include "platform/win/profile.h"
+#include "platform/kernel/files.h"
+#include "platform/kernel/profile.h"
 
 namespace lumbra::mainclient {
 

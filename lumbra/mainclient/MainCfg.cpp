@@ -6,7 +6,7 @@
 #include <string>
 
 #include "lumbra/mainclient/Report.h"
-#include "platform/win/path.h"
+#include "platform/kernel/path.h"
 
 namespace lumbra::mainclient {
 

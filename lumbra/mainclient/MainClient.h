@@ -22,7 +22,7 @@
 #include "lumbra/mainclient/ModuleLinkSide.h"
 #include "lumbra/mainclient/ModuleList.h"
 #include "lumbra/mainclient/PictureCache.h"
-#include "platform/win/types.h"
+#include "platform/kernel/types.h"
 #include "platform/win/user_types.h"
 
 namespace lumbra::mainclient {

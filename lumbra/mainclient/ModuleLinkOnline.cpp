@@ -4,7 +4,7 @@
 
 #include "lumbra/mainclient/ModuleLinkSide.h"
 #include "lumbra/mainclient/Report.h"
-#include "platform/win/clock.h"
+#include "platform/kernel/clock.h"
 #include "platform/win/desktop.h"
 #include "platform/win/message.h"
 #include "platform/win/user.h"

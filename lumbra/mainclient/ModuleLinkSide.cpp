@@ -8,7 +8,7 @@
 
 #include "lumbra/framework/MainClientNames.h"
 #include "lumbra/mainclient/Report.h"
-#include "platform/win/clock.h"
+#include "platform/kernel/clock.h"
 #include "platform/win/desktop.h"
 #include "platform/win/user.h"
 

@@ -12,7 +12,7 @@
 #include "lumbra/mainclient/Modes.h"
 #include "lumbra/mainclient/ServerTransport.h"
 #include "lumbra/mainclient/SocketLink.h"
-#include "platform/win/types.h"
+#include "platform/kernel/types.h"
 
 namespace lumbra::mainclient {
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "lumbra/mainclient/Report.h"
-#include "platform/win/files.h"
-#include "platform/win/path.h"
-#include "platform/win/process.h"
+#include "platform/kernel/files.h"
+#include "platform/kernel/path.h"
+#include "platform/kernel/process.h"
 
 namespace lumbra::mainclient {
 

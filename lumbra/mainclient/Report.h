@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/win/types.h"
+#include "platform/kernel/types.h"
 
 namespace lumbra::mainclient {
 

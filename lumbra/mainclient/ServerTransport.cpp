@@ -3,12 +3,12 @@
 #include <cstring>
 
 #include "lumbra/mainclient/Report.h"
-#include "platform/win/clock.h"
+#include "platform/kernel/clock.h"
+#include "platform/kernel/process.h"
+#include "platform/kernel/profile.h"
 #include "platform/win/desktop.h"
 #include "platform/win/message.h"
 #include "platform/win/modal.h"
-#include "platform/win/process.h"
-#include "platform/win/profile.h"
 #include "platform/win/user.h"
 
 namespace lumbra::mainclient {

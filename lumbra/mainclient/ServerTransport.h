@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/kernel/types.h"
 #include "platform/net/winsock.h"
-#include "platform/win/types.h"
 
 namespace lumbra::mainclient {
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/kernel/types.h"
 #include "platform/net/winsock.h"
-#include "platform/win/types.h"
 
 namespace relay {
 

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "peers/relay/Relay.h"
+#include "platform/kernel/profile.h"
 #include "platform/win/message.h"
-#include "platform/win/profile.h"
 #include "platform/win/window.h"
 #include "platform/win/winmain.h"
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "platform/desktop/transport.h"
-#include "platform/win/process.h"
+#include "platform/kernel/process.h"
 
 namespace win::desk {
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/desktop/protocol.h"
-#include "platform/win/types.h"
+#include "platform/kernel/types.h"
 
 namespace win::desk {
 

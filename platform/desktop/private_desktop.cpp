@@ -9,9 +9,9 @@
 #include <stdexcept>
 #include <thread>
 
-#include "platform/win/clock.h"
-#include "platform/win/process.h"
-#include "platform/win/sync.h"
+#include "platform/kernel/clock.h"
+#include "platform/kernel/process.h"
+#include "platform/kernel/sync.h"
 
 extern char** environ;
 

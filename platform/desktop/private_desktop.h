@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/desktop/automation.h"
-#include "platform/win/types.h"
+#include "platform/kernel/types.h"
 
 namespace win::desk {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/win/path.h"
+#include "platform/kernel/path.h"
 
 namespace win::gdi {
 

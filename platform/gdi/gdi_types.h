@@ -4,8 +4,8 @@
 
 #include <cstddef>
 
+#include "platform/kernel/types.h"
 #include "platform/win/sys_colors.h"
-#include "platform/win/types.h"
 
 namespace win {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/kernel/types.h"
 #include "platform/win/surface.h"
-#include "platform/win/types.h"
 
 namespace win {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/win/path.h"
+#include "platform/kernel/path.h"
 
 namespace win::media {
 

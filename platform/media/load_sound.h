@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/win/types.h"
+#include "platform/kernel/types.h"
 
 namespace win::media {
 

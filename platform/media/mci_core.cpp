@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <strings.h>
 
+#include "platform/kernel/clock.h"
 #include "platform/media/load_sound.h"
 #include "platform/media/media_state.h"
 #include "platform/media/midi_reader.h"
 #include "platform/media/sound_log.h"
-#include "platform/win/clock.h"
 
 namespace win::media {
 namespace {

@@ -2,7 +2,7 @@
 // items, modes, notifications and errors, and the multimedia timer's records.
 #pragma once
 
-#include "platform/win/types.h"
+#include "platform/kernel/types.h"
 
 namespace win {
 

@@ -2,8 +2,8 @@
 // callbacks run on a thread of their own.
 #pragma once
 
+#include "platform/kernel/clock.h" // timeGetTime
 #include "platform/media/mmsystem.h"
-#include "platform/win/clock.h" // timeGetTime
 
 namespace win {
 

@@ -4,11 +4,11 @@
 #include <cstring>
 #include <strings.h>
 
+#include "platform/kernel/clock.h"
 #include "platform/media/load_sound.h"
 #include "platform/media/media_state.h"
 #include "platform/media/sound_log.h"
 #include "platform/media/wave_reader.h"
-#include "platform/win/clock.h"
 
 namespace win {
 namespace media {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/win/clock.h"
+#include "platform/kernel/clock.h"
 
 namespace win::media {
 

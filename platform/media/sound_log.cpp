@@ -3,7 +3,7 @@
 #include <deque>
 #include <mutex>
 
-#include "platform/win/clock.h"
+#include "platform/kernel/clock.h"
 
 namespace win::media {
 namespace {

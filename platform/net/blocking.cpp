@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstdlib>
 
-#include "platform/win/clock.h"
+#include "platform/kernel/clock.h"
 
 namespace win {
 namespace net::detail {

@@ -3,7 +3,7 @@
 #include <poll.h>
 #include <vector>
 
-#include "platform/win/clock.h"
+#include "platform/kernel/clock.h"
 
 namespace win {
 namespace {

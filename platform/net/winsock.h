@@ -14,8 +14,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "platform/kernel/types.h"
 #include "platform/net/winsock_errors.h"
-#include "platform/win/types.h"
 
 namespace win {
 

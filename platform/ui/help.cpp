@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/kernel/automation_log.h"
+#include "platform/kernel/path.h"
 #include "platform/ui/ui_constants.h"
 #include "platform/win/activation.h"
-#include "platform/win/automation_log.h"
-#include "platform/win/path.h"
 #include "platform/win/window.h"
 
 namespace win {

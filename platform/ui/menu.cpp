@@ -7,10 +7,10 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/kernel/automation_log.h"
 #include "platform/ui/control_common.h"
 #include "platform/ui/menu_bar.h"
 #include "platform/ui/resources.h"
-#include "platform/win/automation_log.h"
 #include "platform/win/nonclient.h"
 
 namespace win {

@@ -7,13 +7,13 @@
 #include <mutex>
 #include <set>
 
+#include "platform/kernel/automation_log.h"
+#include "platform/kernel/path.h"
+#include "platform/kernel/thread.h"
 #include "platform/media/playsound.h"
 #include "platform/ui/control_common.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/icons.h"
-#include "platform/win/automation_log.h"
-#include "platform/win/path.h"
-#include "platform/win/thread.h"
 
 namespace win {
 namespace ui {

@@ -6,11 +6,11 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/kernel/files.h"
+#include "platform/kernel/path.h"
 #include "platform/ui/common_dialogs.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/message_box.h"
-#include "platform/win/files.h"
-#include "platform/win/path.h"
 
 namespace win {
 namespace {

@@ -9,10 +9,10 @@
 #include <mutex>
 
 #include "platform/gdi/bitmaps.h"
+#include "platform/kernel/files.h"
+#include "platform/kernel/path.h"
 #include "platform/media/playsound.h"
 #include "platform/ui/item_list.h"
-#include "platform/win/files.h"
-#include "platform/win/path.h"
 
 namespace win {
 namespace {

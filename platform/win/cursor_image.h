@@ -3,8 +3,8 @@
 // cursors asks for them here by resource id.
 #pragma once
 
+#include "platform/kernel/types.h"
 #include "platform/win/surface.h"
-#include "platform/win/types.h"
 
 namespace win::detail {
 

@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/win/clock.h"
+#include "platform/kernel/clock.h"
 
 namespace win {
 

@@ -7,8 +7,8 @@
 
 #include <functional>
 
+#include "platform/kernel/types.h"
 #include "platform/win/surface.h"
-#include "platform/win/types.h"
 
 namespace win {
 

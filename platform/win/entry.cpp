@@ -1,7 +1,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/win/process.h"
+#include "platform/kernel/process.h"
 #include "platform/win/winmain.h"
 
 int main(int argc, char** argv)

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
+#include "platform/kernel/clock.h"
 #include "platform/win/activation.h"
-#include "platform/win/clock.h"
 #include "platform/win/message.h"
 #include "platform/win/user_state.h"
 #include "platform/win/window.h"

@@ -7,11 +7,11 @@
 #include <string>
 #include <thread>
 
+#include "platform/kernel/clock.h"
+#include "platform/kernel/sync.h"
 #include "platform/win/activation.h"
-#include "platform/win/clock.h"
 #include "platform/win/desktop_link.h"
 #include "platform/win/paint.h"
-#include "platform/win/sync.h"
 #include "platform/win/user_state.h"
 #include "platform/win/window.h"
 

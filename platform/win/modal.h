@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "platform/win/clock.h"
+#include "platform/kernel/clock.h"
 #include "platform/win/user_types.h"
 
 namespace win {

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/win/automation_log.h"
+#include "platform/kernel/automation_log.h"
 #include "platform/win/backend.h"
 
 extern char** environ;

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/win/types.h"
+#include "platform/kernel/types.h"
 
 namespace win {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/win/types.h"
+#include "platform/kernel/types.h"
 
 namespace win {
 

@@ -2,7 +2,7 @@
 // brushes of COLOR_x + 1) and the drawing layer (GetSysColorBrush).
 #pragma once
 
-#include "platform/win/types.h"
+#include "platform/kernel/types.h"
 
 namespace win {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/win/clock.h"
+#include "platform/kernel/clock.h"
 #include "platform/win/user_state.h"
 
 namespace win {

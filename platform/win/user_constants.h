@@ -2,9 +2,9 @@
 // with the numbers the programs were written against.
 #pragma once
 
-#include "platform/win/process.h"
+#include "platform/kernel/process.h"
+#include "platform/kernel/types.h"
 #include "platform/win/sys_colors.h"
-#include "platform/win/types.h"
 #include "platform/win/user_types.h"
 
 namespace win {

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/win/clock.h"
+#include "platform/kernel/clock.h"
+#include "platform/kernel/thread.h"
 #include "platform/win/dc_registry.h"
 #include "platform/win/desktop_link.h"
-#include "platform/win/thread.h"
 
 namespace win::detail {
 namespace {

@@ -1,7 +1,7 @@
 // The records and callback types of windows, messages and painting.
 #pragma once
 
-#include "platform/win/types.h"
+#include "platform/kernel/types.h"
 
 namespace win {
 

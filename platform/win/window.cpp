@@ -11,8 +11,8 @@
 #include "platform/win/paint.h"
 #include "platform/win/system_classes.h"
 #include "platform/win/user_state.h"
-#if __has_include("platform/win/process.h")
-#include "platform/win/process.h"
+#if __has_include("platform/kernel/process.h")
+#include "platform/kernel/process.h"
 #endif
 
 namespace win {

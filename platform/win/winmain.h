@@ -3,6 +3,6 @@
 // calls it. hPrevInstance is always NULL; WinMain's result is the exit code.
 #pragma once
 
-#include "platform/win/types.h"
+#include "platform/kernel/types.h"
 
 int WinMain(win::HINSTANCE hInstance, win::HINSTANCE hPrevInstance, win::LPSTR lpCmdLine, int nCmdShow);

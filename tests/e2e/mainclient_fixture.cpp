@@ -14,7 +14,7 @@
 #include "assets/HitMap.h"
 #include "lumbra/mainclient/layout.h"
 #include "platform/gdi/screenshot.h"
-#include "platform/win/process.h"
+#include "platform/kernel/process.h"
 
 namespace fs = std::filesystem;
 namespace L = lumbra::mainclient::layout;

@@ -5,7 +5,7 @@
 
 #include "lumbra/mainclient/layout.h"
 #include "platform/desktop/process_tree.h"
-#include "platform/win/process.h"
+#include "platform/kernel/process.h"
 #include "tests/e2e/mainclient_fixture.h"
 
 namespace L = lumbra::mainclient::layout;

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "lumbra/mainclient/layout.h"
-#include "platform/win/process.h"
+#include "platform/kernel/process.h"
 #include "tests/e2e/mainclient_fixture.h"
 
 namespace L = lumbra::mainclient::layout;

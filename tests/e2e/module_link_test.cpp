@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/desktop/process_tree.h"
+#include "platform/kernel/process.h"
 #include "platform/ui/ui_constants.h"
-#include "platform/win/process.h"
 #include "platform/win/user.h"
 #include "tests/e2e/e2e_fixture.h"
 

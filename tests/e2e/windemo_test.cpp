@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "platform/gdi/screenshot.h"
-#include "platform/win/process.h"
+#include "platform/kernel/process.h"
 #include "tests/e2e/e2e_fixture.h"
 
 using namespace win;

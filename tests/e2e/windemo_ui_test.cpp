@@ -1,7 +1,7 @@
 // windemo's Options dialog, message box and menu bar, filled in, answered and worked through deskctl.
 #include <algorithm>
 
-#include "platform/win/process.h"
+#include "platform/kernel/process.h"
 #include "tests/e2e/e2e_fixture.h"
 
 using namespace win;

@@ -12,8 +12,8 @@
 
 #include "lumbra/framework/AccountRecord.h"
 #include "lumbra/framework/MainClientNames.h"
+#include "platform/kernel/process.h"
 #include "platform/win/desktop.h"
-#include "platform/win/process.h"
 #include "platform/win/user.h"
 #include "platform/win/winmain.h"
 #include "tools/fakemain/Script.h"

@@ -2,8 +2,8 @@
 // F2 opens the Options dialog, F3 asks "Return to main menu?" (OptionsDialog.h).
 #include <string>
 
+#include "platform/kernel/files.h"
 #include "platform/ui/menu.h"
-#include "platform/win/files.h"
 #include "platform/win/user.h"
 #include "platform/win/winmain.h"
 #include "tools/windemo/DemoWindow.h"

@@ -7,8 +7,8 @@
 #include "corvel/casino/wire/Random.h"
 #include "corvel/casino/wire/SessionTexts.h"
 #include "corvel/casino/wire/corvel_key_scheme.h"
-#include "platform/win/clock.h"
-#include "platform/win/process.h"
+#include "platform/kernel/clock.h"
+#include "platform/kernel/process.h"
 #include "platform/win/user.h"
 
 namespace corvel {

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/win/types.h"
+#include "platform/kernel/types.h"
 
 namespace corvel {
 

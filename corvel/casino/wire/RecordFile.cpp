@@ -4,8 +4,8 @@
 #include <limits>
 #include <memory>
 
-#include "platform/win/files.h"
-#include "platform/win/path.h"
+#include "platform/kernel/files.h"
+#include "platform/kernel/path.h"
 
 namespace corvel {
 namespace {

@@ -5,7 +5,7 @@
 #include <ctime>
 
 #include "corvel/casino/wire/TextSlices.h"
-#include "platform/win/files.h"
+#include "platform/kernel/files.h"
 
 namespace corvel {
 

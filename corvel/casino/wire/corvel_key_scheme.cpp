@@ -2,7 +2,7 @@
 
 #include "corvel/casino/wire/Random.h"
 #include "corvel/casino/wire/RecordFile.h"
-#include "platform/win/path.h"
+#include "platform/kernel/path.h"
 
 namespace corvel::key_scheme {
 

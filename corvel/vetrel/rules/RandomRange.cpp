@@ -3,8 +3,8 @@
 #include <atomic>
 
 #include "corvel/casino/wire/Random.h"
-#include "platform/win/clock.h"
-#include "platform/win/process.h"
+#include "platform/kernel/clock.h"
+#include "platform/kernel/process.h"
 
 namespace vetrel {
 namespace {

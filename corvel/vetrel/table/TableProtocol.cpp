@@ -1,6 +1,6 @@
 #include "corvel/vetrel/table/TableProtocol.h"
 
-#include "platform/win/profile.h"
+#include "platform/kernel/profile.h"
 
 namespace vetrel {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "games/thousand/Rules.h"
 #include "games/thousand/tests/Helpers.h"
-#include "platform/win/clock.h"
+#include "platform/kernel/clock.h"
 
 namespace thousand {
 namespace {

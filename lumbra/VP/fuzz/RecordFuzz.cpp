@@ -11,7 +11,7 @@
 
 #include "lumbra/VP/fuzz/FuzzSession.h"
 #include "lumbra/framework/SavedGameStore.h"
-#include "platform/win/path.h"
+#include "platform/kernel/path.h"
 
 namespace {
 

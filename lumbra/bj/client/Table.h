@@ -14,7 +14,7 @@
 #include "lumbra/framework/ButtonTable.h"
 #include "lumbra/framework/Buttons.h"
 #include "lumbra/framework/Settings.h"
-#include "platform/win/types.h"
+#include "platform/kernel/types.h"
 
 namespace lumbra {
 class Dib;

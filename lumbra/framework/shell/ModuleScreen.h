@@ -39,7 +39,7 @@
 #include "lumbra/framework/ModuleParams.h"
 #include "lumbra/framework/Palette.h"
 #include "lumbra/framework/StatusLine.h"
-#include "platform/win/types.h"
+#include "platform/kernel/types.h"
 
 namespace lumbra {
 

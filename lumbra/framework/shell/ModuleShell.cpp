@@ -7,14 +7,14 @@
 #include "lumbra/framework/Random.h"
 #include "lumbra/framework/SystemInfo.h"
 #include "lumbra/framework/WindowPlace.h"
+#include "platform/kernel/clock.h"
+#include "platform/kernel/process.h"
 #include "platform/media/mmsystem.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/help.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/message_box.h"
-#include "platform/win/clock.h"
 #include "platform/win/desktop.h"
-#include "platform/win/process.h"
 #include "platform/win/user.h"
 
 namespace lumbra {

@@ -20,7 +20,7 @@
 #include "lumbra/framework/ModuleParams.h"
 #include "lumbra/framework/Playback.h"
 #include "lumbra/framework/Settings.h"
-#include "platform/win/types.h"
+#include "platform/kernel/types.h"
 
 namespace lumbra {
 

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "lumbra/framework/Random.h"
-#include "platform/win/clock.h"
+#include "platform/kernel/clock.h"
 
 namespace lumbra {
 namespace {

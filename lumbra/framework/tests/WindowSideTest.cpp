@@ -11,8 +11,8 @@
 #include "lumbra/framework/WindowPlace.h"
 #include "lumbra/framework/WindowTitle.h"
 #include "lumbra/framework/tests/PictureFixture.h"
+#include "platform/kernel/clock.h"
 #include "platform/media/media.h"
-#include "platform/win/clock.h"
 #include "platform/win/user.h"
 
 namespace {

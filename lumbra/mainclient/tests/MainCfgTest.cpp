@@ -8,7 +8,7 @@
 #include "lumbra/mainclient/InstallPath.h"
 #include "lumbra/mainclient/MainCfg.h"
 #include "lumbra/mainclient/tests/TempFolder.h"
-#include "platform/win/profile.h"
+#include "platform/kernel/profile.h"
 
 namespace lumbra::mainclient {
 namespace {

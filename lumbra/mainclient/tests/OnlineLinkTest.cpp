@@ -11,11 +11,11 @@
 #include "lumbra/mainclient/Report.h"
 #include "lumbra/mainclient/tests/TempFolder.h"
 #include "lumbra/mainclient/wire/PacketAssembler.h"
+#include "platform/kernel/clock.h"
+#include "platform/kernel/profile.h"
 #include "platform/net/winsock.h"
-#include "platform/win/clock.h"
 #include "platform/win/desktop.h"
 #include "platform/win/message.h"
-#include "platform/win/profile.h"
 #include "platform/win/user.h"
 #include "platform/win/window.h"
 

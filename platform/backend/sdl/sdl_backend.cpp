@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "platform/backend/sdl/display_watch.h"
+#include "platform/kernel/clock.h"
 #include "platform/win/activation.h"
 #include "platform/win/backend.h"
-#include "platform/win/clock.h"
 #include "platform/win/cursor_image.h"
 #include "platform/win/input.h"
 #include "platform/win/message.h"

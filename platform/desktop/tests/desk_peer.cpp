@@ -3,8 +3,8 @@
 #include <thread>
 
 #include "platform/desktop/tests/peer_messages.h"
-#include "platform/win/automation_log.h"
-#include "platform/win/clock.h"
+#include "platform/kernel/automation_log.h"
+#include "platform/kernel/clock.h"
 #include "platform/win/desktop.h"
 #include "platform/win/user.h"
 #include "platform/win/winmain.h"

@@ -14,8 +14,8 @@
 #include "platform/desktop/tests/peer_messages.h"
 #include "platform/desktop/transport.h"
 #include "platform/gdi/screenshot.h"
+#include "platform/kernel/process.h"
 #include "platform/win/desktop.h"
-#include "platform/win/process.h"
 #include "platform/win/user.h"
 
 using namespace win;

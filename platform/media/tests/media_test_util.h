@@ -14,9 +14,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/kernel/clock.h"
 #include "platform/media/media.h"
 #include "platform/media/notify.h"
-#include "platform/win/clock.h"
 
 namespace media_test {
 

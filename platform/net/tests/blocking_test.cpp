@@ -6,9 +6,9 @@
 
 #include <thread>
 
+#include "platform/kernel/clock.h"
 #include "platform/net/tests/loopback_server.h"
 #include "platform/net/tests/net_test_util.h"
-#include "platform/win/clock.h"
 
 using namespace win;
 using namespace nettest;

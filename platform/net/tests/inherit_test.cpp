@@ -5,10 +5,10 @@
 
 #include <string>
 
+#include "platform/kernel/process.h"
+#include "platform/kernel/sync.h"
 #include "platform/net/tests/loopback_server.h"
 #include "platform/net/tests/net_test_util.h"
-#include "platform/win/process.h"
-#include "platform/win/sync.h"
 
 using namespace win;
 using namespace nettest;

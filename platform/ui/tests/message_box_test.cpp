@@ -6,8 +6,8 @@
 #include <fstream>
 #include <thread>
 
+#include "platform/kernel/automation_log.h"
 #include "platform/ui/tests/ui_test_util.h"
-#include "platform/win/automation_log.h"
 
 using namespace win;
 using namespace uitest;

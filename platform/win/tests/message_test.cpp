@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "platform/backend/headless/headless.h"
-#include "platform/win/sync.h"
+#include "platform/kernel/sync.h"
 #include "platform/win/tests/window_test_util.h"
 
 using namespace win;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/win/automation_log.h"
+#include "platform/kernel/automation_log.h"
 #include "platform/win/backend.h"
 
 namespace win {

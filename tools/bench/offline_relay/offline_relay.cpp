@@ -15,7 +15,7 @@
 #include "lumbra/mainclient/layout.h"
 #include "platform/desktop/automation.h"
 #include "platform/desktop/private_desktop.h"
-#include "platform/win/process.h"
+#include "platform/kernel/process.h"
 
 namespace {
 

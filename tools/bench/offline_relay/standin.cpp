@@ -18,9 +18,9 @@
 
 #include "lumbra/framework/AccountRecord.h"
 #include "lumbra/framework/MainClientNames.h"
-#include "platform/win/clock.h"
+#include "platform/kernel/clock.h"
+#include "platform/kernel/process.h"
 #include "platform/win/desktop.h"
-#include "platform/win/process.h"
 #include "platform/win/user.h"
 #include "platform/win/winmain.h"
 

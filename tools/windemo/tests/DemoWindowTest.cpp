@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "platform/backend/headless/headless.h"
+#include "platform/kernel/clock.h"
 #include "platform/media/media.h"
-#include "platform/win/clock.h"
 #include "platform/win/user.h"
 #include "tools/windemo/DemoWindow.h"
 

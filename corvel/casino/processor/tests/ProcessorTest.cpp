@@ -12,7 +12,7 @@
 #include "corvel/casino/wire/Frame.h"
 #include "corvel/casino/wire/corvel_key_scheme.h"
 #include "corvel/casino/wire/tests/TempDir.h"
-#include "platform/win/clock.h"
+#include "platform/kernel/clock.h"
 #include "platform/win/user.h"
 
 using namespace corvel;

@@ -12,7 +12,7 @@
 #include "corvel/vetrel/table/TableProtocol.h"
 #include "peers/common/testing/ServerProcess.h"
 #include "peers/corvel-server/Store.h"
-#include "platform/win/clock.h"
+#include "platform/kernel/clock.h"
 #include "platform/win/user.h"
 
 using namespace vetrel;

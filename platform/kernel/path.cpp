@@ -1,4 +1,4 @@
-#include "platform/win/path.h"
+#include "platform/kernel/path.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/win/files.h"
+#include "platform/kernel/files.h"
 
 namespace win {
 namespace {

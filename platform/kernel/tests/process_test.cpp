@@ -3,11 +3,11 @@
 #include <cstring>
 #include <thread>
 
-#include "platform/win/clock.h"
-#include "platform/win/files.h"
-#include "platform/win/process.h"
-#include "platform/win/sync.h"
-#include "platform/win/tests/path_fixture.h"
+#include "platform/kernel/clock.h"
+#include "platform/kernel/files.h"
+#include "platform/kernel/process.h"
+#include "platform/kernel/sync.h"
+#include "platform/kernel/tests/path_fixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "platform/win/types.h"
+#include "platform/kernel/types.h"
 
 namespace win {
 

@@ -1,4 +1,4 @@
-#include "platform/win/profile.h"
+#include "platform/kernel/profile.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,10 +11,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/win/files.h"
-#include "platform/win/ini.h"
-#include "platform/win/path.h"
-#include "platform/win/thread.h"
+#include "platform/kernel/files.h"
+#include "platform/kernel/ini.h"
+#include "platform/kernel/path.h"
+#include "platform/kernel/thread.h"
 
 namespace win {
 namespace {

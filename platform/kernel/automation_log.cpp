@@ -1,9 +1,9 @@
-#include "platform/win/automation_log.h"
+#include "platform/kernel/automation_log.h"
 
 #include <deque>
 #include <mutex>
 
-#include "platform/win/clock.h"
+#include "platform/kernel/clock.h"
 
 namespace win::detail {
 namespace {

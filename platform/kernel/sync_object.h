@@ -6,7 +6,7 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/win/types.h"
+#include "platform/kernel/types.h"
 
 namespace win::detail {
 

@@ -1,4 +1,4 @@
-#include "platform/win/files.h"
+#include "platform/kernel/files.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -15,8 +15,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/win/path.h"
-#include "platform/win/thread.h"
+#include "platform/kernel/path.h"
+#include "platform/kernel/thread.h"
 
 #undef st_atime
 #undef st_mtime

@@ -1,4 +1,4 @@
-#include "platform/win/ini.h"
+#include "platform/kernel/ini.h"
 
 #include <algorithm>
 #include <cctype>

@@ -10,7 +10,7 @@
 #include <functional>
 #include <mutex>
 
-#include "platform/win/types.h"
+#include "platform/kernel/types.h"
 
 namespace win::clock {
 

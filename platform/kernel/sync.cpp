@@ -1,4 +1,4 @@
-#include "platform/win/sync.h"
+#include "platform/kernel/sync.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -13,8 +13,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/win/clock.h"
-#include "platform/win/sync_object.h"
+#include "platform/kernel/clock.h"
+#include "platform/kernel/sync_object.h"
 
 namespace win {
 namespace {

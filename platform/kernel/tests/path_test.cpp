@@ -3,10 +3,10 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/win/files.h"
-#include "platform/win/path.h"
-#include "platform/win/tests/path_fixture.h"
-#include "platform/win/thread.h"
+#include "platform/kernel/files.h"
+#include "platform/kernel/path.h"
+#include "platform/kernel/tests/path_fixture.h"
+#include "platform/kernel/thread.h"
 
 namespace {
 

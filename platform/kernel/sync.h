@@ -3,8 +3,8 @@
 // desktop (WIN_DESKTOP), so a program can tell that another copy of it runs.
 #pragma once
 
-#include "platform/win/thread.h"
-#include "platform/win/types.h"
+#include "platform/kernel/thread.h"
+#include "platform/kernel/types.h"
 
 namespace win {
 

@@ -3,7 +3,7 @@
 // GetProfileString. Writes replace the file as a whole, so a reader never sees half of one.
 #pragma once
 
-#include "platform/win/types.h"
+#include "platform/kernel/types.h"
 
 namespace win {
 

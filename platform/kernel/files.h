@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/win/types.h"
+#include "platform/kernel/types.h"
 
 namespace win {
 

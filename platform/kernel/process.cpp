@@ -1,4 +1,4 @@
-#include "platform/win/process.h"
+#include "platform/kernel/process.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -15,9 +15,9 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/win/files.h"
-#include "platform/win/path.h"
-#include "platform/win/sync_object.h"
+#include "platform/kernel/files.h"
+#include "platform/kernel/path.h"
+#include "platform/kernel/sync_object.h"
 
 extern char** environ;
 

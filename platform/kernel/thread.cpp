@@ -1,11 +1,11 @@
-#include "platform/win/thread.h"
+#include "platform/kernel/thread.h"
 
 #include <atomic>
 #include <cerrno>
 #include <thread>
 
-#include "platform/win/sync.h"
-#include "platform/win/sync_object.h"
+#include "platform/kernel/sync.h"
+#include "platform/kernel/sync_object.h"
 
 namespace win {
 namespace {

@@ -9,11 +9,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/win/clock.h"
-#include "platform/win/files.h"
-#include "platform/win/path.h"
-#include "platform/win/process.h"
-#include "platform/win/sync.h"
+#include "platform/kernel/clock.h"
+#include "platform/kernel/files.h"
+#include "platform/kernel/path.h"
+#include "platform/kernel/process.h"
+#include "platform/kernel/sync.h"
 #include "platform/win/winmain.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include <cstring>
 
-#include "platform/win/files.h"
-#include "platform/win/profile.h"
-#include "platform/win/tests/path_fixture.h"
-#include "platform/win/thread.h"
+#include "platform/kernel/files.h"
+#include "platform/kernel/profile.h"
+#include "platform/kernel/tests/path_fixture.h"
+#include "platform/kernel/thread.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/win/clock.h"
-#include "platform/win/process.h"
-#include "platform/win/sync.h"
-#include "platform/win/tests/path_fixture.h"
-#include "platform/win/thread.h"
+#include "platform/kernel/clock.h"
+#include "platform/kernel/process.h"
+#include "platform/kernel/sync.h"
+#include "platform/kernel/tests/path_fixture.h"
+#include "platform/kernel/thread.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/win/sync.h"
-#include "platform/win/thread.h"
-#include "platform/win/types.h"
+#include "platform/kernel/sync.h"
+#include "platform/kernel/thread.h"
+#include "platform/kernel/types.h"
 
 namespace win {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/win/ini.h"
+#include "platform/kernel/ini.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/win/clock.h"
+#include "platform/kernel/clock.h"
 
 #include <atomic>
 #include <cstdlib>

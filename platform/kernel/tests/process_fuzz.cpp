@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "platform/win/process.h"
+#include "platform/kernel/process.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
