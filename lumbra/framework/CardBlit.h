@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "lumbra/framework/Dib.h"
-#include "platform/win/types.h"
+#include "platform/kernel/types.h"
 
 namespace lumbra {
 

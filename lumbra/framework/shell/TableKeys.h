@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "platform/win/types.h"
+#include "platform/kernel/types.h"
 
 namespace lumbra {
 
