@@ -3,9 +3,13 @@
 #include <cctype>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/kernel/automation_log.h"
+#include "platform/kernel/files.h"
 #include "platform/kernel/path.h"
+#include "platform/ui/help_page.h"
+#include "platform/ui/help_view.h"
 #include "platform/ui/ui_constants.h"
 #include "platform/win/activation.h"
 #include "platform/win/window.h"
@@ -15,12 +19,30 @@ namespace win {
 namespace {
 
 constexpr const char* kHelpClass = "CasinoHelpViewer";
-constexpr int kTextId = 100;
+constexpr int kPageId = 100;
+constexpr int kContentsId = 101;
+constexpr int kBackId = 102;
+constexpr int kButtonBar = 32;
 constexpr size_t kMaxHelpFile = 4u << 20; // a help page is a few kilobytes
+constexpr size_t kMaxHistory = 64;
+
+// Where the window is: a file, and in it a topic by id, by context number or the whole page.
+struct Place {
+    std::string file;
+    std::string topic;
+    unsigned long context = 0;
+    int scroll = 0;
+};
 
 struct HelpState {
     HWND window = nullptr;
-    HWND text = nullptr;
+    HWND view = nullptr;
+    HWND contents = nullptr;
+    HWND back = nullptr;
+    help::Page page;
+    std::string pageFile; // the file `page` was read from
+    Place current;
+    std::vector<Place> history;
 };
 HelpState& State()
 {
@@ -50,54 +72,132 @@ bool ReadWhole(const char* name, std::string& out)
     return ok;
 }
 
-bool LooksLikeHtml(std::string_view page)
+bool LoadPage(HelpState& s, const std::string& file)
 {
-    size_t i = 0;
-    while (i < page.size() && std::isspace(static_cast<unsigned char>(page[i])))
-        ++i;
-    return i < page.size() && page[i] == '<';
+    std::string text;
+    if (!ReadWhole(file.c_str(), text))
+        return false;
+    s.page = help::ParsePage(text);
+    s.pageFile = file;
+    return true;
 }
 
-std::string TagName(std::string_view tag)
+// The running program's name as topics are named: its file name without folder and
+// extension, in lower case.
+std::string ProgramTopic()
 {
-    std::string name;
-    size_t i = 0;
-    if (i < tag.size() && tag[i] == '/')
-        ++i;
-    while (i < tag.size() && std::isalnum(static_cast<unsigned char>(tag[i])))
-        name += static_cast<char>(std::tolower(static_cast<unsigned char>(tag[i++])));
+    char path[1024] = {};
+    GetModuleFileName(nullptr, path, sizeof path);
+    std::string name(path);
+    const size_t slash = name.find_last_of("\\/");
+    if (slash != std::string::npos)
+        name.erase(0, slash + 1);
+    const size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0)
+        name.erase(dot);
+    for (char& c : name)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return name;
 }
 
-bool IsBlock(const std::string& name)
+help::Range RangeOf(const help::Page& page, const Place& place)
 {
-    static const char* const kBlocks[] = {"p",  "br", "div", "h1",    "h2",    "h3", "h4",  "h5", "h6", "li",
-                                          "ul", "ol", "tr",  "table", "title", "hr", "pre", "dt", "dd"};
-    for (const char* b : kBlocks)
-        if (name == b)
-            return true;
-    return false;
+    if (place.context)
+        if (auto r = help::FindContext(page, place.context))
+            return *r;
+    if (!place.topic.empty())
+        if (auto r = help::FindTopic(page, place.topic))
+            return *r;
+    return help::Whole(page);
 }
 
-struct Entity {
-    const char* name;
-    char ch;
-};
-constexpr Entity kEntities[] = {{"amp", '&'},   {"lt", '<'},   {"gt", '>'},  {"quot", '"'},
-                                {"apos", '\''}, {"#39", '\''}, {"nbsp", ' '}};
-
-// Ends the text with a line break (two for a paragraph), never more than one blank line.
-void Break(std::string& out, int lines)
+void Show(HelpState& s, Place place)
 {
-    while (!out.empty() && out.back() == ' ')
-        out.pop_back();
-    if (out.empty())
+    s.current = std::move(place);
+    help::ShowInView(s.view, s.page, RangeOf(s.page, s.current), s.current.scroll);
+    SetWindowText(s.window, s.page.title.empty() ? "Help" : s.page.title.c_str());
+    EnableWindow(s.back, s.history.empty() ? FALSE : TRUE);
+}
+
+void Remember(HelpState& s)
+{
+    s.current.scroll = help::ViewScroll(s.view);
+    s.history.push_back(s.current);
+    if (s.history.size() > kMaxHistory)
+        s.history.erase(s.history.begin());
+}
+
+// A link's file part, beside the file shown; empty for a name that would leave it
+// (an absolute path or a drive).
+std::string Beside(const std::string& shown, const std::string& name)
+{
+    if (name.empty() || name.find(':') != std::string::npos || name[0] == '/' || name[0] == '\\')
+        return {};
+    const size_t slash = shown.find_last_of("\\/");
+    return slash == std::string::npos ? name : shown.substr(0, slash + 1) + name;
+}
+
+void FollowLink(HelpState& s, const std::string& target)
+{
+    const size_t hash = target.find('#');
+    const std::string filePart = target.substr(0, hash);
+    const std::string topic = hash == std::string::npos ? std::string() : target.substr(hash + 1);
+    Place to;
+    to.file = filePart.empty() ? s.current.file : Beside(s.current.file, filePart);
+    to.topic = topic;
+    help::Page other;
+    const help::Page* page = &s.page;
+    if (to.file != s.pageFile) {
+        std::string text;
+        if (to.file.empty() || !ReadWhole(to.file.c_str(), text)) {
+            std::fprintf(stderr, "help: no help file \"%s\" for the link \"%s\"\n", filePart.c_str(),
+                         target.c_str());
+            return;
+        }
+        other = help::ParsePage(text);
+        page = &other;
+    }
+    if (!topic.empty() && !help::FindTopic(*page, topic)) {
+        std::fprintf(stderr, "help: no topic \"%s\" in \"%s\"\n", topic.c_str(), to.file.c_str());
         return;
-    int have = 0;
-    for (size_t i = out.size(); i >= 2 && out.compare(i - 2, 2, "\r\n") == 0; i -= 2)
-        ++have;
-    for (; have < lines; ++have)
-        out += "\r\n";
+    }
+    Remember(s);
+    if (page == &other) {
+        s.page = std::move(other);
+        s.pageFile = to.file;
+    }
+    Show(s, std::move(to));
+}
+
+void GoBack(HelpState& s)
+{
+    if (s.history.empty())
+        return;
+    Place to = std::move(s.history.back());
+    s.history.pop_back();
+    if (to.file != s.pageFile && !LoadPage(s, to.file)) {
+        std::fprintf(stderr, "help: the help file \"%s\" cannot be read again\n", to.file.c_str());
+        return;
+    }
+    Show(s, std::move(to));
+}
+
+void ShowContents(HelpState& s)
+{
+    Remember(s);
+    Place to;
+    to.file = s.current.file;
+    Show(s, std::move(to));
+}
+
+RECT PageRect(HWND hwnd)
+{
+    RECT r{};
+    GetClientRect(hwnd, &r);
+    r.top = kButtonBar;
+    if (r.bottom < r.top)
+        r.bottom = r.top;
+    return r;
 }
 
 LRESULT HelpProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -105,20 +205,46 @@ LRESULT HelpProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     HelpState& s = State();
     switch (msg) {
     case WM_CREATE: {
-        RECT r{};
-        GetClientRect(hwnd, &r);
-        s.text = CreateWindowEx(
-            0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
-            0, 0, r.right, r.bottom, hwnd, reinterpret_cast<HMENU>(kTextId), nullptr, nullptr);
-        return s.text ? 0 : -1;
+        s.window = hwnd;
+        const auto button = [&](const char* text, int id, int x) {
+            return CreateWindowEx(0, "BUTTON", text, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, x, 5, 84, 22,
+                                  hwnd, reinterpret_cast<HMENU>(static_cast<intptr_t>(id)), nullptr, nullptr);
+        };
+        s.contents = button("&Contents", kContentsId, 6);
+        s.back = button("&Back", kBackId, 96);
+        help::ViewEvents events;
+        events.link = [](const std::string& target) { FollowLink(State(), target); };
+        events.back = [] { GoBack(State()); };
+        events.close = [] { PostMessage(State().window, WM_CLOSE, 0, 0); };
+        s.view = help::CreatePageView(hwnd, kPageId, PageRect(hwnd), std::move(events));
+        return s.view && s.contents && s.back ? 0 : -1;
     }
     case WM_SIZE:
-        if (s.text)
-            MoveWindow(s.text, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
+        if (s.view) {
+            const RECT r = PageRect(hwnd);
+            MoveWindow(s.view, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+        }
         return 0;
+    case WM_COMMAND:
+        if (LOWORD(wParam) == kContentsId)
+            ShowContents(s);
+        else if (LOWORD(wParam) == kBackId)
+            GoBack(s);
+        if (s.view)
+            SetFocus(s.view); // the keys stay with the page
+        return 0;
+    case WM_SETFOCUS:
+        if (s.view)
+            SetFocus(s.view);
+        return 0;
+    case WM_KEYDOWN:
+        if (wParam == VK_ESCAPE) {
+            PostMessage(hwnd, WM_CLOSE, 0, 0);
+            return 0;
+        }
+        return DefWindowProc(hwnd, msg, wParam, lParam);
     case WM_DESTROY:
-        s.window = nullptr;
-        s.text = nullptr;
+        s = HelpState{};
         return 0;
     default:
         return DefWindowProc(hwnd, msg, wParam, lParam);
@@ -131,7 +257,7 @@ bool RegisterHelpClass()
         WNDCLASS wc;
         wc.lpfnWndProc = HelpProc;
         wc.lpszClassName = kHelpClass;
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<intptr_t>(COLOR_WINDOW + 1));
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<intptr_t>(COLOR_BTNFACE + 1));
         return RegisterClass(&wc) != 0;
     }();
     return registered;
@@ -141,70 +267,8 @@ bool RegisterHelpClass()
 
 std::string HelpText(std::string_view page)
 {
-    std::string out;
-    if (!LooksLikeHtml(page)) {
-        for (size_t i = 0; i < page.size(); ++i) {
-            if (page[i] == '\r')
-                continue;
-            if (page[i] == '\n')
-                out += "\r\n";
-            else
-                out += page[i];
-        }
-        return out;
-    }
-    bool skipping = false; // inside <style> or <script>
-    for (size_t i = 0; i < page.size();) {
-        char c = page[i];
-        if (c == '<') {
-            size_t end = page.find('>', i);
-            if (end == std::string_view::npos)
-                break;
-            std::string_view tag = page.substr(i + 1, end - i - 1);
-            std::string name = TagName(tag);
-            const bool closing = !tag.empty() && tag[0] == '/';
-            if (name == "style" || name == "script")
-                skipping = !closing;
-            else if (!skipping && IsBlock(name))
-                Break(out,
-                      (name == "p" || name[0] == 'h' || name == "ul" || name == "ol") && closing ? 2 : 1);
-            if (!skipping && !closing && name == "li")
-                out += "- ";
-            i = end + 1;
-            continue;
-        }
-        if (skipping) {
-            ++i;
-            continue;
-        }
-        if (c == '&') {
-            bool decoded = false;
-            for (const Entity& e : kEntities) {
-                std::string_view n(e.name);
-                if (page.substr(i + 1, n.size()) == n && i + 1 + n.size() < page.size() &&
-                    page[i + 1 + n.size()] == ';') {
-                    out += e.ch;
-                    i += n.size() + 2;
-                    decoded = true;
-                    break;
-                }
-            }
-            if (decoded)
-                continue;
-        }
-        if (std::isspace(static_cast<unsigned char>(c))) {
-            if (!out.empty() && out.back() != ' ' && out.back() != '\n')
-                out += ' ';
-            ++i;
-            continue;
-        }
-        out += c;
-        ++i;
-    }
-    Break(out, 0);
-    while (out.size() >= 2 && out.compare(out.size() - 2, 2, "\r\n") == 0)
-        out.resize(out.size() - 2);
-    return out;
+    const help::Page parsed = help::ParsePage(page);
+    return help::PlainText(parsed, help::Whole(parsed));
 }
 
 HWND HelpWindow()
@@ -212,7 +276,7 @@ HWND HelpWindow()
     return State().window;
 }
 
-BOOL WinHelp(HWND owner, LPCSTR helpFile, UINT command, ULONG_PTR)
+BOOL WinHelp(HWND owner, LPCSTR helpFile, UINT command, ULONG_PTR data)
 {
     HelpState& s = State();
     if (command == HELP_QUIT) {
@@ -220,21 +284,40 @@ BOOL WinHelp(HWND owner, LPCSTR helpFile, UINT command, ULONG_PTR)
             DestroyWindow(s.window);
         return TRUE;
     }
-    std::string page;
-    if (!helpFile || !ReadWhole(helpFile, page))
+    std::string text;
+    if (!helpFile || !ReadWhole(helpFile, text))
         return FALSE;
     if (!s.window) {
         if (!RegisterHelpClass())
             return FALSE;
-        s.window = CreateWindowEx(0, kHelpClass, "Help", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
-                                  560, 420, owner, nullptr, nullptr, nullptr);
-        if (!s.window)
+        if (!CreateWindowEx(0, kHelpClass, "Help", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 580,
+                            460, owner, nullptr, nullptr, nullptr))
             return FALSE;
+    } else {
+        Remember(s);
     }
-    SetWindowText(s.text, HelpText(page).c_str());
+    s.page = help::ParsePage(text);
+    s.pageFile = helpFile;
+    Place place;
+    place.file = helpFile;
+    std::string logged = helpFile;
+    if (command == HELP_CONTEXT) {
+        const unsigned long context = static_cast<unsigned long>(data);
+        if (help::FindContext(s.page, context)) {
+            place.context = context;
+            logged += "#" + std::to_string(context);
+        } else {
+            std::fprintf(stderr, "help: no context %lu in \"%s\"; the contents are shown\n", context,
+                         helpFile);
+        }
+    }
+    if (!place.context)
+        place.topic = ProgramTopic();
+    Show(s, std::move(place));
     ShowWindow(s.window, SW_SHOWNORMAL);
     SetForegroundWindow(s.window);
-    detail::AppendAutomationLog("help", helpFile);
+    SetFocus(s.view);
+    detail::AppendAutomationLog("help", logged);
     return TRUE;
 }
 

@@ -1,12 +1,21 @@
 // WinHelp for the programs' help files: the file (a page written by the asset generator,
-// HTML or plain text) is shown in a help window of its own with a read-only, scrolling
-// text box. One help window per program; asking again shows the new file in it and
-// brings it to the front; HELP_QUIT closes it.
+// HTML or plain text) is shown as formatted text in a help window of its own, with
+// Contents and Back buttons, links between topics and its own scroll bar. One help window
+// per program; asking again shows the new topic in it and brings it to the front; Esc,
+// the close box and HELP_QUIT close it.
 //
 //     if (!win::WinHelp(hwnd, "..\\..\\LBCasino.hlp", win::HELP_FINDER, 0))
 //         MessageBox(hwnd, "Unable to activate help", title, MB_OK | MB_ICONERROR);
 //
-// Every file shown is added to the automation log as "help" "<file>".
+// HELP_CONTENTS and HELP_FINDER open the page at the running program's own topic (the
+// heading whose id is the program's file name without its folder and extension, e.g.
+// id="blackjack"), else at its top. HELP_CONTEXT with a number opens at the topic marked
+// data-context="<number>" (the contents when there is none). A topic runs from its
+// heading to the next heading of the same or a higher rank.
+//
+// Every page shown is added to the automation log as "help" "<file>" ("<file>#<number>"
+// for a context); a link to a topic or file that does not exist does nothing and writes
+// one line to stderr.
 #pragma once
 
 #include <string>
@@ -28,9 +37,9 @@ BOOL WinHelp(HWND owner, LPCSTR helpFile, UINT command, ULONG_PTR data);
 // The help window, or null while none is open.
 HWND HelpWindow();
 
-// The text a help page shows: HTML tags dropped, block ends made line breaks, list items
-// marked, the common entities decoded, runs of blanks closed up; plain text as it is.
-// Line breaks are "\r\n", as the text box wants them.
+// The plain text a whole help page shows (what automation lists of it): a line per
+// block, blank lines after headings and paragraphs, list items marked with "- ";
+// line breaks are "\r\n".
 std::string HelpText(std::string_view page);
 
 } // namespace win
