@@ -1,5 +1,6 @@
 #include "assets/Text.h"
 
+#include <cctype>
 #include <sstream>
 #include <vector>
 
@@ -98,6 +99,52 @@ std::string Inline(std::string_view s)
     return out;
 }
 
+struct HeadingMarks {
+    std::string id, context;
+};
+
+// A heading's marks, "{#name 150}" at its end: "#name" the topic's id (letters, digits,
+// '-' and '_'), a number its context. Braces holding anything else stay text.
+HeadingMarks ReadMarks(std::string_view& text)
+{
+    HeadingMarks marks;
+    const size_t open = text.rfind(" {");
+    if (open == std::string_view::npos || text.empty() || text.back() != '}')
+        return marks;
+    const std::string_view inside = text.substr(open + 2, text.size() - open - 3);
+    const auto word = [](std::string_view w, bool digitsOnly) {
+        if (w.empty() || w.size() > (digitsOnly ? 9u : 40u))
+            return false;
+        for (char c : w)
+            if (!(std::isdigit(static_cast<unsigned char>(c)) ||
+                  (!digitsOnly && (std::isalpha(static_cast<unsigned char>(c)) || c == '-' || c == '_'))))
+                return false;
+        return true;
+    };
+    HeadingMarks found;
+    size_t i = 0;
+    while (i < inside.size()) {
+        size_t end = inside.find(' ', i);
+        if (end == std::string_view::npos)
+            end = inside.size();
+        const std::string_view w = inside.substr(i, end - i);
+        if (!w.empty()) {
+            if (w[0] == '#' && found.id.empty() && word(w.substr(1), false))
+                found.id = w.substr(1);
+            else if (found.context.empty() && word(w, true) &&
+                     w.find_first_not_of('0') != std::string_view::npos)
+                found.context = w;
+            else
+                return marks;
+        }
+        i = end + 1;
+    }
+    if (found.id.empty() && found.context.empty())
+        return marks;
+    text = text.substr(0, open);
+    return found;
+}
+
 } // namespace
 
 std::string MarkdownToHtml(std::string_view source, std::string_view title)
@@ -138,8 +185,14 @@ std::string MarkdownToHtml(std::string_view source, std::string_view title)
             ++level;
         if (level > 0 && l.size() > static_cast<size_t>(level) && l[level] == ' ') {
             closeBlocks();
-            out << "<h" << level << ">" << Inline(std::string_view(l).substr(level + 1)) << "</h" << level
-                << ">\n";
+            std::string_view text = std::string_view(l).substr(level + 1);
+            const HeadingMarks marks = ReadMarks(text);
+            out << "<h" << level;
+            if (!marks.id.empty())
+                out << " id=\"" << marks.id << "\"";
+            if (!marks.context.empty())
+                out << " data-context=\"" << marks.context << "\"";
+            out << ">" << Inline(text) << "</h" << level << ">\n";
             continue;
         }
         if (l.rfind("- ", 0) == 0) {

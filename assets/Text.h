@@ -12,6 +12,9 @@ std::string ToCrLf(std::string_view text);
 
 // A small Markdown subset: "# " to "### " headings, paragraphs, "- " lists, **bold**,
 // *italic*, `code` and [text](target) links. Everything else is escaped text.
+// A heading may end in marks for the help window: "## Cashier {#cashier 106}" gives the
+// heading the id "cashier" (a topic, and "#cashier" links to it) and the context 106
+// (data-context="106", what WinHelp's HELP_CONTEXT opens).
 std::string MarkdownToHtml(std::string_view source, std::string_view title);
 
 std::string HtmlEscape(std::string_view text);

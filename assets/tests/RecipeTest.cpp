@@ -77,6 +77,19 @@ TEST(Text, CrLfAndHelpPages)
     EXPECT_NE(html.find("<a href=\"page.html\">link</a>"), std::string::npos);
     EXPECT_NE(html.find("<ul>\n<li>one</li>\n<li>two</li>\n</ul>"), std::string::npos) << html;
     EXPECT_EQ(html.find("javascript"), std::string::npos) << html;
+
+    // Topic marks for the help window: an id, a context number, both; anything else is text.
+    const std::string marked =
+        MarkdownToHtml("## Cashier {#cashier 106}\n# Rules {#blackjack}\n### Log in {131}\n"
+                       "## Odd {not marks}\n## Zero {0}\n## Two {#a #b}\n",
+                       "T");
+    EXPECT_NE(marked.find("<h2 id=\"cashier\" data-context=\"106\">Cashier</h2>"), std::string::npos)
+        << marked;
+    EXPECT_NE(marked.find("<h1 id=\"blackjack\">Rules</h1>"), std::string::npos) << marked;
+    EXPECT_NE(marked.find("<h3 data-context=\"131\">Log in</h3>"), std::string::npos) << marked;
+    EXPECT_NE(marked.find("<h2>Odd {not marks}</h2>"), std::string::npos) << marked;
+    EXPECT_NE(marked.find("<h2>Zero {0}</h2>"), std::string::npos) << marked;
+    EXPECT_NE(marked.find("<h2>Two {#a #b}</h2>"), std::string::npos) << marked;
 }
 
 } // namespace

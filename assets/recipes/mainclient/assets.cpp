@@ -7,6 +7,7 @@
 #include "assets/Bmp.h"
 #include "assets/Elements.h"
 #include "assets/FittedFont.h"
+#include "assets/HelpTopics.h"
 #include "assets/HitMap.h"
 #include "assets/Palette.h"
 #include "assets/Recipe.h"
@@ -224,6 +225,7 @@ CASINO_ASSET_RECIPE(mainclient)
     ctx.Sound("lumbra/GAMES/wav/welcome.wav", WelcomeSound());
     ctx.Sound("lumbra/GAMES/wav/button.wav", ButtonSound());
     ctx.Write("lumbra/GAMES/midi/casino01.mid", LobbyTune());
+    // The casino's help file: the lobby's topic, then each game's.
     ctx.WriteText("lumbra/LBCasino.hlp",
-                  MarkdownToHtml(ctx.Source("mainclient/help.md"), "Lumbra Rududa help"));
+                  MarkdownToHtml(GatherHelp(ctx, "mainclient/help.md", "The games"), "Lumbra Rududa help"));
 }

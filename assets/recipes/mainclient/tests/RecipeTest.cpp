@@ -191,8 +191,15 @@ TEST_F(MainClientAssets, SoundsTuneAndHelp)
     EXPECT_GE(assets::test::Le(mid, 10, 1) << 8 | assets::test::Le(mid, 11, 1), 4u) << "tracks";
     const Bytes help = File("LBCasino.hlp");
     const std::string text(help.begin(), help.end());
-    EXPECT_NE(text.find("<h1>Lumbra Rududa</h1>"), std::string::npos);
+    EXPECT_NE(text.find("<h1 id=\"mainclient\">Lumbra Rududa</h1>"), std::string::npos);
     EXPECT_NE(text.find("OFFLINE"), std::string::npos);
+    // Each game's topic (here Black Jack's, linked into this test) after the lobby's, linked from it.
+    const size_t link = text.find("<li><a href=\"#blackjack\">Black Jack</a></li>");
+    const size_t topic = text.find("<h1 id=\"blackjack\">Black Jack</h1>");
+    ASSERT_NE(link, std::string::npos) << text;
+    ASSERT_NE(topic, std::string::npos) << text;
+    EXPECT_LT(link, topic);
+    EXPECT_NE(text.find("Split aces get one card each", topic), std::string::npos);
 }
 
 } // namespace

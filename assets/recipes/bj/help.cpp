@@ -1,0 +1,4 @@
+// Black Jack's part of the casino's help file: the rules as the table plays them.
+#include "assets/HelpTopics.h"
+
+CASINO_HELP_TOPIC(blackjack, "Black Jack", "bj/help.md");
