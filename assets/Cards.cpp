@@ -5,6 +5,8 @@
 #include <numbers>
 #include <string>
 
+#include "assets/CourtFigure.h"
+
 namespace assets {
 namespace {
 
@@ -132,69 +134,6 @@ void Corners(Canvas& c, int rank, Suit suit, const CardStyle& s)
     }
 }
 
-void CourtFigure(Canvas& c, int rank, Suit suit, const CardStyle& s)
-{
-    const double w = c.Width(), h = c.Height();
-    const Rgb ink = IsRed(suit) ? s.red : s.black;
-    const double fx = w * 0.24, fy = h * 0.16, fw = w * 0.52, fh = h * 0.68;
-    cairo_t* cr = c.Cr();
-    c.FillRect(fx, fy, fw, fh, Rgb{245, 230, 180});
-    // One half of the figure, then the same turned round: court cards read both ways.
-    for (int half = 0; half < 2; ++half) {
-        cairo_save(cr);
-        cairo_rectangle(cr, fx, fy, fw, fh);
-        cairo_clip(cr);
-        if (half) {
-            cairo_translate(cr, w, h);
-            cairo_rotate(cr, std::numbers::pi);
-        }
-        cairo_rectangle(cr, fx, fy, fw, fh / 2);
-        cairo_clip(cr);
-        const double mx = w / 2, headY = fy + fh * 0.2, headR = fw * 0.14;
-        // Shoulders and robe in the suit colour, a gold collar.
-        SetRgb(cr, ink);
-        cairo_move_to(cr, mx - fw * 0.42, fy + fh * 0.5);
-        cairo_curve_to(cr, mx - fw * 0.4, headY + headR * 1.4, mx - fw * 0.2, headY + headR * 1.2, mx,
-                       headY + headR * 1.2);
-        cairo_curve_to(cr, mx + fw * 0.2, headY + headR * 1.2, mx + fw * 0.4, headY + headR * 1.4,
-                       mx + fw * 0.42, fy + fh * 0.5);
-        cairo_close_path(cr);
-        cairo_fill(cr);
-        c.FillRect(mx - fw * 0.2, headY + headR * 1.15, fw * 0.4, std::max(1.0, fh * 0.03),
-                   Rgb{220, 170, 40});
-        // Head.
-        c.FillCircle(mx, headY, headR, Rgb{240, 200, 160});
-        c.StrokeCircle(mx, headY, headR, Rgb{80, 50, 30}, 0.6);
-        // Headgear: king's crown, queen's tiara, jack's cap.
-        const Rgb gold{230, 180, 30};
-        if (rank == 13) {
-            const double xs[] = {mx - headR,     mx - headR, mx - headR / 2, mx,
-                                 mx + headR / 2, mx + headR, mx + headR};
-            const double top = headY - headR * 2.1, base = headY - headR * 0.8;
-            const double ys[] = {base, top, base - headR * 0.5, top, base - headR * 0.5, top, base};
-            c.FillPolygon(xs, ys, 7, gold);
-        } else if (rank == 12) {
-            c.FillRoundRect(mx - headR, headY - headR * 1.25, headR * 2, headR * 0.5, headR * 0.2, gold);
-            c.FillCircle(mx, headY - headR * 1.35, headR * 0.3, s.red);
-        } else {
-            c.FillRoundRect(mx - headR * 1.1, headY - headR * 1.3, headR * 2.2, headR * 0.7, headR * 0.3,
-                            ink);
-            c.Line(mx + headR, headY - headR * 1.2, mx + headR * 1.8, headY - headR * 1.9, gold,
-                   std::max(0.8, w / 60));
-        }
-        cairo_restore(cr);
-        (void)half;
-    }
-    c.Line(fx, fy + fh / 2, fx + fw, fy + fh / 2, ink, 0.6);
-    cairo_set_line_width(cr, 1.0);
-    SetRgb(cr, ink);
-    cairo_rectangle(cr, fx + 0.5, fy + 0.5, fw - 1, fh - 1);
-    cairo_stroke(cr);
-    // The suit at the figure's side so a court card is readable when fanned.
-    DrawSuit(c, suit, fx + fw * 0.82, fy + fh * 0.36, fw * 0.22, ink);
-    DrawSuit(c, suit, w - (fx + fw * 0.82), h - (fy + fh * 0.36), fw * 0.22, ink, true);
-}
-
 } // namespace
 
 void DrawSuit(Canvas& c, Suit suit, double cx, double cy, double size, Rgb colour, bool flipped)
@@ -230,7 +169,7 @@ Image RenderCardFace(int width, int height, int rank, Suit suit, const CardStyle
     CardBase(c, style, style.paper);
     const Rgb ink = IsRed(suit) ? style.red : style.black;
     if (rank >= 11) {
-        CourtFigure(c, rank, suit, style);
+        DrawCourtFigure(c, rank, suit, style);
     } else if (rank == 1) {
         DrawSuit(c, suit, width / 2.0, height / 2.0, std::min(width, height) * 0.42, ink);
     } else {

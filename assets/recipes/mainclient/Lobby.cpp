@@ -138,15 +138,16 @@ void Marquee(Canvas& c)
     cairo_restore(cr);
     GoldFrame(c, x, y, w, h, 14, 6);
     Bulbs(c, x + 12, y + 12, w - 24, h - 24, 13.9);
-    // The name in gold with a dark drop shadow.
+    // The name in gold with a dark drop shadow, and the line under it, all inside the
+    // ring of bulbs (their centres 12 pixels in from the frame, 3 pixels round).
     for (const auto& [text, cy, size] :
-         {std::tuple{"LUMBRA", y + 48.0, 38.0}, std::tuple{"RUDUDA", y + 88.0, 38.0}}) {
+         {std::tuple{"LUMBRA", y + 42.0, 36.0}, std::tuple{"RUDUDA", y + 78.0, 36.0}}) {
         c.TextCentred(text, x + w / 2 + 2, cy + 2, Face::SerifBold, size, {30, 2, 6});
         c.TextCentred(text, x + w / 2, cy, Face::SerifBold, size, kGold);
         c.TextCentred(text, x + w / 2 - 0.6, cy - 0.8, Face::SerifBold, size, kGoldLight);
         c.TextCentred(text, x + w / 2, cy, Face::SerifBold, size, kGold);
     }
-    c.TextCentred("\xe2\x99\xa0 \xe2\x99\xa5 CASINO \xe2\x99\xa6 \xe2\x99\xa3", x + w / 2, y + 112,
+    c.TextCentred("\xe2\x99\xa0 \xe2\x99\xa5 CASINO \xe2\x99\xa6 \xe2\x99\xa3", x + w / 2, y + 102,
                   Face::DejaVuSansBold, 10, kGoldLight);
 }
 
