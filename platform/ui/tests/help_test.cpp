@@ -7,11 +7,11 @@
 #include <fstream>
 #include <string>
 
+#include "platform/kernel/automation_log.h"
 #include "platform/ui/help.h"
 #include "platform/ui/help_page.h"
 #include "platform/ui/help_view.h"
 #include "platform/ui/ui.h"
-#include "platform/win/automation_log.h"
 
 using namespace win;
 
