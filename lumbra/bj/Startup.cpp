@@ -14,6 +14,7 @@
 #include "lumbra/framework/GameServerServices.h"
 #include "lumbra/framework/ModuleParams.h"
 #include "lumbra/framework/PlayWave.h"
+#include "lumbra/framework/shell/GameLibraries.h"
 #include "lumbra/framework/shell/ModuleScreen.h"
 #include "lumbra/framework/shell/ModuleShell.h"
 #include "platform/kernel/clock.h"
@@ -92,28 +93,23 @@ private:
             screen.StatusLineTick();
             drawing.DrawHandMarker(client ? client->handMarker : 0);
         };
-        h.clientInit = [this] {
-            client = ::bj::ClientInit(drawing);
-            table.Attach(client.get(), &drawing, &screen.Status(), &shell.Logs(), screen.Map());
-            return client ? 1 : 0;
-        };
-        h.clientStep = [this](MessageChannel& ch) { return ::bj::ClientStep(*client, ch, table, drawing); };
-        h.clientFree = [this] {
-            table.Attach(nullptr, &drawing, nullptr, &shell.Logs(), screen.Map());
-            ::bj::ClientFree(client);
-        };
-        h.serverInit = [this](const char* tag) {
-            server = ::bj::ServerInit(tag, services);
-            return server ? 1 : 0;
-        };
-        h.serverStep = [this](MessageChannel& ch) {
-            return ::bj::ServerStep(*server, ch, kModuleUserId, services);
-        };
-        h.serverFree = [this] { ::bj::ServerFree(server); };
-        h.gameServerLoad = [this](int32_t user, const char* name) {
-            return ::bj::GameServerLoad(*server, user, name, services);
-        };
-        h.gameServerRemove = [this](int32_t user) { ::bj::GameServerRemove(*server, user, services); };
+        UseGameLibraries(
+            h, client,
+            {.init = [this] { return ::bj::ClientInit(drawing); },
+             .step = [this](auto& r, MessageChannel& ch) { return ::bj::ClientStep(r, ch, table, drawing); },
+             .free = ::bj::ClientFree,
+             .attached =
+                 [this](::bj::BlackJackClientRecord* r) {
+                     table.Attach(r, &drawing, r ? &screen.Status() : nullptr, &shell.Logs(), screen.Map());
+                 }},
+            server,
+            {.init = [this](const char* tag) { return ::bj::ServerInit(tag, services); },
+             .step = [this](auto& r,
+                            MessageChannel& ch) { return ::bj::ServerStep(r, ch, kModuleUserId, services); },
+             .free = ::bj::ServerFree,
+             .load = [this](auto& r, int32_t user,
+                            const char* name) { return ::bj::GameServerLoad(r, user, name, services); },
+             .remove = [this](auto& r, int32_t user) { ::bj::GameServerRemove(r, user, services); }});
         h.onTableMouse = [this](int x, int y, win::UINT msg, win::WPARAM flags, int forced) {
             // The hit map is in picture coordinates; the picture is centred in the window.
             table.SetOrigin(screen.WindowOrigin().x, screen.WindowOrigin().y);

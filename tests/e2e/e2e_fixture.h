@@ -29,7 +29,7 @@ protected:
     int Deskctl(const std::vector<std::string>& args);
     // Waits for a window by class or title; fails the test when none comes.
     win::HWND WaitWindow(const std::string& name, uint32_t timeoutMs = 10000);
-    // Copies a folder of the run-time tree (e.g. "lumbra/GAMES/demo") to the same place
+    // Copies a folder of the run-time tree (e.g. "tools/demo") to the same place
     // under this test's folder, so that what the program writes beside itself (and two
     // levels up) stays the test's; the copy's path.
     std::string CopyFolder(const std::string& relative);

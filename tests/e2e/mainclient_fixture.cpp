@@ -125,7 +125,7 @@ void MainClientFixture::AddModule(const std::string& folder, const std::string& 
     fs::create_directories(dir);
     // A module of the run-time tree comes with everything in its folder (sheet, sounds).
     const fs::path source = Dist(program);
-    if (program.rfind("lumbra/GAMES/", 0) == 0)
+    if (program.rfind("lumbra/GAMES/", 0) == 0 || fs::exists(source.parent_path() / "res"))
         fs::copy(source.parent_path(), dir,
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     const fs::path exe = dir / exefile.substr(0, exefile.rfind(".exe"));

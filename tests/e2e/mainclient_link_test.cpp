@@ -46,10 +46,10 @@ protected:
 
 TEST_F(MainClientLink, AGreetingInTheLobbyIsRefused)
 {
-    AddModule("demo", "lumbra/GAMES/demo/demo", "demo.exe");
+    AddModule("demo", "tools/demo/demo", "demo.exe");
     ASSERT_NO_FATAL_FAILURE(ToLobby());
     // The demo started by hand greets a main client that waits in its lobby.
-    auto demo = Start("lumbra/GAMES/demo/demo", {}, win::SW_SHOWNORMAL, Install() + "/GAMES/demo");
+    auto demo = Start("tools/demo/demo", {}, win::SW_SHOWNORMAL, Install() + "/GAMES/demo");
     clocks.push_back(demo.pid);
     ASSERT_TRUE(Until([&] { return Boxed("INFO\tInvalid state (WAITUSER)\tOK"); }, 5000))
         << ReadText("boxes.log");

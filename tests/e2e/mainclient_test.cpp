@@ -32,7 +32,7 @@ protected:
 
 TEST_F(MainClientRoad, OfflineLobbyModuleAndBackThenQuit)
 {
-    AddModule("demo", "lumbra/GAMES/demo/demo", "demo.exe");
+    AddModule("demo", "tools/demo/demo", "demo.exe");
     ASSERT_NO_FATAL_FAILURE(ToLobby());
     const win::HWND mainWindow = MainWindow();
     ASSERT_TRUE(Visible(mainWindow));

@@ -21,7 +21,7 @@ protected:
     // levels up is this test's.
     win::desk::PrivateDesktop::Program StartMain(const std::string& extra = {})
     {
-        return ModuleFixture::StartMain(CopyFolder("lumbra/GAMES/demo") + "/demo", extra);
+        return ModuleFixture::StartMain(CopyFolder("tools/demo") + "/demo", extra);
     }
     HWND Module() { return ModuleWindow("Lumbra Demo"); }
 
@@ -105,14 +105,15 @@ TEST_F(ModuleLink, ARefusedGreetingEndsTheModule)
 
 TEST_F(ModuleLink, WithoutAMainClientTheModuleEnds)
 {
-    auto alone = Start(CopyFolder("lumbra/GAMES/demo") + "/demo", {}, SW_SHOWNORMAL);
+    auto alone = Start(CopyFolder("tools/demo") + "/demo", {}, SW_SHOWNORMAL);
     EXPECT_EQ(Desktop().WaitExit(alone, 10000), 0);
 }
 
 TEST_F(ModuleLink, OptionsDialogSetsTheSwitchesAndRududaCfgKeepsThem)
 {
-    const std::string folder = CopyFolder("lumbra/GAMES/demo");
-    const std::string cfg = Folder() + "/lumbra/Rududa.cfg";
+    const std::string folder = CopyFolder("tools/demo");
+    // The demo reads Rududa.cfg and the help file two levels above its folder.
+    const std::string cfg = Folder() + "/Rududa.cfg";
     auto write = [&](const std::vector<char>& bytes) {
         std::ofstream(cfg, std::ios::binary | std::ios::trunc).write(bytes.data(), std::ssize(bytes));
     };
@@ -177,8 +178,8 @@ TEST_F(ModuleLink, OptionsDialogSetsTheSwitchesAndRududaCfgKeepsThem)
 
 TEST_F(ModuleLink, F1ShowsTheHelpFileUntilTheModuleEnds)
 {
-    const std::string folder = CopyFolder("lumbra/GAMES/demo");
-    std::ofstream(Folder() + "/lumbra/LBCasino.hlp") << "<h1>Lumbra help</h1><p>Press Deal.</p>";
+    const std::string folder = CopyFolder("tools/demo");
+    std::ofstream(Folder() + "/LBCasino.hlp") << "<h1>Lumbra help</h1><p>Press Deal.</p>";
     ModuleFixture::StartMain(folder + "/demo");
     HWND w = Module();
     ASSERT_NE(w, nullptr);

@@ -35,7 +35,7 @@ COMM 5 int 0
 
 class Restore : public e2e::ModuleFixture {
 protected:
-    void SetUp() override { folder = CopyFolder("lumbra/GAMES/demo"); }
+    void SetUp() override { folder = CopyFolder("tools/demo"); }
 
     // The saved game of a description, as db_savef in the module's folder.
     void SaveGame(const std::string& description)

@@ -15,7 +15,7 @@
 #include "assets/Recipe.h"
 #include "assets/Sheet.h"
 #include "assets/Text.h"
-#include "assets/recipes/demo/layout.h"
+#include "lumbra/framework/demo/layout.h"
 
 namespace {
 
@@ -176,10 +176,11 @@ CASINO_ASSET_RECIPE(demo)
     const auto buttons = ButtonsFromTable(std::span<const L::ButtonRow>(L::kButtons));
     const Bytes hitMap = WriteBmp8(RenderHitMap(buttons), HitMapPalette());
     ctx.Write("demo/res/BtnData.bmp", hitMap);
-    // The demo module runs from its folder of the main client's GAMES like a game does.
-    ctx.Picture("lumbra/GAMES/demo/res/Data.bmp", sheet.Picture(), palette);
-    ctx.Write("lumbra/GAMES/demo/res/BtnData.bmp", hitMap);
-    ctx.Write("lumbra/GAMES/demo/midi/lounge.mid", Tune("lounge"));
+    // The demo module is a developer's tool: it runs from its folder of the tools, outside
+    // the player's lobby, with a game's folder shape.
+    ctx.Picture("tools/demo/res/Data.bmp", sheet.Picture(), palette);
+    ctx.Write("tools/demo/res/BtnData.bmp", hitMap);
+    ctx.Write("tools/demo/midi/lounge.mid", Tune("lounge"));
 
     for (const std::string& name : StockSoundNames())
         ctx.Sound("demo/wav/" + name + ".wav", StockSound(name), name == "click" ? 8 : 16);

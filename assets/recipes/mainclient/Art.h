@@ -51,7 +51,4 @@ Image RenderUserPanel(int w, int h);
 Image RenderQuestionBox(int w, int h);
 Image RenderFigure(int w, int h, int frame);
 
-// A module's 256 x 80 lobby picture; its top-left pixel is the key colour.
-Image RenderModulePicture(const std::string& title, const std::string& line, Rgb felt);
-
 } // namespace mainclient_art

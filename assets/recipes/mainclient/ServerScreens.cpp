@@ -123,38 +123,4 @@ Image RenderQuestionBox(int w, int h)
     return c.ToImage();
 }
 
-Image RenderModulePicture(const std::string& title, const std::string& line, Rgb felt)
-{
-    const int w = L::kSlotPictureW, h = L::kSlotPictureH;
-    Canvas c(w, h, false);
-    c.Clear(kButtonKey);
-    Canvas art(w, h);
-    art.FillRoundRect(0, 0, w, h, 10, Shade(felt, 0.4));
-    const Stop grad[] = {{0, Shade(felt, 1.25)}, {1, Shade(felt, 0.6)}};
-    cairo_save(art.Cr());
-    cairo_new_path(art.Cr());
-    cairo_rectangle(art.Cr(), 3, 3, w - 6, h - 6);
-    cairo_clip(art.Cr());
-    art.GradientRect(0, 0, w, h, grad, 2, true);
-    cairo_restore(art.Cr());
-    art.StrokeRoundRect(6.5, 6.5, w - 13, h - 13, 7, {232, 212, 130}, 1.2);
-    // Two cards and a chip at the left, the name at the right.
-    assets::CardStyle cs;
-    cs.outside = Shade(felt, 1.0);
-    Image ace = assets::RenderCardFace(34, 48, 1, assets::Suit::Spades, cs);
-    Image king = assets::RenderCardFace(34, 48, 13, assets::Suit::Hearts, cs);
-    Image img = art.ToImage();
-    img.Paste(ace, 16, 16);
-    img.Paste(king, 34, 20);
-    Canvas t(img);
-    t.TextCentred(title, 160, 34, Face::SerifBold, 20, {20, 10, 4});
-    t.TextCentred(title, 159, 33, Face::SerifBold, 20, kGoldLight);
-    t.TextCentred(line, 160, 56, Face::SansBold, 10, kInk);
-    Image drawn = t.ToImage();
-    Image out = c.ToImage();
-    out.Paste(drawn, 0, 0);
-    // Rounded corners stay the key colour, the picture's top-left pixel among them.
-    return out;
-}
-
 } // namespace mainclient_art

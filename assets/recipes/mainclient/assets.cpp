@@ -217,11 +217,6 @@ CASINO_ASSET_RECIPE(mainclient)
     ctx.Write("lumbra/res/Data.bmp", WriteBmp8(indexed, palette));
     ctx.Write("lumbra/res/BtnData.bmp", WriteBmp8(RenderHitMap(LobbyHitButtons()), HitMapPalette()));
 
-    // The framework's demo module, until the games are installed (its mod.inf names it).
-    const Image demo = RenderModulePicture("Framework Demo", "A table to try the lobby with", {24, 110, 60});
-    ctx.Write("lumbra/GAMES/demo/lobby.bmp",
-              WriteBmp8(QuantiseSheet(demo, palette, {{0, 0, demo.width, demo.height}}), palette));
-
     ctx.Sound("lumbra/GAMES/wav/welcome.wav", WelcomeSound());
     ctx.Sound("lumbra/GAMES/wav/button.wav", ButtonSound());
     ctx.Write("lumbra/GAMES/midi/casino01.mid", LobbyTune());

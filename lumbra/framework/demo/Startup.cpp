@@ -4,10 +4,14 @@
 // fakemain (or the main client) like any module, with the shell doing the rest; its
 // table, buttons and status line are the framework's standard screen over its own sheet.
 #include <array>
+#include <functional>
+#include <memory>
 #include <string>
 
-#include "assets/recipes/demo/layout.h"
+#include "lumbra/framework/GameProtocol.h"
 #include "lumbra/framework/ModuleParams.h"
+#include "lumbra/framework/demo/layout.h"
+#include "lumbra/framework/shell/GameLibraries.h"
 #include "lumbra/framework/shell/ModuleScreen.h"
 #include "lumbra/framework/shell/ModuleShell.h"
 #include "platform/win/user.h"
@@ -16,6 +20,7 @@
 namespace {
 
 using namespace lumbra;
+namespace L = demo::layout;
 
 // The demo's row: a card game's, under its own name and server tag.
 ModuleParams DemoRow()
@@ -26,12 +31,12 @@ ModuleParams DemoRow()
     p.serverTag = "DM";
     p.settingsFile = nullptr;
     p.tune = "midi\\lounge.mid";
-    p.buttonRows = static_cast<int>(demo::layout::kButtons.size());
+    p.buttonRows = static_cast<int>(L::kButtons.size());
     p.closeRule = CloseRule::Always;
     return p;
 }
 
-// Rows of the demo's table (assets/recipes/demo/layout.h).
+// Rows of the demo's table (lumbra/framework/demo/layout.h).
 constexpr int kOptionsRow = 2;
 constexpr int kExitRow = 3;
 constexpr int kDealRow = 9;
@@ -42,148 +47,71 @@ constexpr std::array<const char*, 12> kHoverTexts = {"",         "Help",   "Opti
                                                      "Bet $1",   "Bet $5", "Bet $25", "Bet $100",
                                                      "Bet $500", "Deal",   "Hit",     "Stand"};
 
-std::array<ButtonRow, demo::layout::kButtons.size()> DemoButtons()
+std::array<ButtonRow, L::kButtons.size()> DemoButtons()
 {
-    auto rows = demo::layout::kButtons;
+    auto rows = L::kButtons;
     for (ButtonRow& row : rows)
         row[kBtnShown] = kButtonNeverShown;
     return rows;
 }
 
-struct Demo {
-    int clientState = 0;
+// The client's record: its state (the step of the button log) and the player's requests.
+struct DemoClient {
+    int state = 0;
     int exitRequest = 0;
-    int serverState = 0;
-    std::string pendingAnswer;
-    int lastHover = 0;
-    int pressed = 0;
     bool dealRequest = false;
 };
-Demo gDemo;
-ModuleScreen* gScreen = nullptr;
 
-// What a pressed table button does in the demo: the status line says so.
-void ButtonAction(int row)
-{
-    StatusLine& status = gScreen->Status();
-    // A game row's press goes into the button log at the client's step, for a restore.
-    if (row >= kFirstGameRow)
-        if (ModuleShell* shell = ModuleShell::Current())
-            shell->Logs().btnLogClient.AddButton(row, gDemo.clientState);
-    switch (row) {
-    case kOptionsRow:
-        if (ModuleShell* shell = ModuleShell::Current())
-            shell->OptionsDialog();
-        break;
-    case kExitRow:
-        win::PostMessage(gScreen->Window(), win::WM_CLOSE, 0, 0);
-        break;
-    case kDealRow:
-        gDemo.dealRequest = true;
-        [[fallthrough]];
-    case kHitRow:
-    case kStandRow:
-        status.SetStatusMsg("%s pressed", kHoverTexts[static_cast<std::size_t>(row)]);
-        status.PrintStatusMsg();
-        break;
-    default:
-        if (row >= kFirstChipRow && row <= kLastChipRow)
-            status.SetStatusMsg("Bet of $%d", demo::layout::kChipValues[row - kFirstChipRow]);
-        status.PrintStatusMsg();
-        break;
-    }
-}
+// The server's record: 0 waiting for a request, 1 sending its answer.
+struct DemoServer {
+    int state = 0;
+};
 
-void OnTableMouse(int x, int y, win::UINT message, win::WPARAM, int forced)
+std::unique_ptr<DemoClient> ClientInit()
 {
-    Buttons& table = gScreen->Table();
-    if (forced >= 0) {
-        if (table.IsEnabled(forced))
-            ButtonAction(forced);
-        return;
-    }
-    int row = gScreen->ButtonAt(x, y);
-    if (!table.InTable(row))
-        row = 0;
-    table.SetRowUnderMouse(row);
-    if (message == win::WM_MOUSEMOVE) {
-        if (row != gDemo.lastHover && row > 0 && table.IsEnabled(row))
-            gScreen->Status().PrintStatusMsg("%s", kHoverTexts[static_cast<std::size_t>(row)]);
-        gDemo.lastHover = row;
-        table.SetButtonCursor();
-        return;
-    }
-    if (message == win::WM_LBUTTONDOWN && table.IsEnabled(row)) {
-        gDemo.pressed = row;
-        table.DrawButton(&gScreen->Sheet(), row, kButtonPressed);
-    } else if (message == win::WM_LBUTTONUP && gDemo.pressed) {
-        const int pressed = gDemo.pressed;
-        gDemo.pressed = 0;
-        table.DrawButton(&gScreen->Sheet(), pressed,
-                         table.IsEnabled(pressed) ? kButtonEnabled : kButtonDisabled);
-        if (pressed == row)
-            ButtonAction(row);
-    }
-}
-
-// The table as the player first sees it: buttons, money and the account's mode.
-void ShowTable(ModuleShell& shell)
-{
-    Buttons& table = gScreen->Table();
-    for (int row : {kOptionsRow, kDealRow, kHitRow, kStandRow})
-        table.EnableButton(row);
-    const AccountRecord& account = shell.Link().Account();
-    gScreen->Status().ShowMoney(account.GetBalance(), true);
-    gScreen->Status().PrintModeMsg(account.GetMode());
-    gScreen->Status().SetStatusMsg("%s", "Welcome to the demo table");
-    gScreen->Status().PrintStatusMsg();
+    return std::make_unique<DemoClient>();
 }
 
 // The client: CLIENTINIT (states 0-2), the table (3), BEGINPLAY for a deal (7, 8) and
-// CLIENTEXIT with the exit notice (4-6). The state is the step of the button log.
-int ClientStep(MessageChannel& ch)
+// CLIENTEXIT with the exit notice (4-6). `shown` runs when the table opens, `dealt` after
+// a deal's answer.
+int ClientStep(DemoClient& c, MessageChannel& ch, const std::function<void()>& shown,
+               const std::function<void()>& dealt)
 {
     int result = 0;
-    if (ModuleShell* shell = ModuleShell::Current())
-        shell->Logs().btnPlaybackClient.Replay(gDemo.clientState);
-    switch (gDemo.clientState) {
+    switch (c.state) {
     case 0:
-        if (ch.IsReady() && ch.BeginPacket()) {
-            ch.AddCommand("CLIENTINIT");
-            gDemo.clientState = 1;
-        }
+        if (lumbra::BeginRequest(ch, "CLIENTINIT"))
+            c.state = 1;
         break;
     case 1:
     case 4:
     case 7:
         if (ch.Send())
-            ++gDemo.clientState;
+            ++c.state;
         break;
     case 8:
         if (ch.Poll()) {
             ch.ReleasePacket();
-            gScreen->Status().SetStatusMsg("%s", "The cards are dealt");
-            gScreen->Status().PrintStatusMsg();
-            gDemo.clientState = 3;
+            dealt();
+            c.state = 3;
         }
         break;
     case 2:
     case 5:
         if (ch.Poll()) {
             ch.ReleasePacket();
-            if (gDemo.clientState == 2 && ModuleShell::Current())
-                ShowTable(*ModuleShell::Current());
-            gDemo.clientState = gDemo.clientState == 2 ? 3 : 6;
+            if (c.state == 2)
+                shown();
+            c.state = c.state == 2 ? 3 : 6;
         }
         break;
     case 3:
-        if (gDemo.exitRequest && ch.IsReady() && ch.BeginPacket()) {
-            ch.AddCommand("CLIENTEXIT");
-            gDemo.clientState = 4;
-        } else if (gDemo.dealRequest && ch.IsReady() && ch.BeginPacket()) {
-            gDemo.dealRequest = false;
-            ch.AddCommand("BEGINPLAY");
-            gDemo.clientState = 7;
+        if (c.exitRequest && lumbra::BeginRequest(ch, "CLIENTEXIT")) {
+            c.state = 4;
+        } else if (c.dealRequest && lumbra::BeginRequest(ch, "BEGINPLAY")) {
+            c.dealRequest = false;
+            c.state = 7;
         }
         break;
     case 6:
@@ -197,10 +125,16 @@ int ClientStep(MessageChannel& ch)
     return result;
 }
 
-int ServerStep(MessageChannel& ch)
+std::unique_ptr<DemoServer> ServerInit(const char*)
+{
+    return std::make_unique<DemoServer>();
+}
+
+// Every request is answered "<request>ANSWER" with answer=ok.
+int ServerStep(DemoServer& server, MessageChannel& ch)
 {
     ch.Flush();
-    if (gDemo.serverState == 0 && ch.IsReady() && ch.Poll()) {
+    if (server.state == 0 && ch.IsReady() && ch.Poll()) {
         ch.Rewind();
         ch.FindTag("command");
         std::string answer = std::string(ch.TagValue() ? ch.TagValue() : "") + "ANSWER";
@@ -208,30 +142,152 @@ int ServerStep(MessageChannel& ch)
         ch.BeginPacket();
         ch.AddCommand(answer.c_str());
         ch.AddAnswer("ok");
-        gDemo.serverState = 1;
+        server.state = 1;
     }
-    if (gDemo.serverState == 1 && ch.Send())
-        gDemo.serverState = 0;
+    if (server.state == 1 && ch.Send())
+        server.state = 0;
     return 0;
+}
+
+// The demo's module-wide objects for the length of WinMain, as a game holds them.
+class DemoModule {
+public:
+    DemoModule()
+        : params(DemoRow()), rows(DemoButtons()),
+          screen(params, rows, FontFromCells(L::kFont, L::kLineHeight),
+                 {L::kSpriteKeyPixel.x, L::kSpriteKeyPixel.y}),
+          shell(params, Hooks())
+    {
+    }
+
+    int Run(win::HINSTANCE instance, const char* commandLine, int showCommand)
+    {
+        return shell.ModuleMain(instance, commandLine, showCommand);
+    }
+
+private:
+    ModuleHooks Hooks();
+    void ButtonAction(int row);
+    void OnTableMouse(int x, int y, win::UINT message, int forced);
+    void ShowTable();
+    void Say(const char* text)
+    {
+        screen.Status().SetStatusMsg("%s", text);
+        screen.Status().PrintStatusMsg();
+    }
+
+    const ModuleParams params;
+    std::array<ButtonRow, L::kButtons.size()> rows;
+    ModuleScreen screen;
+    ModuleShell shell;
+    std::unique_ptr<DemoClient> client;
+    std::unique_ptr<DemoServer> server;
+    int lastHover = 0;
+    int pressed = 0;
+};
+
+// What a pressed table button does in the demo: the status line says so.
+void DemoModule::ButtonAction(int row)
+{
+    // A game row's press goes into the button log at the client's step, for a restore.
+    if (row >= kFirstGameRow)
+        shell.Logs().btnLogClient.AddButton(row, client ? client->state : 0);
+    StatusLine& status = screen.Status();
+    switch (row) {
+    case kOptionsRow:
+        shell.OptionsDialog();
+        break;
+    case kExitRow:
+        win::PostMessage(screen.Window(), win::WM_CLOSE, 0, 0);
+        break;
+    case kDealRow:
+        if (client)
+            client->dealRequest = true;
+        [[fallthrough]];
+    case kHitRow:
+    case kStandRow:
+        status.SetStatusMsg("%s pressed", kHoverTexts[static_cast<std::size_t>(row)]);
+        status.PrintStatusMsg();
+        break;
+    default:
+        if (row >= kFirstChipRow && row <= kLastChipRow)
+            status.SetStatusMsg("Bet of $%d", L::kChipValues[row - kFirstChipRow]);
+        status.PrintStatusMsg();
+        break;
+    }
+}
+
+void DemoModule::OnTableMouse(int x, int y, win::UINT message, int forced)
+{
+    Buttons& table = screen.Table();
+    if (forced >= 0) {
+        if (table.IsEnabled(forced))
+            ButtonAction(forced);
+        return;
+    }
+    int row = screen.ButtonAt(x, y);
+    if (!table.InTable(row))
+        row = 0;
+    table.SetRowUnderMouse(row);
+    if (message == win::WM_MOUSEMOVE) {
+        if (row != lastHover && row > 0 && table.IsEnabled(row))
+            screen.Status().PrintStatusMsg("%s", kHoverTexts[static_cast<std::size_t>(row)]);
+        lastHover = row;
+        table.SetButtonCursor();
+        return;
+    }
+    if (message == win::WM_LBUTTONDOWN && table.IsEnabled(row)) {
+        pressed = row;
+        table.DrawButton(&screen.Sheet(), row, kButtonPressed);
+    } else if (message == win::WM_LBUTTONUP && pressed) {
+        const int was = pressed;
+        pressed = 0;
+        table.DrawButton(&screen.Sheet(), was, table.IsEnabled(was) ? kButtonEnabled : kButtonDisabled);
+        if (was == row)
+            ButtonAction(row);
+    }
+}
+
+// The table as the player first sees it: buttons, money and the account's mode.
+void DemoModule::ShowTable()
+{
+    Buttons& table = screen.Table();
+    for (int row : {kOptionsRow, kDealRow, kHitRow, kStandRow})
+        table.EnableButton(row);
+    const AccountRecord& account = shell.Link().Account();
+    screen.Status().ShowMoney(account.GetBalance(), true);
+    screen.Status().PrintModeMsg(account.GetMode());
+    Say("Welcome to the demo table");
+}
+
+ModuleHooks DemoModule::Hooks()
+{
+    ModuleHooks h;
+    UseModuleScreen(h, screen);
+    UseGameLibraries(h, client,
+                     {.init = ClientInit,
+                      .step =
+                          [this](DemoClient& c, MessageChannel& ch) {
+                              shell.Logs().btnPlaybackClient.Replay(c.state);
+                              return ClientStep(
+                                  c, ch, [this] { ShowTable(); }, [this] { Say("The cards are dealt"); });
+                          }},
+                     server, {.init = ServerInit, .step = ServerStep});
+    h.onTableMouse = [this](int x, int y, win::UINT message, win::WPARAM, int forced) {
+        OnTableMouse(x, y, message, forced);
+    };
+    h.setExitRequest = [this](int request) {
+        if (client)
+            client->exitRequest = request;
+    };
+    h.isButtonEnabled = [this](int b) { return screen.Table().IsEnabled(b) ? 1 : 0; };
+    return h;
 }
 
 } // namespace
 
 int WinMain(win::HINSTANCE instance, win::HINSTANCE, win::LPSTR commandLine, int showCommand)
 {
-    static const ModuleParams row = DemoRow();
-    static auto buttons = DemoButtons();
-    namespace L = demo::layout;
-    ModuleScreen screen(row, buttons, FontFromCells(L::kFont, L::kLineHeight),
-                        {L::kSpriteKeyPixel.x, L::kSpriteKeyPixel.y});
-    gScreen = &screen;
-    ModuleHooks hooks;
-    UseModuleScreen(hooks, screen);
-    hooks.onTableMouse = OnTableMouse;
-    hooks.clientStep = ClientStep;
-    hooks.serverStep = ServerStep;
-    hooks.setExitRequest = [](int r) { gDemo.exitRequest = r; };
-    hooks.isButtonEnabled = [](int b) { return gScreen->Table().IsEnabled(b) ? 1 : 0; };
-    ModuleShell shell(row, hooks);
-    return shell.ModuleMain(instance, commandLine, showCommand);
+    auto module = std::make_unique<DemoModule>();
+    return module->Run(instance, commandLine, showCommand);
 }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "assets/recipes/demo/layout.h"
+#include "lumbra/framework/demo/layout.h"
 #include "lumbra/framework/BackBuffer.h"
 #include "lumbra/framework/ButtonTable.h"
 #include "lumbra/framework/Palette.h"

@@ -149,25 +149,6 @@ TEST_F(MainClientAssets, HitMapHoldsTheLobbyRows)
     EXPECT_EQ(lumbra::HitMapLookup(map.get(), 300, 470), 0);
 }
 
-TEST_F(MainClientAssets, DemoModulePictureIsTheOneItsModInfNames)
-{
-    std::ifstream in(DEMO_MOD_INF, std::ios::binary);
-    const std::string inf((std::istreambuf_iterator<char>(in)), {});
-    const size_t at = inf.find("\npicture:");
-    ASSERT_NE(at, std::string::npos);
-    const std::string name = inf.substr(at + 9, inf.find_first_of("\r\n", at + 9) - at - 9);
-    const lumbra::Dib pic = Picture("GAMES/demo/" + name);
-    EXPECT_EQ(pic.Width(), L::kSlotPictureW);
-    EXPECT_EQ(pic.Height(), L::kSlotPictureH);
-    // The lobby takes the top-left pixel as the picture's key: it is the button key's
-    // colour, and the picture's middle is not.
-    const lumbra::Dib sheet = Picture("res/Data.bmp");
-    const win::RGBQUAD corner = pic.Color(At(pic, 0, 0)), key = sheet.Color(At(sheet, L::kButtonKeyPixel));
-    EXPECT_EQ(std::tie(corner.rgbRed, corner.rgbGreen, corner.rgbBlue),
-              std::tie(key.rgbRed, key.rgbGreen, key.rgbBlue));
-    EXPECT_NE(At(pic, 128, 40), At(pic, 0, 0));
-}
-
 TEST_F(MainClientAssets, SoundsTuneAndHelp)
 {
     struct Sound {
