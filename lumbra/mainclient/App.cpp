@@ -88,7 +88,6 @@ void MainClient::ShowErrorBox(const char* text, const char* caption)
 int MainClient::WinMain(win::HINSTANCE inst, const char*, int showCommand)
 {
     SetBoxFunction(PlatformBox);
-    lumbra::SetBoxFunction(PlatformBox);
     link.account.SetBalance(kDefaultBalance);
     link.account.SetBalance(ReadMainCfg());
     link.serverMode = OFFLINE;
