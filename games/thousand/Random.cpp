@@ -1,18 +1,15 @@
 #include "games/thousand/Random.h"
 
-#include "platform/kernel/clock.h"
-
 namespace thousand {
 
 int32_t LcgRandom::Next()
 {
-    state_ = state_ * 214013u + 2531011u;
-    return static_cast<int32_t>((state_ >> 16) & 0x7fffu);
+    return generator_.Next();
 }
 
 uint32_t SeedFromClock()
 {
-    return static_cast<uint32_t>(win::GetTickCount()) * static_cast<uint32_t>(win::time(nullptr));
+    return win::ClockSeed();
 }
 
 int32_t ScriptedRandom::Next()

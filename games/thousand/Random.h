@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/kernel/rand15.h"
+
 namespace thousand {
 
 class Random {
@@ -16,14 +18,14 @@ public:
     virtual int32_t Next() = 0;
 };
 
-// state = state x 214013 + 2531011 (mod 2^32); a draw is bits 16..30 of the new state.
+// The platform's 15-bit generator (win::Rand15) behind the interface.
 class LcgRandom : public Random {
 public:
-    explicit LcgRandom(uint32_t seed) : state_(seed) {}
+    explicit LcgRandom(uint32_t seed) : generator_(seed) {}
     int32_t Next() override;
 
 private:
-    uint32_t state_;
+    win::Rand15 generator_;
 };
 
 // The seed a program uses: the millisecond tick count times the time in seconds.

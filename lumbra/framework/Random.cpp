@@ -1,32 +1,31 @@
 #include "lumbra/framework/Random.h"
 
-#include "platform/kernel/clock.h"
+#include "platform/kernel/rand15.h"
 
 namespace lumbra {
 
 namespace {
-uint32_t state = 0;
+win::Rand15 generator;
 }
 
 void Randomize()
 {
-    state = static_cast<uint32_t>(win::GetTickCount()) * static_cast<uint32_t>(win::time(nullptr));
+    generator.Seed(win::ClockSeed());
 }
 
 int Random()
 {
-    state = state * 214013u + 2531011u;
-    return static_cast<int>((state >> 16) & 0x7FFF);
+    return generator.Next();
 }
 
 uint32_t RandomState()
 {
-    return state;
+    return generator.State();
 }
 
 void SetRandomState(uint32_t s)
 {
-    state = s;
+    generator.Seed(s);
 }
 
 } // namespace lumbra

@@ -1,14 +1,16 @@
 // The program's one random generator: the built-in game servers' shuffles, deals and
 // spins and the animation jitter all draw from it.
 //
-// state = state * 214013 + 2531011 (mod 2^32); a draw is bits 16 to 30 of the new state.
+// The platform's 15-bit generator (win::Rand15) with its state kept here.
 #pragma once
 
 #include <cstdint>
 
+#include "platform/kernel/rand15.h"
+
 namespace lumbra {
 
-inline constexpr int kRandomMax = 32767;
+inline constexpr int kRandomMax = win::Rand15::kMax;
 
 // Seeds once at start: the millisecond tick count times the calendar time in seconds
 // (a 32-bit product), both from the platform clock, so a virtual clock repeats it.

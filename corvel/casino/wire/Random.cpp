@@ -1,19 +1,20 @@
 #include "corvel/casino/wire/Random.h"
 
+#include "platform/kernel/rand15.h"
+
 namespace corvel {
 namespace {
-uint32_t gState = 1;
+win::Rand15 generator(1);
 }
 
 void srand(uint32_t seed)
 {
-    gState = seed;
+    generator.Seed(seed);
 }
 
 int rand()
 {
-    gState = gState * 214013u + 2531011u;
-    return static_cast<int>((gState >> 16) & 0x7fff);
+    return generator.Next();
 }
 
 int RandomRange(int low, int high)

@@ -4,11 +4,13 @@
 
 #include <cstdint>
 
+#include "platform/kernel/rand15.h"
+
 namespace corvel {
 
-inline constexpr int kRandMax = 0x7fff;
+inline constexpr int kRandMax = win::Rand15::kMax;
 
-// state = state x 214013 + 2531011 (mod 2^32); the result is bits 16 to 30.
+// The platform's 15-bit generator (win::Rand15), its state kept here: 1 until seeded.
 void srand(uint32_t seed);
 int rand();
 

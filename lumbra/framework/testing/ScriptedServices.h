@@ -9,6 +9,7 @@
 
 #include "lumbra/framework/GameServerServices.h"
 #include "lumbra/framework/Limits.h"
+#include "platform/kernel/rand15.h"
 
 namespace lumbra::testing {
 
@@ -21,7 +22,7 @@ public:
     std::map<std::string, std::deque<int>> failures;
     // Draws handed out in order; when empty, a fixed generator continues.
     std::deque<int> draws;
-    uint32_t state = 1;
+    win::Rand15 generator{1};
     int resets = 0;
     std::vector<std::string> playbackErrors;
     DbErrorNames names = DbErrorNames::Standard;
@@ -76,8 +77,7 @@ public:
             draws.pop_front();
             return d;
         }
-        state = state * 214013u + 2531011u;
-        return static_cast<int>((state >> 16) & 0x7fff);
+        return generator.Next();
     }
     void ResetPlaybackLogs() override { ++resets; }
     void ReportPlaybackError(const char* text) override { playbackErrors.emplace_back(text ? text : ""); }
