@@ -64,8 +64,8 @@ TEST_F(WindemoUi, OptionsDialogIsFilledInCheckedAndPressed)
     EXPECT_EQ(Control(Window("Options"), 1005)->text, "Blackjack");
     ASSERT_EQ(ClickControl("Options", ControlByText(dlg, "OK")), 0);
     EXPECT_NE(Auto().Wait("Options", 10000, true), nullptr);
-    auto main = Window("Platform demo - Alice, sound off, slow, Blackjack - options saved");
-    EXPECT_NE(main.hwnd, nullptr);
+    // As with the box below, the title changes only after the dialog's loop has returned.
+    EXPECT_NE(WaitWindow("Platform demo - Alice, sound off, slow, Blackjack - options saved"), nullptr);
 
     // The message box: a real window whose button automation presses.
     ASSERT_EQ(Deskctl({"key", "WinDemo", "F3"}), 0);
