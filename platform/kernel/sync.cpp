@@ -14,25 +14,23 @@
 #include <utility>
 
 #include "platform/kernel/clock.h"
+#include "platform/kernel/errors.h"
 #include "platform/kernel/sync_object.h"
 
 namespace win {
 namespace {
 
-// The handle table. Never destroyed: detached threads may still close handles while
-// the process exits.
-struct Table {
+// Named objects of this process; an expired entry is replaced by the next create.
+// Never destroyed: detached threads may still make objects while the process exits.
+struct Names {
     std::mutex m;
-    std::map<uint32_t, std::shared_ptr<detail::KernelObject>> objects;
-    uint32_t next = 0x100;
-    // Named objects of this process; an expired entry is replaced by the next create.
     std::map<std::string, std::weak_ptr<detail::KernelObject>> named;
 };
 
-Table& T()
+Names& N()
 {
-    static Table* t = new Table;
-    return *t;
+    static Names* n = new Names;
+    return *n;
 }
 
 // An open file descriptor that is closed with its owner.
@@ -192,7 +190,7 @@ template <class Kind, class Make> HANDLE OpenOrCreate(LPCSTR rawName, Make make)
         return h;
     }
     std::string name(StripNamespace(rawName));
-    Table& t = T();
+    Names& t = N();
     std::unique_lock lk(t.m);
     if (auto it = t.named.find(name); it != t.named.end()) {
         if (auto obj = it->second.lock()) {
@@ -220,48 +218,6 @@ template <class Kind, class Make> HANDLE OpenOrCreate(LPCSTR rawName, Make make)
 }
 
 } // namespace
-
-namespace detail {
-
-HANDLE NewHandle(std::shared_ptr<KernelObject> obj)
-{
-    Table& t = T();
-    std::lock_guard g(t.m);
-    uint32_t serial = t.next++;
-    t.objects[serial] = std::move(obj);
-    return MakeHandle<HANDLE>(static_cast<uint32_t>(::getpid()), serial);
-}
-
-std::shared_ptr<KernelObject> ObjectOf(HANDLE h)
-{
-    if (!h || h == INVALID_HANDLE_VALUE || HandleProcess(h) != static_cast<uint32_t>(::getpid()))
-        return nullptr;
-    Table& t = T();
-    std::lock_guard g(t.m);
-    auto it = t.objects.find(HandleSerial(h));
-    return it == t.objects.end() ? nullptr : it->second;
-}
-
-} // namespace detail
-
-BOOL CloseHandle(HANDLE h)
-{
-    std::shared_ptr<detail::KernelObject> last; // released outside the table lock
-    if (h && h != INVALID_HANDLE_VALUE && HandleProcess(h) == static_cast<uint32_t>(::getpid())) {
-        Table& t = T();
-        std::lock_guard g(t.m);
-        auto it = t.objects.find(HandleSerial(h));
-        if (it != t.objects.end()) {
-            last = std::move(it->second);
-            t.objects.erase(it);
-        }
-    }
-    if (!last) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return FALSE;
-    }
-    return TRUE;
-}
 
 DWORD WaitForSingleObject(HANDLE h, DWORD milliseconds)
 {

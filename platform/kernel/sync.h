@@ -3,6 +3,7 @@
 // desktop (WIN_DESKTOP), so a program can tell that another copy of it runs.
 #pragma once
 
+#include "platform/kernel/handles.h"
 #include "platform/kernel/thread.h"
 #include "platform/kernel/types.h"
 
@@ -15,7 +16,6 @@ inline constexpr DWORD WAIT_TIMEOUT = 258;
 inline constexpr DWORD WAIT_FAILED = 0xFFFFFFFF;
 inline constexpr DWORD STILL_ACTIVE = 259;
 
-BOOL CloseHandle(HANDLE h);
 // Waits on the layer clock, so a virtual clock ends the wait as soon as it passes the
 // time-out.
 DWORD WaitForSingleObject(HANDLE h, DWORD milliseconds);
