@@ -21,7 +21,6 @@
 #include <set>
 #include <thread>
 
-#include "platform/backend/headless/headless.h"
 #include "platform/desktop/client.h"
 #include "platform/desktop/direct.h"
 #include "platform/desktop/protocol.h"
@@ -33,6 +32,7 @@
 #include "platform/win/desktop.h"
 #include "platform/win/desktop_link.h"
 #include "platform/win/paint.h"
+#include "platform/win/synthetic_input.h"
 #include "platform/win/user.h"
 #include "platform/win/user_state.h"
 
@@ -757,7 +757,7 @@ private:
                     std::lock_guard g(S().mu);
                     top = detail::TopLevelOf(hwnd);
                 }
-                headless::Activate(top);
+                synthetic::Activate(top);
                 return 1;
             });
             return;
@@ -782,18 +782,18 @@ private:
                 int x = static_cast<int>(static_cast<int64_t>(wParam)), y = static_cast<int>(lParam);
                 switch (static_cast<MouseAction>(msg)) {
                 case MouseAction::Move:
-                    headless::MouseMoveClient(hwnd, x, y);
+                    synthetic::MouseMoveClient(hwnd, x, y);
                     break;
                 case MouseAction::Down:
-                    headless::MouseMoveClient(hwnd, x, y);
-                    headless::MouseDown();
+                    synthetic::MouseMoveClient(hwnd, x, y);
+                    synthetic::MouseDown();
                     break;
                 case MouseAction::Up:
-                    headless::MouseMoveClient(hwnd, x, y);
-                    headless::MouseUp();
+                    synthetic::MouseMoveClient(hwnd, x, y);
+                    synthetic::MouseUp();
                     break;
                 case MouseAction::Click:
-                    headless::Click(hwnd, x, y);
+                    synthetic::Click(hwnd, x, y);
                     break;
                 default:
                     return 0;
@@ -814,21 +814,21 @@ private:
                     top = detail::TopLevelOf(hwnd);
                 }
                 if (GetActiveWindow() != top)
-                    headless::Activate(top);
+                    synthetic::Activate(top);
                 if (type) {
-                    headless::TypeText(text);
+                    synthetic::TypeText(text);
                     return 1;
                 }
                 UINT vk = static_cast<UINT>(wParam);
                 switch (static_cast<KeyAction>(msg)) {
                 case KeyAction::Down:
-                    headless::KeyDown(vk);
+                    synthetic::KeyDown(vk);
                     break;
                 case KeyAction::Up:
-                    headless::KeyUp(vk);
+                    synthetic::KeyUp(vk);
                     break;
                 case KeyAction::Press:
-                    headless::KeyPress(vk);
+                    synthetic::KeyPress(vk);
                     break;
                 default:
                     return 0;
@@ -1025,146 +1025,158 @@ void SendUpdate(Client& c, HWND top)
     c.SendRegistry(u);
 }
 
-} // namespace
-
-namespace detail {
-
-void DesktopWindowChanged(HWND top)
-{
-    if (Client* c = Get())
-        SendUpdate(*c, top);
-}
-
-void DesktopWindowGone(HWND hwnd)
-{
-    Client* c = Get(false);
-    if (!c)
-        return;
-    Frame g = Make(Kind::WindowGone);
-    g.f[gone::Hwnd].n = reinterpret_cast<uintptr_t>(hwnd);
-    c->SendRegistry(g);
-}
-
-bool DesktopAtom(const std::string& name, UINT* atom)
-{
-    Client* c = Get();
-    if (!c)
-        return false;
-    auto a = c->Ask(Ask::Atom, 0, name);
-    if (!a)
-        return false;
-    *atom = static_cast<UINT>(a->I64(answer::Value));
-    return true;
-}
-
-bool DesktopFindWindow(LPCSTR className, LPCSTR windowName, HWND* found)
-{
-    Client* c = Get();
-    if (!c)
-        return false;
-    uint32_t flags = (className ? kHasClass : 0) | (windowName ? kHasTitle : 0);
-    auto a = c->Ask(Ask::Find, 0, className ? className : "", windowName ? windowName : "", flags);
-    if (!a)
-        return false;
-    *found = AsHwnd(a->U64(answer::Value));
-    return true;
-}
-
-bool DesktopWindowInfo(HWND hwnd, DWORD* threadId, DWORD* processId)
-{
-    Client* c = Get();
-    if (!c)
-        return false;
-    auto a = c->Ask(Ask::Window, reinterpret_cast<uintptr_t>(hwnd));
-    if (!a || a->I64(answer::Value) == 0)
-        return false;
-    uint64_t v = a->U64(answer::Value2);
-    if (threadId)
-        *threadId = static_cast<DWORD>(v >> 32);
-    if (processId)
-        *processId = static_cast<DWORD>(v & 0xffffffffu);
-    return true;
-}
-
-HWND DesktopForegroundWindow()
-{
-    Client* c = Get(false);
-    if (!c)
-        return nullptr;
-    auto a = c->Ask(Ask::Foreground);
-    return a ? AsHwnd(a->U64(answer::Value)) : nullptr;
-}
-
-LRESULT DesktopSendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT timeoutMs, bool* delivered)
-{
-    if (delivered)
-        *delivered = false;
-    Client* c = Get();
-    if (!c)
-        return 0;
-    std::string data;
-    HWND sender = nullptr;
-    if (msg == WM_COPYDATA) {
-        // Nothing crosses by pointer: the bytes travel, and dwData takes lParam's place.
-        auto* cds = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
-        if (cds && cds->lpData && cds->cbData) {
-            if (cds->cbData > kMaxBytes)
-                return 0;
-            data.assign(static_cast<const char*>(cds->lpData), cds->cbData);
-        }
-        lParam = cds ? static_cast<LPARAM>(cds->dwData) : 0;
-        sender = reinterpret_cast<HWND>(wParam);
+// The layer's calls into the desktop (platform/win/desktop_link.h).
+class ClientHooks final : public detail::DesktopHooks {
+public:
+    void WindowChanged(HWND top) override
+    {
+        if (Client* c = Get())
+            SendUpdate(*c, top);
     }
-    UINT limit = SafetyTimeoutMs();
-    if (timeoutMs == 0 || timeoutMs > limit)
-        timeoutMs = limit;
-    return c->Call(Op::Send, hwnd, msg, wParam, lParam, std::move(data), sender, timeoutMs, delivered);
-}
 
-BOOL DesktopPostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    Client* c = Get();
-    if (!c)
-        return FALSE;
-    return c->Call(Op::Post, hwnd, msg, wParam, lParam, {}, nullptr, SafetyTimeoutMs(), nullptr) ? TRUE
-                                                                                                 : FALSE;
-}
+    void WindowGone(HWND hwnd) override
+    {
+        Client* c = Get(false);
+        if (!c)
+            return;
+        Frame g = Make(Kind::WindowGone);
+        g.f[gone::Hwnd].n = reinterpret_cast<uintptr_t>(hwnd);
+        c->SendRegistry(g);
+    }
 
-BOOL DesktopShowWindow(HWND hwnd, int cmdShow)
-{
-    Client* c = Get();
-    if (!c)
-        return FALSE;
-    return c->Call(Op::Show, hwnd, 0, static_cast<WPARAM>(cmdShow), 0, {}, nullptr, SafetyTimeoutMs(),
-                   nullptr)
-               ? TRUE
-               : FALSE;
-}
+    bool Atom(const std::string& name, UINT* atom) override
+    {
+        Client* c = Get();
+        if (!c)
+            return false;
+        auto a = c->Ask(Ask::Atom, 0, name);
+        if (!a)
+            return false;
+        *atom = static_cast<UINT>(a->I64(answer::Value));
+        return true;
+    }
 
-BOOL DesktopSetForegroundWindow(HWND hwnd)
-{
-    Client* c = Get();
-    if (!c)
-        return FALSE;
-    return c->Call(Op::Foreground, hwnd, 0, 0, 0, {}, nullptr, SafetyTimeoutMs(), nullptr) ? TRUE : FALSE;
-}
+    bool FindWindow(LPCSTR className, LPCSTR windowName, HWND* found) override
+    {
+        Client* c = Get();
+        if (!c)
+            return false;
+        uint32_t flags = (className ? kHasClass : 0) | (windowName ? kHasTitle : 0);
+        auto a = c->Ask(Ask::Find, 0, className ? className : "", windowName ? windowName : "", flags);
+        if (!a)
+            return false;
+        *found = AsHwnd(a->U64(answer::Value));
+        return true;
+    }
 
-DWORD DesktopActivating(HWND top)
-{
-    Client* c = Get();
-    if (!c)
-        return 0;
-    auto a = c->Ask(Ask::Activating, reinterpret_cast<uintptr_t>(top));
-    return a ? static_cast<DWORD>(a->U64(answer::Value)) : 0;
-}
+    bool WindowInfo(HWND hwnd, DWORD* threadId, DWORD* processId) override
+    {
+        Client* c = Get();
+        if (!c)
+            return false;
+        auto a = c->Ask(Ask::Window, reinterpret_cast<uintptr_t>(hwnd));
+        if (!a || a->I64(answer::Value) == 0)
+            return false;
+        uint64_t v = a->U64(answer::Value2);
+        if (threadId)
+            *threadId = static_cast<DWORD>(v >> 32);
+        if (processId)
+            *processId = static_cast<DWORD>(v & 0xffffffffu);
+        return true;
+    }
 
-void DesktopDeactivated()
-{
-    if (Client* c = Get(false))
-        c->Tell(Ask::Deactivated);
-}
+    HWND ForegroundWindow() override
+    {
+        Client* c = Get(false);
+        if (!c)
+            return nullptr;
+        auto a = c->Ask(Ask::Foreground);
+        return a ? AsHwnd(a->U64(answer::Value)) : nullptr;
+    }
 
-} // namespace detail
+    LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT timeoutMs,
+                        bool* delivered) override
+    {
+        if (delivered)
+            *delivered = false;
+        Client* c = Get();
+        if (!c)
+            return 0;
+        std::string data;
+        HWND sender = nullptr;
+        if (msg == WM_COPYDATA) {
+            // Nothing crosses by pointer: the bytes travel, and dwData takes lParam's place.
+            auto* cds = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+            if (cds && cds->lpData && cds->cbData) {
+                if (cds->cbData > kMaxBytes)
+                    return 0;
+                data.assign(static_cast<const char*>(cds->lpData), cds->cbData);
+            }
+            lParam = cds ? static_cast<LPARAM>(cds->dwData) : 0;
+            sender = reinterpret_cast<HWND>(wParam);
+        }
+        UINT limit = SafetyTimeoutMs();
+        if (timeoutMs == 0 || timeoutMs > limit)
+            timeoutMs = limit;
+        return c->Call(Op::Send, hwnd, msg, wParam, lParam, std::move(data), sender, timeoutMs, delivered);
+    }
+
+    BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override
+    {
+        Client* c = Get();
+        if (!c)
+            return FALSE;
+        return c->Call(Op::Post, hwnd, msg, wParam, lParam, {}, nullptr, SafetyTimeoutMs(), nullptr) ? TRUE
+                                                                                                     : FALSE;
+    }
+
+    BOOL ShowWindow(HWND hwnd, int cmdShow) override
+    {
+        Client* c = Get();
+        if (!c)
+            return FALSE;
+        return c->Call(Op::Show, hwnd, 0, static_cast<WPARAM>(cmdShow), 0, {}, nullptr, SafetyTimeoutMs(),
+                       nullptr)
+                   ? TRUE
+                   : FALSE;
+    }
+
+    BOOL SetForegroundWindow(HWND hwnd) override
+    {
+        Client* c = Get();
+        if (!c)
+            return FALSE;
+        return c->Call(Op::Foreground, hwnd, 0, 0, 0, {}, nullptr, SafetyTimeoutMs(), nullptr) ? TRUE : FALSE;
+    }
+
+    DWORD Activating(HWND top) override
+    {
+        Client* c = Get();
+        if (!c)
+            return 0;
+        auto a = c->Ask(Ask::Activating, reinterpret_cast<uintptr_t>(top));
+        return a ? static_cast<DWORD>(a->U64(answer::Value)) : 0;
+    }
+
+    void Deactivated() override
+    {
+        if (Client* c = Get(false))
+            c->Tell(Ask::Deactivated);
+    }
+
+    bool MessageSender(HWND* window, DWORD* processId) override
+    {
+        if (tSenders.empty())
+            return false;
+        if (window)
+            *window = tSenders.back().window;
+        if (processId)
+            *processId = tSenders.back().pid;
+        return true;
+    }
+};
+
+} // namespace
 
 namespace desk {
 
@@ -1176,20 +1188,13 @@ size_t DirectLinkCount()
 
 } // namespace desk
 
-BOOL GetMessageSender(HWND* window, DWORD* processId)
-{
-    if (!tSenders.empty()) {
-        if (window)
-            *window = tSenders.back().window;
-        if (processId)
-            *processId = tSenders.back().pid;
-        return TRUE;
-    }
-    if (window)
-        *window = nullptr;
-    if (processId)
-        *processId = detail::S().processPart;
-    return TRUE;
-}
-
 } // namespace win
+
+// Every program that links the client registers it before main (the library's link
+// options keep this object).
+extern const int casino_desktop_client;
+const int casino_desktop_client = [] {
+    // Never destroyed: windows may still go away while the program exits.
+    win::detail::SetDesktopHooks(new win::ClientHooks);
+    return 1;
+}();

@@ -1,6 +1,8 @@
-// What a backend provides: real windows (SDL) or none (headless). The layer chooses
-// one on first use: headless when WIN_BACKEND=headless or no DISPLAY is set, SDL
-// otherwise (WIN_BACKEND=sdl insists on it).
+// What a backend provides: real windows (SDL) or none (headless). A display backend
+// registers its maker at start-up (a static initialiser of its library, kept in every
+// program that links it); the layer chooses on first use: headless when
+// WIN_BACKEND=headless, when no DISPLAY is set, or when the program registered no
+// display backend; the display backend otherwise (WIN_BACKEND=sdl insists on it).
 #pragma once
 
 #include <cstdint>
@@ -39,8 +41,9 @@ public:
 Backend& CurrentBackend();
 
 namespace detail {
-std::unique_ptr<Backend> CreateHeadlessBackend();
-std::unique_ptr<Backend> CreateSdlBackend(); // null when SDL cannot open a display
+// The display backend's maker; it returns null when it cannot open a display.
+using BackendMaker = std::unique_ptr<Backend> (*)();
+void SetDisplayBackendMaker(BackendMaker make);
 // Shows dirty windows before the caller blocks (Sleep and the layer's blocking waits).
 void PresentBeforeBlocking();
 } // namespace detail

@@ -31,6 +31,17 @@ void ReadScreenSize(State& s)
     }
 }
 
+// Nothing to show and no events of its own: waits go through the queues' condition
+// variables, and input comes from platform/win/synthetic_input.h.
+class HeadlessBackend final : public Backend {
+public:
+    const char* Name() const override { return "headless"; }
+    bool HasScreen() const override { return false; }
+};
+
+// Set at start-up, before any window exists.
+constinit BackendMaker gDisplayMaker = nullptr;
+
 std::unique_ptr<Backend> ChooseBackend()
 {
     const char* want = std::getenv("WIN_BACKEND");
@@ -38,12 +49,12 @@ std::unique_ptr<Backend> ChooseBackend()
     bool sdl = want && std::strcmp(want, "sdl") == 0;
     if (!headless && !sdl)
         headless = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
-    if (!headless) {
-        if (auto b = CreateSdlBackend())
+    if (!headless && gDisplayMaker) {
+        if (auto b = gDisplayMaker())
             return b;
         std::fprintf(stderr, "win: no display could be opened; running headless\n");
     }
-    return CreateHeadlessBackend();
+    return std::make_unique<HeadlessBackend>();
 }
 
 DWORD ThisThreadId()
@@ -323,6 +334,11 @@ DWORD GetQueueThreadId()
 }
 
 namespace detail {
+void SetDisplayBackendMaker(BackendMaker make)
+{
+    gDisplayMaker = make;
+}
+
 void PresentBeforeBlocking()
 {
     Backend& b = CurrentBackend();

@@ -1,35 +1,26 @@
 // The headless backend's test API: windows live in memory only, and tests drive them
-// with input as a user would (the messages follow through the normal queues).
+// with input as a user would (the windowing library's synthetic input; the messages
+// follow through the normal queues) and look at what they show.
 #pragma once
 
-#include <string_view>
-
-#include "platform/win/input.h"
 #include "platform/win/surface.h"
+#include "platform/win/synthetic_input.h"
 #include "platform/win/user_types.h"
 
 namespace win::headless {
 
-// The pointer, in screen coordinates or in a window's client coordinates.
-void MouseMove(int screenX, int screenY);
-void MouseMoveClient(HWND hwnd, int x, int y);
-void MouseDown(input::Button button = input::Button::Left);
-void MouseUp(input::Button button = input::Button::Left);
-// Moves to a client point of the window, then presses and releases.
-void Click(HWND hwnd, int x, int y, input::Button button = input::Button::Left);
-
-void KeyDown(UINT vk);
-void KeyUp(UINT vk);
-void KeyPress(UINT vk);
-// Types text as key presses (with Shift where the character needs it); characters no
-// key gives arrive as WM_CHAR alone.
-void TypeText(std::string_view text);
-
-// Activates a top-level window as the window system would, or (null) another program.
-void Activate(HWND top);
-void Deactivate();
-// The window system's close button.
-void Close(HWND top);
+using synthetic::Activate;
+using synthetic::Click;
+using synthetic::Close;
+using synthetic::Deactivate;
+using synthetic::KeyDown;
+using synthetic::KeyPress;
+using synthetic::KeyUp;
+using synthetic::MouseDown;
+using synthetic::MouseMove;
+using synthetic::MouseMoveClient;
+using synthetic::MouseUp;
+using synthetic::TypeText;
 
 // What the window shows: its surface with its visible children composed over it.
 Surface Snapshot(HWND hwnd);

@@ -648,10 +648,6 @@ private:
     bool focusLost_ = false;
 };
 
-} // namespace
-
-namespace detail {
-
 std::unique_ptr<Backend> CreateSdlBackend()
 {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -665,7 +661,7 @@ std::unique_ptr<Backend> CreateSdlBackend()
     return b;
 }
 
-} // namespace detail
+} // namespace
 
 namespace sdl {
 
@@ -681,3 +677,8 @@ std::vector<RECT> TakeUploads(HWND top)
 
 } // namespace sdl
 } // namespace win
+
+// Every program that links the backend registers it before main (the library's link
+// options keep this object).
+extern const int casino_sdl_backend;
+const int casino_sdl_backend = (win::detail::SetDisplayBackendMaker(&win::CreateSdlBackend), 1);
