@@ -293,17 +293,14 @@ BOOL WinHelp(HWND owner, LPCSTR helpFile, UINT command, ULONG_PTR data)
         if (!CreateWindowEx(0, kHelpClass, "Help", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 580,
                             460, owner, nullptr, nullptr, nullptr))
             return FALSE;
-    } else {
-        Remember(s);
     }
-    s.page = help::ParsePage(text);
-    s.pageFile = helpFile;
+    help::Page page = help::ParsePage(text);
     Place place;
     place.file = helpFile;
     std::string logged = helpFile;
     if (command == HELP_CONTEXT) {
         const unsigned long context = static_cast<unsigned long>(data);
-        if (help::FindContext(s.page, context)) {
+        if (help::FindContext(page, context)) {
             place.context = context;
             logged += "#" + std::to_string(context);
         } else {
@@ -313,6 +310,13 @@ BOOL WinHelp(HWND owner, LPCSTR helpFile, UINT command, ULONG_PTR data)
     }
     if (!place.context)
         place.topic = ProgramTopic();
+    // Asked again while open: Back returns to where the reader was, unless it is the same place.
+    const bool same =
+        place.file == s.current.file && place.topic == s.current.topic && place.context == s.current.context;
+    if (!s.current.file.empty() && !same)
+        Remember(s);
+    s.page = std::move(page);
+    s.pageFile = helpFile;
     Show(s, std::move(place));
     ShowWindow(s.window, SW_SHOWNORMAL);
     SetForegroundWindow(s.window);

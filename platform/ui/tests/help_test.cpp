@@ -221,14 +221,20 @@ TEST_F(HelpFiles, AContextShowsItsPartAndIsLogged)
     detail::ReadAutomationLog(true);
     ASSERT_TRUE(WinHelp(nullptr, page.c_str(), HELP_CONTEXT, 106));
     EXPECT_EQ(Text(Page()), "Cashier\r\n\r\nMoney in and out.");
+    ASSERT_TRUE(WinHelp(nullptr, page.c_str(), HELP_CONTEXT, 106)); // the same place: nothing to go back to
+    HWND back = GetDlgItem(HelpWindow(), 102);
+    EXPECT_FALSE(IsWindowEnabled(back));
     testing::internal::CaptureStderr();
     ASSERT_TRUE(WinHelp(nullptr, page.c_str(), HELP_CONTEXT, 999)); // none: the contents
     EXPECT_NE(testing::internal::GetCapturedStderr().find("no context 999"), std::string::npos);
     EXPECT_EQ(Text(Page()).rfind("Lobby", 0), 0u);
+    SendMessage(Page(), WM_KEYDOWN, VK_BACK, 0); // back to the context shown before
+    EXPECT_EQ(Text(Page()), "Cashier\r\n\r\nMoney in and out.");
     const auto log = detail::ReadAutomationLog(true);
-    ASSERT_EQ(log.size(), 2u);
+    ASSERT_EQ(log.size(), 3u);
     EXPECT_EQ(log[0].text, page + "#106");
-    EXPECT_EQ(log[1].text, page);
+    EXPECT_EQ(log[1].text, page + "#106");
+    EXPECT_EQ(log[2].text, page);
 }
 
 TEST_F(HelpFiles, EscAndTheCloseBoxCloseTheWindow)
