@@ -1,0 +1,29 @@
+// What the casino server offers: the module list of "listmodules", the agreement text,
+// the opening balance of a new account.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace lumbra::peer {
+
+struct ModuleEntry {
+    std::string id; // "MAIN", a module's idstring
+    std::string fullName;
+    std::string currentVersion;
+    std::string requiredVersion;
+    std::vector<std::string> urls;
+};
+
+struct Config {
+    // "MAIN" first.
+    std::vector<ModuleEntry> modules{{"MAIN", "Lumbra Rududa", "1.12", "1.12", {}}};
+    std::string licence = "Play for your own enjoyment. Bets are settled on your account balance.";
+    double openingBalance = 0.0;
+};
+
+// Adds every module with a mod.inf in dir/*/ at its version (current and required).
+// False with the reason when dir cannot be read.
+bool AddInstalledModules(Config& config, const std::string& dir, std::string& error);
+
+} // namespace lumbra::peer

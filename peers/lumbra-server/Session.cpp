@@ -1,0 +1,317 @@
+#include "peers/lumbra-server/Session.h"
+
+#include <cctype>
+#include <cstdio>
+#include <memory>
+
+#include "lumbra/framework/Link.h"
+
+namespace lumbra::peer {
+
+namespace {
+
+// The channel's transport: each packet's text goes to the connection.
+class AnswerLink : public Link {
+public:
+    explicit AnswerLink(std::function<void(std::string_view)> s) : send(std::move(s)) { state = 1; }
+    int Send(const char* data, std::size_t length) override
+    {
+        if (length < 1)
+            return 0;
+        send(std::string_view(data, length - 1)); // without its NUL
+        return 1;
+    }
+    int NotifyExit() override { return 1; }
+    void Flush() override {}
+    int IsIdle() override { return 1; }
+    void Ignore(int) override {}
+
+private:
+    std::function<void(std::string_view)> send;
+};
+
+std::string Lower(std::string s)
+{
+    for (char& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string Amount(double v)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%lf", v);
+    return text;
+}
+
+} // namespace
+
+Session::Session(Store& s, const Config& c, std::function<void(std::string_view text)> send)
+    : store(s), config(c), pinState(0x2545F491u)
+{
+    channel.SetLink(std::make_unique<AnswerLink>(std::move(send)));
+}
+
+void Session::OnPacket(std::string_view text)
+{
+    const std::string copy(text);
+    // A heartbeat is taken and dropped by the channel itself: no answer.
+    if (!channel.Receive(copy.c_str()) || !channel.Poll())
+        return;
+    const TagCell* cell = channel.In().Find("command");
+    const std::string command = cell && cell->Value() ? cell->Value() : "";
+    if (log)
+        log(command.empty() ? "(no command)" : command);
+    Dispatch(command);
+    channel.ReleasePacket();
+}
+
+void Session::Answer(const char* command, bool ok, const char* error)
+{
+    channel.BeginPacket();
+    channel.Out().Clear();
+    channel.AddCommand(command);
+    channel.AddAnswer(ok ? "ok" : "failed");
+    if (!ok) {
+        channel.AddTag("ERRORMSG");
+        channel.SetValue(error ? error : "Request failed");
+    }
+}
+
+void Session::Finish()
+{
+    channel.Send();
+}
+
+bool Session::TagText(const char* tag, std::size_t max, std::string& out, std::string& error)
+{
+    const TagCell* cell = channel.In().Find(tag);
+    if (!cell || !cell->Value()) {
+        error = std::string("Missing ") + tag;
+        return false;
+    }
+    out = cell->Value();
+    if (out.size() > max) {
+        error = std::string("Value of ") + tag + " too long";
+        return false;
+    }
+    return true;
+}
+
+void Session::Dispatch(const std::string& command)
+{
+    const std::string word = Lower(command);
+    if (word == "ping") {
+        Answer("ping", true);
+        return Finish();
+    }
+    if (word == "listmodules")
+        return ListModules();
+    if (word == "getlicense") {
+        Answer("GETLICENSE", true);
+        channel.AddTag("LICENSE");
+        channel.SetValue(config.licence.c_str());
+        return Finish();
+    }
+    if (word == "newuser")
+        return NewUser();
+    if (command == "LOGIN" || word == "login")
+        return Login();
+    struct Needs {
+        const char* word;
+        const char* answer;
+    };
+    static constexpr Needs kLoggedIn[] = {
+        {"getaccountsum", "getaccountsum"},
+        {"getsavedgamename", "getsavedgamename"},
+        {"removesavedgame", "removesavedgame"},
+        {"runmodule", "runmodule"},
+        {"getuser", "GETUSER"},
+        {"updateuser", "UPDATEUSER"},
+    };
+    for (const Needs& n : kLoggedIn) {
+        if (word != n.word)
+            continue;
+        if (!account) {
+            Answer(n.answer, false, "Not logged in");
+            return Finish();
+        }
+        if (word == "getaccountsum")
+            return AccountSum();
+        if (word == "getsavedgamename")
+            return SavedGameName();
+        if (word == "removesavedgame")
+            return RemoveSavedGame();
+        if (word == "runmodule")
+            return RunModule(command == "runmodule");
+        if (word == "getuser")
+            return GetUser();
+        return UpdateUser();
+    }
+    Answer(command.empty() ? "unknowncommand" : command.c_str(), false, "Unknown command");
+    Finish();
+}
+
+void Session::ListModules()
+{
+    Answer("listmodules", true);
+    for (const ModuleEntry& m : config.modules) {
+        const std::pair<const char*, const std::string*> group[] = {{"module", &m.id},
+                                                                    {"fullname", &m.fullName},
+                                                                    {"currentversion", &m.currentVersion},
+                                                                    {"requiredversion", &m.requiredVersion}};
+        for (const auto& [tag, value] : group) {
+            channel.AddTag(tag);
+            channel.SetValue(value->c_str());
+        }
+        for (const std::string& url : m.urls) {
+            channel.AddTag("url");
+            channel.SetValue(url.c_str());
+        }
+    }
+    Finish();
+}
+
+void Session::NewUser()
+{
+    Account a;
+    std::string password, error;
+    bool ok =
+        TagText("login", kLoginMax, a.login, error) && TagText("password", kPasswordMax, password, error);
+    for (std::size_t i = 0; ok && i < kUserFieldCount; ++i)
+        ok = TagText(kUserFields[i].tag, kUserFields[i].max, a.fields[i], error);
+    if (ok && (a.login.empty() || password.empty())) {
+        ok = false;
+        error = "Login name and password are required";
+    }
+    if (ok && store.ByLogin(a.login)) {
+        ok = false;
+        error = "Login name already in use";
+    }
+    if (ok) {
+        // A PIN of nine digits from a generator of the connection's own.
+        char pin[16];
+        pinState = pinState * 1103515245u + 12345u;
+        std::snprintf(pin, sizeof pin, "%09u", (pinState >> 1) % 1000000000u);
+        a.pin = pin;
+        a.balance = config.openingBalance;
+        if (!store.AddAccount(a, password)) {
+            ok = false;
+            error = "Login name already in use";
+        }
+    }
+    Answer("NEWUSER", ok, error.c_str());
+    Finish();
+}
+
+void Session::Login()
+{
+    std::string user, password, error;
+    std::optional<Account> a;
+    if (TagText("USER", kLoginMax, user, error) && TagText("PASSWORD", kPasswordMax, password, error))
+        a = store.CheckLogin(user, password);
+    if (!a) {
+        Answer("LOGIN", false, "Wrong login name or password");
+        return Finish();
+    }
+    account = a->id;
+    Answer("LOGIN", true);
+    Finish();
+}
+
+void Session::AccountSum()
+{
+    const auto balance = store.Balance(*account);
+    Answer("getaccountsum", balance.has_value(), "No such account");
+    if (balance) {
+        channel.AddTag("accountsum");
+        channel.SetValue(Amount(*balance).c_str());
+    }
+    Finish();
+}
+
+void Session::SavedGameName()
+{
+    Answer("getsavedgamename", true);
+    if (const auto saved = store.SavedGame(*account)) {
+        channel.AddTag("module");
+        channel.SetValue(saved->first.c_str());
+    }
+    Finish();
+}
+
+void Session::RemoveSavedGame()
+{
+    std::string module, error;
+    const bool ok = TagText("module", 47, module, error) && store.RemoveSavedGame(*account, module);
+    Answer("removesavedgame", ok, error.c_str());
+    Finish();
+}
+
+void Session::GetUser()
+{
+    const auto a = store.ById(*account);
+    Answer("GETUSER", a.has_value(), "No such account");
+    if (a) {
+        channel.AddTag("pin");
+        channel.SetValue(a->pin.c_str());
+        for (std::size_t i = 0; i < kUserFieldCount; ++i) {
+            channel.AddTag(kUserFields[i].tag);
+            channel.SetValue(a->fields[i].c_str());
+        }
+    }
+    Finish();
+}
+
+void Session::UpdateUser()
+{
+    auto a = store.ById(*account);
+    std::string password, oldPassword, login, error;
+    bool ok = a.has_value();
+    for (std::size_t i = 0; ok && i < kUserFieldCount; ++i)
+        ok = TagText(kUserFields[i].tag, kUserFields[i].max, a->fields[i], error);
+    ok = ok && TagText("login", kLoginMax, login, error) &&
+         TagText("password", kPasswordMax, password, error) &&
+         TagText("oldpassword", kPasswordMax, oldPassword, error);
+    if (ok && !store.PasswordMatches(*account, oldPassword)) {
+        ok = false;
+        error = "Wrong password";
+    }
+    if (ok && !login.empty() && login != a->login) {
+        if (store.ByLogin(login)) {
+            ok = false;
+            error = "Login name already in use";
+        } else {
+            a->login = login;
+        }
+    }
+    if (ok && password.empty()) {
+        ok = false;
+        error = "Login name and password are required";
+    }
+    if (ok && !store.UpdateAccount(*a, password == oldPassword ? std::string() : password)) {
+        ok = false;
+        error = "The account could not be stored";
+    }
+    Answer("UPDATEUSER", ok, error.c_str());
+    Finish();
+}
+
+void Session::RunModule(bool saved)
+{
+    std::string module, error;
+    bool ok = TagText(saved ? "module" : "MODULE", 47, module, error);
+    bool listed = false;
+    for (const ModuleEntry& m : config.modules)
+        listed = listed || (m.id == module && m.id != "MAIN");
+    if (ok && !listed) {
+        ok = false;
+        error = "No such module";
+    }
+    if (ok)
+        runningModule = module;
+    Answer("runmodule", ok, error.c_str());
+    Finish();
+}
+
+} // namespace lumbra::peer

@@ -1,0 +1,53 @@
+// One connection's conversation with the casino server: every request gets one answer
+// (none for a heartbeat) with `command`, `answer` ("ok" or "failed") and the request's
+// own tags; a failure carries ERRORMSG. Requests other than ping, listmodules,
+// GETLICENSE, newuser, LOGIN and HEARTBEAT need a login first.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "lumbra/framework/MessageChannel.h"
+#include "peers/lumbra-server/Config.h"
+#include "peers/lumbra-server/Store.h"
+
+namespace lumbra::peer {
+
+class Session {
+public:
+    // `send` takes each answer's text (framing is the caller's).
+    Session(Store& store, const Config& config, std::function<void(std::string_view text)> send);
+
+    // One request's text. The command word goes to `log`.
+    void OnPacket(std::string_view text);
+
+    std::optional<int64_t> LoggedIn() const { return account; }
+    std::function<void(const std::string& line)> log;
+
+private:
+    void Answer(const char* command, bool ok, const char* error = nullptr);
+    void Finish();
+    bool TagText(const char* tag, std::size_t max, std::string& out, std::string& error);
+    void Dispatch(const std::string& command);
+    void ListModules();
+    void NewUser();
+    void Login();
+    void AccountSum();
+    void SavedGameName();
+    void GetUser();
+    void UpdateUser();
+    void RunModule(bool saved);
+    void RemoveSavedGame();
+
+    Store& store;
+    const Config& config;
+    MessageChannel channel;
+    std::optional<int64_t> account;
+    std::string runningModule;
+    uint32_t pinState;
+};
+
+} // namespace lumbra::peer

@@ -1,0 +1,246 @@
+#include "peers/lumbra-server/Store.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+
+#include "peers/common/PasswordHash.h"
+
+namespace lumbra::peer {
+namespace {
+
+struct Stmt {
+    sqlite3_stmt* s = nullptr;
+    Stmt(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &s, nullptr); }
+    ~Stmt() { sqlite3_finalize(s); }
+    Stmt(const Stmt&) = delete;
+    Stmt& operator=(const Stmt&) = delete;
+    Stmt& Text(int i, const std::string& v)
+    {
+        sqlite3_bind_text(s, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Stmt& Int(int i, int64_t v)
+    {
+        sqlite3_bind_int64(s, i, v);
+        return *this;
+    }
+    Stmt& Real(int i, double v)
+    {
+        sqlite3_bind_double(s, i, v);
+        return *this;
+    }
+    int Step() { return s ? sqlite3_step(s) : SQLITE_ERROR; }
+    std::string Col(int i)
+    {
+        const unsigned char* p = sqlite3_column_text(s, i);
+        return p ? std::string(reinterpret_cast<const char*>(p),
+                               static_cast<std::size_t>(sqlite3_column_bytes(s, i)))
+                 : std::string();
+    }
+    int64_t ColInt(int i) { return sqlite3_column_int64(s, i); }
+    double ColReal(int i) { return sqlite3_column_double(s, i); }
+};
+
+constexpr const char* kSchema = R"(
+CREATE TABLE IF NOT EXISTS accounts (
+  id INTEGER PRIMARY KEY, login TEXT UNIQUE NOT NULL, password TEXT NOT NULL, pin TEXT NOT NULL,
+  name TEXT NOT NULL, address1 TEXT NOT NULL, address2 TEXT NOT NULL, address3 TEXT NOT NULL,
+  zipcode TEXT NOT NULL, town TEXT NOT NULL, state TEXT NOT NULL, country TEXT NOT NULL,
+  phone TEXT NOT NULL, email TEXT NOT NULL, nickname TEXT NOT NULL, balance REAL NOT NULL);
+CREATE TABLE IF NOT EXISTS saved_games (
+  account INTEGER NOT NULL, module TEXT NOT NULL, record BLOB NOT NULL, PRIMARY KEY (account, module));
+)";
+
+constexpr const char* kColumns = "SELECT id, login, pin, name, address1, address2, address3, zipcode, town, "
+                                 "state, country, phone, email, nickname, balance FROM accounts ";
+
+std::optional<Account> Read(Stmt& st)
+{
+    if (st.Step() != SQLITE_ROW)
+        return std::nullopt;
+    Account a;
+    a.id = st.ColInt(0);
+    a.login = st.Col(1);
+    a.pin = st.Col(2);
+    for (std::size_t i = 0; i < kUserFieldCount; ++i)
+        a.fields[i] = st.Col(static_cast<int>(3 + i));
+    a.balance = st.ColReal(static_cast<int>(3 + kUserFieldCount));
+    return a;
+}
+
+struct Transaction {
+    sqlite3* db;
+    bool done = false;
+    explicit Transaction(sqlite3* d) : db(d)
+    {
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    }
+    ~Transaction()
+    {
+        if (!done)
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    bool Commit()
+    {
+        done = true;
+        return sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+};
+
+} // namespace
+
+std::unique_ptr<Store> Store::Open(const std::string& path, std::string& error)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) {
+        error = "cannot open the database " + path;
+        sqlite3_close(db);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(db, 5000);
+    char* msg = nullptr;
+    if (sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_exec(db, kSchema, nullptr, nullptr, &msg) != SQLITE_OK) {
+        error = std::string("cannot set up the database: ") + (msg ? msg : "?");
+        sqlite3_free(msg);
+        sqlite3_close(db);
+        return nullptr;
+    }
+    return std::unique_ptr<Store>(new Store(db));
+}
+
+Store::~Store()
+{
+    sqlite3_close(db_);
+}
+
+std::optional<int64_t> Store::AddAccount(const Account& a, const std::string& password)
+{
+    const auto hash = peers::HashPassword(password);
+    if (!hash)
+        return std::nullopt;
+    Stmt st(db_, "INSERT INTO accounts (login, password, pin, name, address1, address2, address3, zipcode, "
+                 "town, state, country, phone, email, nickname, balance) "
+                 "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    st.Text(1, a.login).Text(2, *hash).Text(3, a.pin);
+    for (std::size_t i = 0; i < kUserFieldCount; ++i)
+        st.Text(static_cast<int>(4 + i), a.fields[i]);
+    st.Real(static_cast<int>(4 + kUserFieldCount), a.balance);
+    if (st.Step() != SQLITE_DONE)
+        return std::nullopt;
+    return sqlite3_last_insert_rowid(db_);
+}
+
+std::optional<Account> Store::ByLogin(const std::string& login)
+{
+    Stmt st(db_, (std::string(kColumns) + "WHERE login = ?").c_str());
+    st.Text(1, login);
+    return Read(st);
+}
+
+std::optional<Account> Store::ById(int64_t id)
+{
+    Stmt st(db_, (std::string(kColumns) + "WHERE id = ?").c_str());
+    st.Int(1, id);
+    return Read(st);
+}
+
+bool Store::PasswordMatches(int64_t id, const std::string& password)
+{
+    Stmt st(db_, "SELECT password FROM accounts WHERE id = ?");
+    st.Int(1, id);
+    return st.Step() == SQLITE_ROW && peers::VerifyPassword(password, st.Col(0));
+}
+
+std::optional<Account> Store::CheckLogin(const std::string& login, const std::string& password)
+{
+    auto a = ByLogin(login);
+    if (!a || !PasswordMatches(a->id, password))
+        return std::nullopt;
+    return a;
+}
+
+bool Store::UpdateAccount(const Account& a, const std::string& newPassword)
+{
+    Transaction t(db_);
+    {
+        Stmt st(db_, "UPDATE accounts SET login = ?, name = ?, address1 = ?, address2 = ?, address3 = ?, "
+                     "zipcode = ?, town = ?, state = ?, country = ?, phone = ?, email = ?, nickname = ? "
+                     "WHERE id = ?");
+        st.Text(1, a.login);
+        for (std::size_t i = 0; i < kUserFieldCount; ++i)
+            st.Text(static_cast<int>(2 + i), a.fields[i]);
+        st.Int(static_cast<int>(2 + kUserFieldCount), a.id);
+        if (st.Step() != SQLITE_DONE || sqlite3_changes(db_) != 1)
+            return false;
+    }
+    if (!newPassword.empty()) {
+        const auto hash = peers::HashPassword(newPassword);
+        if (!hash)
+            return false;
+        Stmt st(db_, "UPDATE accounts SET password = ? WHERE id = ?");
+        st.Text(1, *hash).Int(2, a.id);
+        if (st.Step() != SQLITE_DONE)
+            return false;
+    }
+    return t.Commit();
+}
+
+int Store::AddToBalance(int64_t id, double delta, double* after)
+{
+    if (!std::isfinite(delta))
+        return -8;
+    Transaction t(db_);
+    const auto now = Balance(id);
+    if (!now)
+        return -3;
+    const double next = *now + delta;
+    if (!std::isfinite(next) || next < 0.0)
+        return -8;
+    Stmt st(db_, "UPDATE accounts SET balance = ? WHERE id = ?");
+    st.Real(1, next).Int(2, id);
+    if (st.Step() != SQLITE_DONE || !t.Commit())
+        return -3;
+    if (after)
+        *after = next;
+    return 0;
+}
+
+std::optional<double> Store::Balance(int64_t id)
+{
+    Stmt st(db_, "SELECT balance FROM accounts WHERE id = ?");
+    st.Int(1, id);
+    if (st.Step() != SQLITE_ROW)
+        return std::nullopt;
+    return st.ColReal(0);
+}
+
+bool Store::SaveGame(int64_t id, const std::string& module, const std::string& record)
+{
+    Stmt st(db_, "INSERT OR REPLACE INTO saved_games (account, module, record) VALUES (?,?,?)");
+    st.Int(1, id).Text(2, module);
+    sqlite3_bind_blob(st.s, 3, record.data(), static_cast<int>(record.size()), SQLITE_TRANSIENT);
+    return st.Step() == SQLITE_DONE;
+}
+
+std::optional<std::pair<std::string, std::string>> Store::SavedGame(int64_t id)
+{
+    Stmt st(db_, "SELECT module, record FROM saved_games WHERE account = ? LIMIT 1");
+    st.Int(1, id);
+    if (st.Step() != SQLITE_ROW)
+        return std::nullopt;
+    const void* p = sqlite3_column_blob(st.s, 1);
+    const int n = sqlite3_column_bytes(st.s, 1);
+    return std::make_pair(st.Col(0), p ? std::string(static_cast<const char*>(p), static_cast<std::size_t>(n))
+                                       : std::string());
+}
+
+bool Store::RemoveSavedGame(int64_t id, const std::string& module)
+{
+    Stmt st(db_, "DELETE FROM saved_games WHERE account = ? AND module = ?");
+    st.Int(1, id).Text(2, module);
+    return st.Step() == SQLITE_DONE;
+}
+
+} // namespace lumbra::peer

@@ -1,0 +1,177 @@
+// lumbra-server: the casino server behind the encryption relay, for tests and local
+// runs, on 127.0.0.1 only.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "peers/lumbra-server/Server.h"
+
+using namespace lumbra::peer;
+
+namespace {
+
+volatile int gStop = 0;
+
+extern "C" void OnSignal(int)
+{
+    gStop = 1;
+}
+
+constexpr const char* kHelp = R"(usage:
+  lumbra-server --db FILE [--port N] [--modules DIR]
+  lumbra-server add-user --db FILE --login NAME --password PW [--balance AMOUNT] [user fields]
+  lumbra-server balance --db FILE --login NAME
+
+Plays the Lumbra casino server on 127.0.0.1 (port 7710 by default). With --port 0 it
+picks a free port and prints "lumbra-server <port>" once it listens. SIGTERM (or
+Ctrl-C) ends it.
+
+server options:
+  --db FILE        SQLite database of the accounts and saved games (made when absent)
+  --port N         listening port, 0 to 65535 (default 7710)
+  --modules DIR    lists each module with a mod.inf in DIR/*/ at its version
+                   ("MAIN" 1.12 comes first)
+
+subcommands:
+  add-user         makes an account; user fields: --name --address1 --address2
+                   --address3 --zipcode --town --state --country --phone --email
+                   --nickname; prints the account's number
+  balance          prints the account's balance ("%lf")
+)";
+
+int Usage(const std::string& what)
+{
+    std::fprintf(stderr, "lumbra-server: %s (try --help)\n", what.c_str());
+    return 2;
+}
+
+bool ParseFlags(int argc, char** argv, int from, std::map<std::string, std::string>& flags, std::string& bad)
+{
+    for (int i = from; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a.rfind("--", 0) != 0 || i + 1 >= argc) {
+            bad = a;
+            return false;
+        }
+        flags[a.substr(2)] = argv[++i];
+    }
+    return true;
+}
+
+std::unique_ptr<Store> OpenStore(std::map<std::string, std::string>& f)
+{
+    std::string error;
+    auto store = Store::Open(f["db"], error);
+    if (!store)
+        std::fprintf(stderr, "lumbra-server: %s\n", error.c_str());
+    return store;
+}
+
+int AddUser(std::map<std::string, std::string>& f)
+{
+    for (const char* k : {"db", "login", "password"})
+        if (!f.count(k))
+            return Usage(std::string("add-user needs --") + k);
+    Account a;
+    a.login = f["login"];
+    if (a.login.size() > kLoginMax || f["password"].size() > kPasswordMax)
+        return Usage("login and password are at most 20 characters");
+    for (std::size_t i = 0; i < kUserFieldCount; ++i) {
+        a.fields[i] = f.count(kUserFields[i].tag) ? f[kUserFields[i].tag] : "";
+        if (a.fields[i].size() > kUserFields[i].max)
+            return Usage(std::string("--") + kUserFields[i].tag + " is at most " +
+                         std::to_string(kUserFields[i].max) + " characters");
+    }
+    if (f.count("balance")) {
+        char* end = nullptr;
+        a.balance = std::strtod(f["balance"].c_str(), &end);
+        if (f["balance"].empty() || *end != '\0' || !(a.balance >= 0.0 && a.balance < 1e15))
+            return Usage("--balance is one finite amount, 0 or more");
+    }
+    a.pin = "000000000";
+    auto store = OpenStore(f);
+    if (!store)
+        return 1;
+    const auto id = store->AddAccount(a, f["password"]);
+    if (!id) {
+        std::fprintf(stderr, "lumbra-server: login name already in use\n");
+        return 1;
+    }
+    std::printf("%lld\n", static_cast<long long>(*id));
+    return 0;
+}
+
+int Balance(std::map<std::string, std::string>& f)
+{
+    for (const char* k : {"db", "login"})
+        if (!f.count(k))
+            return Usage(std::string("balance needs --") + k);
+    auto store = OpenStore(f);
+    if (!store)
+        return 1;
+    const auto a = store->ByLogin(f["login"]);
+    if (!a) {
+        std::fprintf(stderr, "lumbra-server: no such account\n");
+        return 1;
+    }
+    std::printf("%lf\n", a->balance);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kHelp, stdout);
+        return 0;
+    }
+    const std::string sub = argc >= 2 && argv[1][0] != '-' ? argv[1] : "";
+    std::map<std::string, std::string> f;
+    std::string bad;
+    if (!ParseFlags(argc, argv, sub.empty() ? 1 : 2, f, bad))
+        return Usage("bad argument " + bad);
+    if (sub == "add-user")
+        return AddUser(f);
+    if (sub == "balance")
+        return Balance(f);
+    if (!sub.empty())
+        return Usage("unknown subcommand " + sub);
+    for (const auto& [k, v] : f)
+        if (k != "db" && k != "port" && k != "modules")
+            return Usage("unknown option --" + k);
+    if (!f.count("db"))
+        return Usage("needs --db");
+    long port = 7710;
+    if (f.count("port")) {
+        char* end = nullptr;
+        port = std::strtol(f["port"].c_str(), &end, 10);
+        if (f["port"].empty() || *end != '\0' || port < 0 || port > 65535)
+            return Usage("--port is 0 to 65535");
+    }
+    Config config;
+    std::string error;
+    if (f.count("modules") && !AddInstalledModules(config, f["modules"], error)) {
+        std::fprintf(stderr, "lumbra-server: %s\n", error.c_str());
+        return 1;
+    }
+    auto store = OpenStore(f);
+    if (!store)
+        return 1;
+    Server server(*store, config);
+    if (!server.Listen(static_cast<int>(port), error)) {
+        std::fprintf(stderr, "lumbra-server: %s\n", error.c_str());
+        return 1;
+    }
+    std::signal(SIGTERM, OnSignal);
+    std::signal(SIGINT, OnSignal);
+    if (port == 0) {
+        std::printf("lumbra-server %d\n", server.Port());
+        std::fflush(stdout);
+    }
+    server.Run(&gStop);
+    return 0;
+}

@@ -1,0 +1,153 @@
+// lumbra-server as a program: a client speaking the main client's packets asks each
+// request and its refusals; the balance is read back with the balance subcommand.
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "peers/common/testing/ServerProcess.h"
+#include "peers/lumbra-server/tests/VokaClient.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PeerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() / ("lumbra-server-" + std::to_string(std::random_device{}()));
+        fs::create_directories(dir / "GAMES" / "bj");
+        std::ofstream(dir / "GAMES" / "bj" / "mod.inf")
+            << "name:Black Jack\r\nversion:1.05\r\nidstring:BLACKJACK\r\n";
+        db = (dir / "casino.db").string();
+        ASSERT_EQ(peertest::RunToEnd({LUMBRA_SERVER, "add-user", "--db", db, "--login", "ann", "--password",
+                                      "Secret-1", "--balance", "250.5", "--name", "Ann Example"}),
+                  0);
+        server = std::make_unique<peertest::ServerProcess>(
+            std::vector<std::string>{LUMBRA_SERVER, "--db", db, "--port", "0", "--modules",
+                                     (dir / "GAMES").string()},
+            1);
+        port = server->ports["lumbra-server"];
+        ASSERT_GT(port, 0);
+    }
+    void TearDown() override
+    {
+        server.reset();
+        fs::remove_all(dir);
+    }
+    std::string BalanceOf(const std::string& login)
+    {
+        std::string out;
+        peertest::RunToEnd({LUMBRA_SERVER, "balance", "--db", db, "--login", login}, &out);
+        return out;
+    }
+
+    fs::path dir;
+    std::string db;
+    std::unique_ptr<peertest::ServerProcess> server;
+    int port = 0;
+};
+
+TEST_F(PeerTest, EachRequestGetsItsAnswer)
+{
+    lumbratest::VokaClient c(port);
+    ASSERT_TRUE(c.connected);
+    struct Case {
+        const char* request;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"command=ping", "command=ping&answer=ok"},
+        {"command=listmodules",
+         "command=listmodules&answer=ok&module=MAIN&fullname=Lumbra "
+         "Rududa&currentversion=1.12&requiredversion=1.12"
+         "&module=BLACKJACK&fullname=Black Jack&currentversion=1.05&requiredversion=1.05"},
+        // Before a login only the open requests are served.
+        {"command=getaccountsum", "command=getaccountsum&answer=failed&ERRORMSG=Not logged in"},
+        {"command=GETUSER", "command=GETUSER&answer=failed&ERRORMSG=Not logged in"},
+        {"command=LOGIN&USER=ann&PASSWORD=wrong&OS=WIN NT&Proc=6&Res=640x480x8\n&Mem=64",
+         "command=LOGIN&answer=failed&ERRORMSG=Wrong login name or password"},
+        {"command=LOGIN&USER=nobody&PASSWORD=Secret-1",
+         "command=LOGIN&answer=failed&ERRORMSG=Wrong login name or password"},
+        {"command=LOGIN&USER=ann&PASSWORD=Secret-1&OS=WIN NT&Proc=6&Res=640x480x8\n&Mem=64",
+         "command=LOGIN&answer=ok"},
+        {"command=getaccountsum", "command=getaccountsum&answer=ok&accountsum=250.500000"},
+        {"command=getsavedgamename", "command=getsavedgamename&answer=ok"},
+        {"command=RUNMODULE&MODULE=NOSUCH", "command=runmodule&answer=failed&ERRORMSG=No such module"},
+        {"command=RUNMODULE&MODULE=MAIN", "command=runmodule&answer=failed&ERRORMSG=No such module"},
+        {"command=RUNMODULE&MODULE=BLACKJACK", "command=runmodule&answer=ok"},
+        {"command=frobnicate", "command=frobnicate&answer=failed&ERRORMSG=Unknown command"},
+        {"nocommand=1", "command=unknowncommand&answer=failed&ERRORMSG=Unknown command"},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(c.AskPlain(k.request), k.answer) << k.request;
+    // A heartbeat gets no answer: the next answer is the ping's.
+    ASSERT_TRUE(c.Send("command=HEARTBEAT"));
+    EXPECT_EQ(c.AskPlain("command=ping"), "command=ping&answer=ok");
+    const std::string licence = c.AskPlain("command=GETLICENSE");
+    EXPECT_EQ(licence.rfind("command=GETLICENSE&answer=ok&LICENSE=", 0), 0u) << licence;
+}
+
+TEST_F(PeerTest, NewUsersAndTheirData)
+{
+    lumbratest::VokaClient c(port);
+    const std::string fields = "&name=Bo Brown&address1=1 Road&address2=&address3=&zipcode=12345&town=Town"
+                               "&state=NY&country=United States&phone=555&email=bo@example.com";
+    EXPECT_EQ(c.AskPlain("command=newuser" + fields + "&login=ann&password=pw&nickname=bo"),
+              "command=NEWUSER&answer=failed&ERRORMSG=Login name already in use");
+    // Over-long values fail, never cut.
+    EXPECT_EQ(
+        c.AskPlain("command=newuser" + fields + "&login=bo&password=pw&nickname=" + std::string(21, 'n')),
+        "command=NEWUSER&answer=failed&ERRORMSG=Value of nickname too long");
+    EXPECT_EQ(c.AskPlain("command=newuser&login=bo&password=pw"),
+              "command=NEWUSER&answer=failed&ERRORMSG=Missing name");
+    EXPECT_EQ(c.AskPlain("command=newuser" + fields + "&login=bo&password=Pw-2&nickname=bo"),
+              "command=NEWUSER&answer=ok");
+    EXPECT_EQ(c.AskPlain("command=LOGIN&USER=bo&PASSWORD=Pw-2"), "command=LOGIN&answer=ok");
+    EXPECT_EQ(c.AskPlain("command=getaccountsum"), "command=getaccountsum&answer=ok&accountsum=0.000000");
+    const std::string user = c.AskPlain("command=GETUSER");
+    EXPECT_EQ(user.rfind("command=GETUSER&answer=ok&pin=", 0), 0u) << user;
+    EXPECT_NE(user.find("&name=Bo Brown&address1=1 Road&address2=&address3=&zipcode=12345&town=Town&state=NY"
+                        "&country=United States&phone=555&email=bo@example.com&nickname=bo"),
+              std::string::npos)
+        << user;
+    // The old password is checked before anything changes.
+    const std::string update = "command=UPDATEUSER" + fields + "&nickname=bobby&login=bo";
+    EXPECT_EQ(c.AskPlain(update + "&password=New-3&oldpassword=wrong"),
+              "command=UPDATEUSER&answer=failed&ERRORMSG=Wrong password");
+    EXPECT_EQ(c.AskPlain(update + "&password=New-3&oldpassword=Pw-2"), "command=UPDATEUSER&answer=ok");
+    lumbratest::VokaClient again(port);
+    EXPECT_EQ(again.AskPlain("command=LOGIN&USER=bo&PASSWORD=Pw-2"),
+              "command=LOGIN&answer=failed&ERRORMSG=Wrong login name or password");
+    EXPECT_EQ(again.AskPlain("command=LOGIN&USER=bo&PASSWORD=New-3"), "command=LOGIN&answer=ok");
+    EXPECT_NE(again.AskPlain("command=GETUSER").find("&nickname=bobby"), std::string::npos);
+    EXPECT_EQ(BalanceOf("ann"), "250.500000\n");
+}
+
+TEST_F(PeerTest, ABadHeaderClosesOnlyItsConnection)
+{
+    lumbratest::VokaClient bad(port);
+    lumbratest::VokaClient good(port);
+    ASSERT_TRUE(bad.SendRaw("VOKA      16385 VOKN/1.0\n"));
+    EXPECT_EQ(bad.Read(), "<closed>");
+    EXPECT_EQ(good.AskPlain("command=ping"), "command=ping&answer=ok");
+}
+
+TEST(PeerProgramTest, HelpAndBadArguments)
+{
+    std::string out;
+    EXPECT_EQ(peertest::RunToEnd({LUMBRA_SERVER, "--help"}, &out), 0);
+    for (const char* word : {"--db", "--port", "--modules", "add-user", "balance"})
+        EXPECT_NE(out.find(word), std::string::npos) << word;
+    EXPECT_EQ(peertest::RunToEnd({LUMBRA_SERVER, "--port", "0"}, &out), 2);
+    EXPECT_EQ(peertest::RunToEnd({LUMBRA_SERVER, "--db", "/nonexistent/x.db", "--port", "99999"}, &out), 2);
+    EXPECT_EQ(peertest::RunToEnd({LUMBRA_SERVER, "add-user", "--db", "x.db", "--login", "a", "--password",
+                                  "p", "--balance", "nan"},
+                                 &out),
+              2);
+}
+
+} // namespace
