@@ -14,10 +14,10 @@
 #include "peers/common/testing/ServerProcess.h"
 #include "platform/desktop/private_desktop.h"
 #include "platform/desktop/process_tree.h"
+#include "platform/kernel/clock.h"
+#include "platform/kernel/profile.h"
 #include "platform/net/winsock.h"
-#include "platform/win/clock.h"
 #include "platform/win/message.h"
-#include "platform/win/profile.h"
 #include "platform/win/user.h"
 #include "platform/win/window.h"
 
