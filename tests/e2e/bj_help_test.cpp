@@ -1,13 +1,17 @@
-// Black Jack's help: F1 at the table opens the casino's help file at the rules of Black
-// Jack (read from what automation lists of the help window), and Esc closes the window.
+// Black Jack's help: F1 and the table's Help button open the casino's help file at the
+// rules of Black Jack (read from what automation lists of the help window), and Esc
+// closes the window.
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "lumbra/bj/layout.h"
+#include "platform/gdi/screenshot.h"
 #include "platform/win/user.h"
 #include "tests/e2e/e2e_fixture.h"
 
 using namespace win;
+namespace L = lumbra::bj::layout;
 
 namespace {
 
@@ -31,9 +35,24 @@ protected:
                     }
         return {};
     }
+    // A click at a point of the table, which is centred in the window's picture.
+    bool ClickTable(HWND table, int x, int y)
+    {
+        return WhileRunning([&](desk::Automation& a) {
+            Surface shot;
+            if (!LoadPng(a.Capture(table), shot))
+                return false;
+            return a.Click(table, (shot.width - 640) / 2 + x, (shot.height - 480) / 2 + y);
+        });
+    }
+    bool Escape(HWND window)
+    {
+        return WhileRunning(
+            [&](desk::Automation& a) { return a.Key(window, desk::KeyAction::Press, VK_ESCAPE); });
+    }
 };
 
-TEST_F(BlackJackHelp, F1OpensAtTheRulesAndEscClosesIt)
+TEST_F(BlackJackHelp, F1AndTheHelpButtonOpenAtTheRulesAndEscClosesIt)
 {
     const std::string folder = CopyFolder("lumbra/GAMES/bj");
     // The module asks for "..\..\LBCasino.hlp": the copy's two levels up.
@@ -58,10 +77,19 @@ TEST_F(BlackJackHelp, F1OpensAtTheRulesAndEscClosesIt)
     desk::WindowInfo help;
     HelpPage(&help);
     ASSERT_NE(help.hwnd, nullptr);
-    ASSERT_TRUE(WhileRunning(
-        [&](desk::Automation& a) { return a.Key(help.hwnd, desk::KeyAction::Press, VK_ESCAPE); }));
+    ASSERT_TRUE(Escape(help.hwnd));
     EXPECT_TRUE(UntilDone([&] { return Window("Lumbra Rududa help").hwnd == nullptr; }, 3000));
     EXPECT_NE(Window("Black Jack").hwnd, nullptr) << "the table stays";
+
+    // The Help button opens the same topic.
+    ASSERT_TRUE(Activate(table));
+    const auto& row = L::kButtons[L::kRowHelp];
+    ASSERT_TRUE(ClickTable(table, row[lumbra::kBtnX] + row[lumbra::kBtnWidth] / 2,
+                           row[lumbra::kBtnY] + row[lumbra::kBtnHeight] / 2));
+    ASSERT_TRUE(UntilDone([&] { return !(page = HelpPage(&help)).empty(); }, 3000));
+    EXPECT_EQ(page.rfind("Black Jack\r\n\r\nYou play against the dealer.", 0), 0u) << page;
+    ASSERT_TRUE(Escape(help.hwnd));
+    EXPECT_TRUE(UntilDone([&] { return Window("Lumbra Rududa help").hwnd == nullptr; }, 3000));
 }
 
 } // namespace
