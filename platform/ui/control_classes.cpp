@@ -4,6 +4,7 @@
 #include "platform/ui/icons.h"
 #include "platform/ui/menu_bar.h"
 #include "platform/win/cursor_image.h"
+#include "platform/win/nonclient.h"
 #include "platform/win/system_classes.h"
 
 namespace win::ui {
@@ -53,7 +54,11 @@ void RegisterControlClasses()
     };
     for (const ClassRow& r : rows)
         Register(r);
+    // These draw their scroll bars inside their client area.
+    for (const char* name : {"EDIT", "LISTBOX", "COMBOBOX", "ComboLBox", WC_LISTVIEW})
+        detail::KeepScrollBarsInClient(name);
     InstallMenuBar();
+    InstallOwnScrollBars();
     detail::SetCursorImageLoader(&LoadProgramCursor);
 }
 

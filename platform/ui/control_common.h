@@ -93,6 +93,8 @@ char MnemonicOf(const std::string& text);
 
 // Registers every control class once; called through the window layer's hook.
 void RegisterControlClasses();
+// Hands the drawing and clicks of windows' own scroll bars to the window layer.
+void InstallOwnScrollBars();
 
 // Window procedures of the classes, each in its own file.
 LRESULT StaticProc(HWND, UINT, WPARAM, LPARAM);

@@ -76,7 +76,7 @@ Item* Locate(HMENU menu, UINT item, UINT flags, HMENU* owner = nullptr)
 Item MakeItem(UINT flags, UINT_PTR idOrPopup, LPCSTR text)
 {
     Item it;
-    it.flags = flags & (kStateBits | MF_SEPARATOR | MF_POPUP);
+    it.flags = flags & (kStateBits | MF_SEPARATOR | MF_POPUP | MF_RIGHTJUSTIFY);
     if (flags & MF_POPUP)
         it.popup = reinterpret_cast<HMENU>(idOrPopup);
     else

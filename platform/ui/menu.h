@@ -14,7 +14,7 @@ namespace win {
 struct MenuItemTemplate {
     const char* text = "";
     UINT id = 0;
-    UINT flags = MF_STRING; // MF_SEPARATOR, MF_GRAYED, MF_CHECKED, MF_POPUP (with items)
+    UINT flags = MF_STRING; // MF_SEPARATOR, MF_GRAYED, MF_CHECKED, MF_POPUP (with items), MF_RIGHTJUSTIFY
     std::vector<MenuItemTemplate> items = {};
 };
 struct MenuTemplate {

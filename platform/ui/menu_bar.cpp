@@ -289,13 +289,23 @@ std::vector<RECT> MenuBarItemRects(HWND top)
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(dc, DialogFont());
     int x = 0;
+    size_t rightFrom = items.size();
     for (const MenuItemInfo& it : items) {
+        if ((it.state & MF_RIGHTJUSTIFY) && rightFrom == items.size())
+            rightFrom = out.size();
         int w = (it.state & MF_SEPARATOR) ? 0 : TextWidth(dc, Plain(it.text)) + 2 * kTitlePad;
         out.push_back(RECT{x, 1, x + w, detail::kMenuBarHeight - 1});
         x += w;
     }
     SelectObject(dc, old);
     DeleteDC(dc);
+    // From the first right-justified title on, the titles end at the bar's right end
+    // (never over the ones before them).
+    RECT bar = detail::MenuBarRectOnScreen(top);
+    int shift = (bar.right - bar.left) - x;
+    if (rightFrom < out.size() && shift > 0)
+        for (size_t i = rightFrom; i < out.size(); ++i)
+            OffsetRect(&out[i], shift, 0);
     return out;
 }
 

@@ -5,6 +5,8 @@
 #include <mutex>
 
 #include "platform/ui/control_base.h"
+#include "platform/win/modal.h"
+#include "platform/win/nonclient.h"
 
 namespace win {
 namespace ui {
@@ -51,38 +53,65 @@ struct Layout {
     int thumbAt = 0; // its start
 };
 
+// The layout of a bar `length` long and `across` wide, its thumb at pos.
+Layout LayoutFor(int length, int across, const Values& v, int pos)
+{
+    Layout l;
+    l.length = length;
+    l.arrow = std::min(across, l.length / 2);
+    int track = l.length - 2 * l.arrow;
+    long long span = static_cast<long long>(v.max) - v.min + 1;
+    l.thumb =
+        v.page > 0 ? static_cast<int>(track * static_cast<long long>(v.page) / std::max(1LL, span)) : across;
+    l.thumb = std::clamp(l.thumb, std::min(8, track), std::max(0, track));
+    long long movable = span - std::max<long long>(v.page, 1);
+    int room = track - l.thumb;
+    l.thumbAt = l.arrow +
+                (movable > 0 ? static_cast<int>(room * (static_cast<long long>(pos) - v.min) / movable) : 0);
+    return l;
+}
+
 Layout LayoutOf(HWND hwnd, const ScrollState& s, int pos)
 {
     RECT r;
     GetClientRect(hwnd, &r);
     bool vert = Vertical(hwnd);
-    Layout l;
-    l.length = vert ? r.bottom : r.right;
-    int across = vert ? r.right : r.bottom;
-    l.arrow = std::min(across, l.length / 2);
-    int track = l.length - 2 * l.arrow;
-    long long span = static_cast<long long>(s.v.max) - s.v.min + 1;
-    l.thumb = s.v.page > 0 ? static_cast<int>(track * static_cast<long long>(s.v.page) / std::max(1LL, span))
-                           : across;
-    l.thumb = std::clamp(l.thumb, std::min(8, track), std::max(0, track));
-    long long movable = span - std::max<long long>(s.v.page, 1);
-    int room = track - l.thumb;
-    l.thumbAt =
-        l.arrow +
-        (movable > 0 ? static_cast<int>(room * (static_cast<long long>(pos) - s.v.min) / movable) : 0);
-    return l;
+    return LayoutFor(vert ? r.bottom : r.right, vert ? r.right : r.bottom, s.v, pos);
+}
+
+int PosAtPixelFor(int length, int across, const Values& v, int thumbStart)
+{
+    Layout l = LayoutFor(length, across, v, v.min);
+    int room = l.length - 2 * l.arrow - l.thumb;
+    long long span = static_cast<long long>(v.max) - v.min + 1;
+    long long movable = span - std::max<long long>(v.page, 1);
+    if (room <= 0 || movable <= 0)
+        return v.min;
+    long long p = v.min + (static_cast<long long>(thumbStart - l.arrow) * movable + room / 2) / room;
+    return static_cast<int>(std::clamp<long long>(p, v.min, v.min + movable));
 }
 
 int PosAtPixel(HWND hwnd, const ScrollState& s, int thumbStart)
 {
-    Layout l = LayoutOf(hwnd, s, s.v.min);
-    int room = l.length - 2 * l.arrow - l.thumb;
-    long long span = static_cast<long long>(s.v.max) - s.v.min + 1;
-    long long movable = span - std::max<long long>(s.v.page, 1);
-    if (room <= 0 || movable <= 0)
-        return s.v.min;
-    long long p = s.v.min + (static_cast<long long>(thumbStart - l.arrow) * movable + room / 2) / room;
-    return static_cast<int>(std::clamp<long long>(p, s.v.min, s.v.min + movable));
+    RECT r;
+    GetClientRect(hwnd, &r);
+    bool vert = Vertical(hwnd);
+    return PosAtPixelFor(vert ? r.bottom : r.right, vert ? r.right : r.bottom, s.v, thumbStart);
+}
+
+Part PartOnLayout(const Layout& l, int at)
+{
+    if (at < 0 || at >= l.length)
+        return Part::None;
+    if (at < l.arrow)
+        return Part::LineUp;
+    if (at >= l.length - l.arrow)
+        return Part::LineDown;
+    if (at < l.thumbAt)
+        return Part::PageUp;
+    if (at >= l.thumbAt + l.thumb)
+        return Part::PageDown;
+    return Part::Thumb;
 }
 
 Part PartAt(HWND hwnd, const ScrollState& s, POINT p)
@@ -226,10 +255,6 @@ void GetInfo(const ScrollState& s, SCROLLINFO* info)
         info->nTrackPos = s.pressed == Part::Thumb ? s.trackPos : s.v.pos;
 }
 
-// The window's own bars (SB_HORZ, SB_VERT): values only.
-std::mutex gOwnMutex;
-std::map<std::pair<HWND, int>, Values> gOwn;
-
 LRESULT Handle(HWND hwnd, ScrollState& s, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
@@ -338,13 +363,168 @@ LRESULT ScrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 }
 
 namespace {
-// For SB_HORZ and SB_VERT: the window's own values.
+
+// For SB_HORZ and SB_VERT: the window's own values, kept by the window layer.
 template <class F> auto WithOwn(HWND hwnd, int bar, F f)
 {
-    std::lock_guard g(gOwnMutex);
-    return f(gOwn[{hwnd, bar}]);
+    decltype(f(std::declval<Values&>(), std::declval<detail::OwnScrollBar&>())) result{};
+    detail::WithOwnScrollBar(hwnd, bar, [&](detail::OwnScrollBar& own) {
+        Values v{own.min, own.max, own.page, own.pos};
+        result = f(v, own);
+        own.min = v.min;
+        own.max = v.max;
+        own.page = v.page;
+        own.pos = v.pos;
+    });
+    return result;
 }
+
+// Pixels of the window's own bars: drawn straight into the composed picture.
+uint32_t Pixel(COLORREF c)
+{
+    return static_cast<uint32_t>(GetRValue(c)) << 16 | static_cast<uint32_t>(GetGValue(c)) << 8 |
+           GetBValue(c);
+}
+
+void FillPixels(Surface& out, RECT r, COLORREF c)
+{
+    uint32_t px = Pixel(c);
+    for (int y = std::max<int>(0, r.top); y < std::min<int>(out.height, r.bottom); ++y)
+        for (int x = std::max<int>(0, r.left); x < std::min<int>(out.width, r.right); ++x)
+            out.Row(y)[x] = px;
+}
+
+void EdgePixels(Surface& out, RECT r, bool sunken)
+{
+    COLORREF light = SysColor(COLOR_BTNHIGHLIGHT), dark = SysColor(COLOR_BTNSHADOW);
+    COLORREF tl = sunken ? dark : light, br = sunken ? light : dark;
+    FillPixels(out, RECT{r.left, r.top, r.right, r.top + 1}, tl);
+    FillPixels(out, RECT{r.left, r.top, r.left + 1, r.bottom}, tl);
+    FillPixels(out, RECT{r.left, r.bottom - 1, r.right, r.bottom}, br);
+    FillPixels(out, RECT{r.right - 1, r.top, r.right, r.bottom}, br);
+}
+
+void TrianglePixels(Surface& out, RECT r, bool vert, bool first, COLORREF colour)
+{
+    int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
+    int size = std::max<int>(2, std::min(r.right - r.left, r.bottom - r.top) / 4);
+    for (int i = 0; i < size; ++i) {
+        int off = first ? -size / 2 + i : size / 2 - i;
+        if (vert)
+            FillPixels(out, RECT{cx - i, cy + off, cx + i + 1, cy + off + 1}, colour);
+        else
+            FillPixels(out, RECT{cx + off, cy - i, cx + off + 1, cy + i + 1}, colour);
+    }
+}
+
+void DrawOwnBar(Surface& out, RECT r, bool vert, const detail::OwnScrollBar& bar, bool enabled)
+{
+    Values v{bar.min, bar.max, bar.page, bar.pos};
+    auto pressed = static_cast<Part>(bar.pressed);
+    int length = vert ? r.bottom - r.top : r.right - r.left;
+    int across = vert ? r.right - r.left : r.bottom - r.top;
+    Layout l = LayoutFor(length, across, v, pressed == Part::Thumb ? bar.trackPos : bar.pos);
+    auto span = [&](int from, int to) {
+        return vert ? RECT{r.left, r.top + from, r.right, r.top + to}
+                    : RECT{r.left + from, r.top, r.left + to, r.bottom};
+    };
+    FillPixels(out, r, SysColor(COLOR_SCROLLBAR));
+    bool usable = enabled && v.max > v.min;
+    COLORREF glyph = SysColor(usable ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
+    for (bool first : {true, false}) {
+        RECT a = first ? span(0, l.arrow) : span(l.length - l.arrow, l.length);
+        FillPixels(out, a, SysColor(COLOR_BTNFACE));
+        EdgePixels(out, a, pressed == (first ? Part::LineUp : Part::LineDown));
+        TrianglePixels(out, a, vert, first, glyph);
+    }
+    if (usable && l.thumb > 0) {
+        RECT t = span(l.thumbAt, l.thumbAt + l.thumb);
+        FillPixels(out, t, SysColor(COLOR_BTNFACE));
+        EdgePixels(out, t, false);
+    }
+}
+
+void SetPressed(HWND hwnd, int bar, Part part, int trackPos)
+{
+    detail::WithOwnScrollBar(hwnd, bar, [&](detail::OwnScrollBar& own) {
+        own.pressed = static_cast<int>(part);
+        own.trackPos = trackPos;
+    });
+}
+
+// A press on a window's own bar: the arrows and page areas scroll once, the thumb
+// follows the mouse until the button is let go.
+void ClickOwnBar(HWND hwnd, int bar, POINT screen)
+{
+    RECT r = detail::FrameScrollBarOnScreen(hwnd, bar);
+    if (IsRectEmpty(&r))
+        return;
+    bool vert = bar == SB_VERT;
+    detail::OwnScrollBar own;
+    detail::WithOwnScrollBar(hwnd, bar, [&](detail::OwnScrollBar& b) { own = b; });
+    Values v{own.min, own.max, own.page, own.pos};
+    if (v.max <= v.min)
+        return;
+    int length = vert ? r.bottom - r.top : r.right - r.left;
+    int across = vert ? r.right - r.left : r.bottom - r.top;
+    auto along = [&](POINT p) { return vert ? p.y - r.top : p.x - r.left; };
+    Layout l = LayoutFor(length, across, v, v.pos);
+    Part part = PartOnLayout(l, along(screen));
+    if (part == Part::None)
+        return;
+    UINT msg = vert ? WM_VSCROLL : WM_HSCROLL;
+    int grab = along(screen) - l.thumbAt;
+    int track = v.pos;
+    SetPressed(hwnd, bar, part, track);
+    if (part != Part::Thumb)
+        SendMessage(hwnd, msg, MAKEWPARAM(CodeOf(part), 0), 0);
+    SetCapture(hwnd);
+    bool up = false;
+    ModalLoop loop;
+    loop.done = [&] { return up || !IsWindow(hwnd) || GetCapture() != hwnd; };
+    loop.preTranslate = [&](MSG& m) {
+        if (m.hwnd != hwnd)
+            return false;
+        bool client = m.message == WM_MOUSEMOVE || m.message == WM_LBUTTONUP;
+        if (!client && m.message != WM_NCMOUSEMOVE && m.message != WM_NCLBUTTONUP)
+            return false;
+        POINT p{GET_X_LPARAM(m.lParam), GET_Y_LPARAM(m.lParam)};
+        if (client)
+            ClientToScreen(hwnd, &p);
+        if (m.message == WM_LBUTTONUP || m.message == WM_NCLBUTTONUP) {
+            up = true;
+            return true;
+        }
+        if (part == Part::Thumb) {
+            int pos = PosAtPixelFor(length, across, v, along(p) - grab);
+            if (pos != track) {
+                track = pos;
+                SetPressed(hwnd, bar, part, track);
+                SendMessage(hwnd, msg, MAKEWPARAM(SB_THUMBTRACK, static_cast<WORD>(pos)), 0);
+            }
+        }
+        return true;
+    };
+    RunModalLoop(loop);
+    if (GetCapture() == hwnd)
+        ReleaseCapture();
+    if (!IsWindow(hwnd))
+        return;
+    SetPressed(hwnd, bar, Part::None, 0);
+    if (part == Part::Thumb)
+        SendMessage(hwnd, msg, MAKEWPARAM(SB_THUMBPOSITION, static_cast<WORD>(track)), 0);
+    SendMessage(hwnd, msg, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
+}
+
 } // namespace
+
+void InstallOwnScrollBars()
+{
+    detail::ScrollBarHooks hooks;
+    hooks.draw = DrawOwnBar;
+    hooks.click = ClickOwnBar;
+    detail::SetScrollBarHooks(hooks);
+}
 
 } // namespace ui
 
@@ -354,7 +534,7 @@ int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw)
         return 0;
     if (bar == SB_CTL)
         return static_cast<int>(SendMessage(hwnd, SBM_SETPOS, static_cast<WPARAM>(pos), redraw));
-    return ui::WithOwn(hwnd, bar, [&](ui::Values& v) {
+    return ui::WithOwn(hwnd, bar, [&](ui::Values& v, detail::OwnScrollBar&) {
         int old = v.pos;
         v.pos = pos;
         ui::Clamp(v);
@@ -368,7 +548,7 @@ int GetScrollPos(HWND hwnd, int bar)
         return 0;
     if (bar == SB_CTL)
         return static_cast<int>(SendMessage(hwnd, SBM_GETPOS, 0, 0));
-    return ui::WithOwn(hwnd, bar, [](ui::Values& v) { return v.pos; });
+    return ui::WithOwn(hwnd, bar, [](ui::Values& v, detail::OwnScrollBar&) { return v.pos; });
 }
 
 BOOL SetScrollRange(HWND hwnd, int bar, int minPos, int maxPos, BOOL redraw)
@@ -380,7 +560,7 @@ BOOL SetScrollRange(HWND hwnd, int bar, int minPos, int maxPos, BOOL redraw)
                     static_cast<LPARAM>(maxPos));
         return TRUE;
     }
-    return ui::WithOwn(hwnd, bar, [&](ui::Values& v) {
+    return ui::WithOwn(hwnd, bar, [&](ui::Values& v, detail::OwnScrollBar&) {
         v.min = minPos;
         v.max = maxPos;
         ui::Clamp(v);
@@ -396,7 +576,7 @@ BOOL GetScrollRange(HWND hwnd, int bar, int* minPos, int* maxPos)
         SendMessage(hwnd, SBM_GETRANGE, reinterpret_cast<WPARAM>(minPos), reinterpret_cast<LPARAM>(maxPos));
         return TRUE;
     }
-    return ui::WithOwn(hwnd, bar, [&](ui::Values& v) {
+    return ui::WithOwn(hwnd, bar, [&](ui::Values& v, detail::OwnScrollBar&) {
         *minPos = v.min;
         *maxPos = v.max;
         return TRUE;
@@ -410,7 +590,7 @@ int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, BOOL redraw)
     if (bar == SB_CTL)
         return static_cast<int>(SendMessage(hwnd, SBM_SETSCROLLINFO, static_cast<WPARAM>(redraw),
                                             reinterpret_cast<LPARAM>(info)));
-    return ui::WithOwn(hwnd, bar, [&](ui::Values& v) {
+    return ui::WithOwn(hwnd, bar, [&](ui::Values& v, detail::OwnScrollBar&) {
         if (info->fMask & SIF_RANGE) {
             v.min = info->nMin;
             v.max = info->nMax;
@@ -430,12 +610,42 @@ BOOL GetScrollInfo(HWND hwnd, int bar, SCROLLINFO* info)
         return FALSE;
     if (bar == SB_CTL)
         return static_cast<BOOL>(SendMessage(hwnd, SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(info)));
-    return ui::WithOwn(hwnd, bar, [&](ui::Values& v) {
+    return ui::WithOwn(hwnd, bar, [&](ui::Values& v, detail::OwnScrollBar& own) {
         ui::ScrollState s;
         s.v = v;
+        s.pressed = static_cast<ui::Part>(own.pressed);
+        s.trackPos = own.trackPos;
         ui::GetInfo(s, info);
         return TRUE;
     });
+}
+
+BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show)
+{
+    if (!IsWindow(hwnd))
+        return FALSE;
+    if (bar == SB_CTL)
+        return ShowWindow(hwnd, show ? SW_SHOW : SW_HIDE) || TRUE;
+    DWORD bits = bar == SB_HORZ ? WS_HSCROLL : bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL | WS_VSCROLL;
+    auto style = static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE));
+    DWORD now = show ? style | bits : style & ~bits;
+    if (now == style)
+        return TRUE;
+    RECT before, after;
+    GetClientRect(hwnd, &before);
+    SetWindowLongPtr(hwnd, GWL_STYLE, static_cast<LONG_PTR>(now));
+    GetClientRect(hwnd, &after);
+    // The bars' room changed hands: the window hears of its new client size, and the
+    // picture around it is composed again.
+    detail::WithOwnScrollBar(hwnd, bar == SB_HORZ ? SB_HORZ : SB_VERT, [](detail::OwnScrollBar&) {});
+    if (after.right != before.right || after.bottom != before.bottom) {
+        InvalidateRect(hwnd, nullptr, TRUE);
+        if (HWND parent = GetParent(hwnd))
+            InvalidateRect(parent, nullptr, TRUE);
+        SendMessage(hwnd, WM_SIZE, SIZE_RESTORED,
+                    MAKELPARAM(static_cast<WORD>(after.right), static_cast<WORD>(after.bottom)));
+    }
+    return TRUE;
 }
 
 } // namespace win

@@ -1,6 +1,7 @@
 // The SCROLLBAR control and the scroll-bar calls. SB_CTL speaks to a scroll bar
-// control; SB_HORZ and SB_VERT keep a window's own bar values (the window draws them
-// itself where it shows them).
+// control; SB_HORZ and SB_VERT are a window's own bars: for a child window real bars
+// beside its client (arrows, page areas, a thumb to drag; WM_HSCROLL and WM_VSCROLL
+// to the window), drawn by this library. List boxes and edits draw theirs inside.
 #pragma once
 
 #include "platform/ui/ui_constants.h"
@@ -45,6 +46,10 @@ int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw);
 int GetScrollPos(HWND hwnd, int bar);
 BOOL SetScrollRange(HWND hwnd, int bar, int minPos, int maxPos, BOOL redraw);
 BOOL GetScrollRange(HWND hwnd, int bar, int* minPos, int* maxPos);
+// Shows or hides a window's own bar (SB_HORZ, SB_VERT or SB_BOTH); a child's bars
+// take their room from its client area.
+inline constexpr int SB_BOTH = 3;
+BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show);
 // The new position.
 int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, BOOL redraw);
 BOOL GetScrollInfo(HWND hwnd, int bar, SCROLLINFO* info);

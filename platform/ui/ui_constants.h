@@ -371,6 +371,8 @@ inline constexpr UINT MF_DELETE = 0x0200;
 inline constexpr UINT MF_BYPOSITION = 0x0400;
 inline constexpr UINT MF_SEPARATOR = 0x0800;
 inline constexpr UINT MF_REMOVE = 0x1000;
+// A menu bar item that, with those after it, stands at the bar's right end.
+inline constexpr UINT MF_RIGHTJUSTIFY = 0x4000;
 inline constexpr UINT MF_MOUSESELECT = 0x8000;
 inline constexpr UINT TPM_LEFTALIGN = 0x0000;
 inline constexpr UINT TPM_RIGHTBUTTON = 0x0002;

@@ -1,5 +1,6 @@
 #include "platform/win/nonclient.h"
 
+#include <cctype>
 #include <map>
 #include <mutex>
 
@@ -11,6 +12,7 @@ namespace win::detail {
 namespace {
 
 MenuBarHooks gHooks;
+ScrollBarHooks gBarHooks;
 
 struct Strip {
     Surface pixels;
@@ -164,6 +166,70 @@ bool MenuBarDefaultProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESU
     default:
         return false;
     }
+}
+
+const ScrollBarHooks& BarHooks()
+{
+    return gBarHooks;
+}
+
+void SetScrollBarHooks(const ScrollBarHooks& hooks)
+{
+    gBarHooks = hooks;
+}
+
+void KeepScrollBarsInClient(LPCSTR className)
+{
+    if (!className)
+        return;
+    std::string key;
+    for (const char* p = className; *p; ++p)
+        key += static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+    std::lock_guard g(S().mu);
+    auto it = S().classes.find(key);
+    if (it == S().classes.end())
+        return;
+    auto c = std::make_shared<WindowClass>(*it->second);
+    c->barsInClient = true;
+    it->second = std::move(c);
+}
+
+bool HasFrameScrollBar(HWND hwnd, int bar)
+{
+    std::lock_guard g(S().mu);
+    Window* w = Find(hwnd);
+    return w && FrameBarLocked(*w, bar);
+}
+
+RECT FrameScrollBarOnScreen(HWND hwnd, int bar)
+{
+    std::lock_guard g(S().mu);
+    Window* w = Find(hwnd);
+    if (!w)
+        return RECT{};
+    RECT r = FrameBarRect(*w, bar);
+    POINT o = ClientOriginOnScreen(*w);
+    OffsetRect(&r, o.x, o.y);
+    return r;
+}
+
+bool WithOwnScrollBar(HWND hwnd, int bar, const std::function<void(OwnScrollBar&)>& f)
+{
+    HWND top = nullptr;
+    {
+        std::lock_guard g(S().mu);
+        Window* w = Find(hwnd);
+        if (!w)
+            return false;
+        f(w->bars[bar == 0 ? 0 : 1]);
+        if (FrameBarLocked(*w, bar == 0 ? 0 : 1)) {
+            w->barsDirty = true;
+            top = TopLevelOf(hwnd);
+        }
+    }
+    if (top)
+        S().backend->WindowChanged(top);
+    return true;
 }
 
 } // namespace win::detail

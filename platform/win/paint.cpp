@@ -42,6 +42,28 @@ HDC NewDc(const WindowDcInfo& info)
     return RegisterWindowDc(t);
 }
 
+// A child's own scroll bars beside its client at (ox, oy), and the corner between them.
+void BlitBars(const Window& w, Surface& out, int ox, int oy)
+{
+    const detail::ScrollBarHooks& hooks = detail::BarHooks();
+    bool any = false;
+    for (int bar = 0; bar < 2; ++bar) {
+        RECT r = detail::FrameBarRect(w, bar);
+        if (IsRectEmpty(&r) || !hooks.draw)
+            continue;
+        any = true;
+        OffsetRect(&r, ox, oy);
+        hooks.draw(out, r, bar == 1, w.bars[bar], detail::EnabledChain(w));
+    }
+    if (any && detail::FrameBarLocked(w, 0) && detail::FrameBarLocked(w, 1)) {
+        RECT c = detail::ClientRectOf(w);
+        for (int y = oy + c.bottom; y < oy + c.bottom + detail::kScrollBarSize; ++y)
+            for (int x = ox + c.right; x < ox + c.right + detail::kScrollBarSize; ++x)
+                if (x >= 0 && y >= 0 && x < out.width && y < out.height)
+                    out.Row(y)[x] = 0xC0C0C0;
+    }
+}
+
 void BlitTree(const Window& w, Surface& out, int ox, int oy)
 {
     const Surface& src = w.surface;
@@ -59,13 +81,15 @@ void BlitTree(const Window& w, Surface& out, int ox, int oy)
         if (!c || !(c->style & WS_VISIBLE))
             continue;
         RECT m = detail::NonClientMargins(c->style, c->exStyle, false);
-        BlitTree(*c, out, ox + c->rect.left + m.left, oy + c->rect.top + m.top);
+        int cx = ox + c->rect.left + m.left, cy = oy + c->rect.top + m.top;
+        BlitTree(*c, out, cx, cy);
+        BlitBars(*c, out, cx, cy);
     }
 }
 
 bool TreeDirty(const Window& w)
 {
-    if (w.surface.dirty)
+    if (w.surface.dirty || w.barsDirty)
         return true;
     for (HWND h : w.children)
         if (const Window* c = Find(h); c && (c->style & WS_VISIBLE) && TreeDirty(*c))
@@ -76,6 +100,7 @@ bool TreeDirty(const Window& w)
 void ClearTree(Window& w)
 {
     w.surface.dirty = false;
+    w.barsDirty = false;
     for (HWND h : w.children)
         if (Window* c = Find(h))
             ClearTree(*c);
@@ -94,6 +119,17 @@ void TakeTree(Window& w, DirtyArea& out, int ox, int oy, int outW, int outH)
         }
     }
     w.surface.dirty = false;
+    if (w.barsDirty) {
+        for (int bar = 0; bar < 2; ++bar) {
+            RECT r = detail::FrameBarRect(w, bar);
+            OffsetRect(&r, ox, oy);
+            if (!IsRectEmpty(&r))
+                out.Add(
+                    RECT{r.left, r.top, r.right + detail::kScrollBarSize, r.bottom + detail::kScrollBarSize},
+                    outW, outH);
+        }
+        w.barsDirty = false;
+    }
     for (HWND h : w.children) {
         Window* c = Find(h);
         if (!c)

@@ -233,6 +233,13 @@ RECT NonClientMargins(DWORD style, DWORD exStyle, bool menu)
     return RECT{frame, top, frame, frame};
 }
 
+bool FrameBarLocked(const Window& w, int bar)
+{
+    if (!w.parent || (w.cls && w.cls->barsInClient))
+        return false;
+    return (w.style & (bar == 0 ? WS_HSCROLL : WS_VSCROLL)) != 0;
+}
+
 RECT ClientRectOf(const Window& w)
 {
     if (w.minimized)
@@ -240,7 +247,21 @@ RECT ClientRectOf(const Window& w)
     RECT m = NonClientMargins(w.style, w.exStyle, w.menu != nullptr && !w.parent);
     LONG cw = (w.rect.right - w.rect.left) - m.left - m.right;
     LONG ch = (w.rect.bottom - w.rect.top) - m.top - m.bottom;
+    if (FrameBarLocked(w, 1))
+        cw -= kScrollBarSize;
+    if (FrameBarLocked(w, 0))
+        ch -= kScrollBarSize;
     return RECT{0, 0, cw < 0 ? 0 : cw, ch < 0 ? 0 : ch};
+}
+
+RECT FrameBarRect(const Window& w, int bar)
+{
+    if (!FrameBarLocked(w, bar))
+        return RECT{};
+    RECT c = ClientRectOf(w);
+    if (bar == 1)
+        return RECT{c.right, 0, c.right + kScrollBarSize, c.bottom};
+    return RECT{0, c.bottom, c.right, c.bottom + kScrollBarSize};
 }
 
 POINT ClientOriginOnScreen(const Window& w)

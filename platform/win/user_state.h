@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/win/backend.h"
+#include "platform/win/nonclient.h"
 #include "platform/win/surface.h"
 #include "platform/win/user_constants.h"
 #include "platform/win/user_types.h"
@@ -35,6 +36,7 @@ struct WindowClass {
     HBRUSH brush = nullptr;
     LPCSTR menuName = nullptr;
     ATOM atom = 0;
+    bool barsInClient = false; // draws its own scroll bars in its client area
 };
 
 struct Queue;
@@ -51,6 +53,9 @@ struct Window {
     HWND owner = nullptr;  // owned top-level windows
     UINT_PTR id = 0;       // a child's control id (the hMenu of CreateWindowEx)
     HMENU menu = nullptr;  // a top-level window's menu
+    HICON icons[2] = {};   // WM_SETICON's small and big icon
+    OwnScrollBar bars[2];  // SB_HORZ, SB_VERT
+    bool barsDirty = false;
     HINSTANCE instance = nullptr;
     RECT rect;                  // window rectangle: screen (top-level) or parent client (child)
     RECT normalRect;            // the restored rectangle while minimized or maximized
@@ -150,6 +155,11 @@ HWND NewHandleLocked();
 
 // Sizes of the non-client parts: how far the client lies inside the window rectangle.
 RECT NonClientMargins(DWORD style, DWORD exStyle, bool menu);
+const ScrollBarHooks& BarHooks();
+// Whether the window shows a scroll bar (0 horizontal, 1 vertical) outside its client.
+bool FrameBarLocked(const Window& w, int bar);
+// The bar's rectangle relative to the window's client origin (empty without it).
+RECT FrameBarRect(const Window& w, int bar);
 
 // Wakes the thread that owns the queue (its condition variable and, when it is the
 // backend's thread, the backend).

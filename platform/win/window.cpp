@@ -265,6 +265,12 @@ LRESULT HitTestDefault(HWND hwnd, LPARAM lParam)
     POINT o = detail::ClientOriginOnScreen(*w);
     if (pt.x >= o.x && pt.y >= o.y && pt.x < o.x + c.right && pt.y < o.y + c.bottom)
         return HTCLIENT;
+    for (int bar = 0; bar < 2; ++bar) {
+        RECT b = detail::FrameBarRect(*w, bar);
+        OffsetRect(&b, o.x, o.y);
+        if (PtInRect(&b, pt))
+            return bar == 0 ? HTHSCROLL : HTVSCROLL;
+    }
     RECT r = w->rect;
     if (w->parent) {
         RECT m = detail::NonClientMargins(w->style, w->exStyle, false);
@@ -565,6 +571,14 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     if (LRESULT r = 0; detail::MenuBarDefaultProc(hwnd, msg, wParam, lParam, &r))
         return r;
     switch (msg) {
+    case WM_NCLBUTTONDOWN:
+        if ((static_cast<LRESULT>(wParam) == HTVSCROLL || static_cast<LRESULT>(wParam) == HTHSCROLL) &&
+            detail::BarHooks().click) {
+            detail::BarHooks().click(hwnd, static_cast<LRESULT>(wParam) == HTVSCROLL ? 1 : 0,
+                                     POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            return 0;
+        }
+        return 0;
     case WM_NCCREATE: {
         auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
         if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) {
@@ -577,6 +591,23 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_CLOSE:
         DestroyWindow(hwnd);
         return 0;
+    case WM_SETICON:
+    case WM_GETICON: {
+        HICON old = nullptr;
+        {
+            std::lock_guard g(S().mu);
+            Window* w = Find(hwnd);
+            if (!w)
+                return 0;
+            HICON& slot = w->icons[wParam == ICON_BIG ? 1 : 0];
+            old = slot;
+            if (msg == WM_SETICON)
+                slot = reinterpret_cast<HICON>(lParam);
+        }
+        if (msg == WM_SETICON)
+            NotifyBackend(hwnd);
+        return reinterpret_cast<LRESULT>(old);
+    }
     case WM_SETTEXT: {
         {
             std::lock_guard g(S().mu);

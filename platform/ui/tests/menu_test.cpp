@@ -340,3 +340,36 @@ TEST_F(MenuTest, AcceleratorsTranslateKeysToCommands)
 }
 
 } // namespace
+
+TEST_F(MenuTest, RightJustifiedTitlesStandAtTheBarsRightEnd)
+{
+    const MenuTemplate tmpl{
+        301,
+        {
+            {"E&xit", kExit},
+            {"&Effects", 0, MF_POPUP, {{"&Sounds ON", kSound, MF_CHECKED}}},
+            {"&Rules", kHelp, MF_RIGHTJUSTIFY},
+            {"&Help", kHelp},
+        },
+    };
+    HMENU bar = LoadMenuIndirect(&tmpl);
+    SetMenu(owner, bar);
+    RECT strip = detail::MenuBarRectOnScreen(owner);
+    auto rects = ui::MenuBarItemRects(owner);
+    ASSERT_EQ(rects.size(), 4u);
+    EXPECT_EQ(rects[0].left, 0);
+    EXPECT_EQ(rects[1].left, rects[0].right);
+    // "&Rules" and the title after it end at the right end, side by side.
+    EXPECT_EQ(rects[3].right, strip.right - strip.left);
+    EXPECT_EQ(rects[2].right, rects[3].left);
+    EXPECT_GT(rects[2].left, rects[1].right + 100);
+    EXPECT_TRUE(ui::MenuItems(bar)[2].state & MF_RIGHTJUSTIFY);
+    // A click on the right-justified title gives its command.
+    headless::MouseMove(strip.left + rects[2].left + 4, strip.top + 8);
+    headless::MouseDown();
+    headless::MouseUp();
+    Pump();
+    EXPECT_EQ(Count(kHelp, 0), 1);
+    SetMenu(owner, nullptr);
+    DestroyMenu(bar);
+}

@@ -232,3 +232,15 @@ TEST_F(WindowTest, FindWindowTakesTheDialogClassAtom)
     DestroyWindow(dialog);
     EXPECT_EQ(FindWindow(MAKEINTRESOURCE(32770), "Ostrel"), nullptr);
 }
+
+TEST_F(WindowTest, IconsAreKeptPerSizeAndTheOldOneComesBack)
+{
+    HWND top = MakeTop();
+    auto big = reinterpret_cast<HICON>(uintptr_t{0x51}), small = reinterpret_cast<HICON>(uintptr_t{0x52});
+    EXPECT_EQ(SendMessage(top, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big)), 0);
+    EXPECT_EQ(SendMessage(top, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small)), 0);
+    EXPECT_EQ(SendMessage(top, WM_GETICON, ICON_BIG, 0), reinterpret_cast<LRESULT>(big));
+    EXPECT_EQ(SendMessage(top, WM_SETICON, ICON_SMALL, 0), reinterpret_cast<LRESULT>(small));
+    EXPECT_EQ(SendMessage(top, WM_GETICON, ICON_SMALL, 0), 0);
+    DestroyWindow(top);
+}
