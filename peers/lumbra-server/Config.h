@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "peers/lumbra-server/Script.h"
+
 namespace lumbra::peer {
 
 struct ModuleEntry {
@@ -20,6 +22,7 @@ struct Config {
     std::vector<ModuleEntry> modules{{"MAIN", "Lumbra Rududa", "1.12", "1.12", {}}};
     std::string licence = "Play for your own enjoyment. Bets are settled on your account balance.";
     double openingBalance = 0.0;
+    std::vector<Rule> rules;
 };
 
 // Adds every module with a mod.inf in dir/*/ at its version (current and required).

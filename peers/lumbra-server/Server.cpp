@@ -7,10 +7,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <deque>
 #include <vector>
 
+#include "lumbra/framework/TagList.h"
 #include "lumbra/mainclient/wire/PacketAssembler.h"
 #include "peers/lumbra-server/Session.h"
 
@@ -18,12 +22,43 @@ namespace lumbra::peer {
 
 using mainclient::PacketAssembler;
 
+namespace {
+
+uint64_t NowMs()
+{
+    using namespace std::chrono;
+    return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+// The packet's bytes: its text framed, under a scripted header when there is one.
+std::string Bytes(const Outgoing& o)
+{
+    std::string framed = mainclient::FramePacket(o.text);
+    if (framed.empty()) {
+        std::fprintf(stderr, "lumbra-server: an answer too long for a packet dropped\n");
+        return framed;
+    }
+    if (!o.header.empty())
+        framed.replace(0, mainclient::kHeaderSize, o.header);
+    return framed;
+}
+
+} // namespace
+
 struct Server::Connection {
+    struct Timed {
+        uint64_t due;
+        std::string bytes;
+        bool close;
+    };
     int fd = -1;
     PacketAssembler in;
     std::string out;
+    // Packets in their order; a delayed one holds back those behind it.
+    std::deque<Timed> queue;
     std::unique_ptr<Session> session;
     bool closing = false;
+    uint64_t nextPush = 0;
 };
 
 Server::Server(Store& store, const Config& config) : store_(store), config_(config) {}
@@ -66,12 +101,13 @@ void Server::Accept()
     auto c = std::make_unique<Connection>();
     c->fd = fd;
     Connection* raw = c.get();
-    c->session = std::make_unique<Session>(store_, config_, [raw](std::string_view text) {
-        const std::string packet = mainclient::FramePacket(text);
-        if (packet.empty())
-            std::fprintf(stderr, "lumbra-server: an answer too long for a packet dropped\n");
-        raw->out += packet;
+    c->session = std::make_unique<Session>(store_, config_, [raw](Outgoing o) {
+        const uint64_t due = NowMs() + o.delayMs;
+        raw->queue.push_back({due, o.close ? std::string() : Bytes(o), o.close});
     });
+    for (const Rule& r : config_.rules)
+        if (r.command.empty())
+            c->nextPush = NowMs() + r.number;
     c->session->log = [](const std::string& command) {
         std::fprintf(stderr, "lumbra-server: %s\n", command.c_str());
     };
@@ -116,13 +152,46 @@ bool Server::Write(Connection& c)
     return true;
 }
 
+// Moves what is due to the output; the pushes of "every" rules join the queue.
+void Server::Due(Connection& c)
+{
+    const uint64_t now = NowMs();
+    for (const Rule& r : config_.rules) {
+        if (!r.command.empty() || c.nextPush == 0 || now < c.nextPush)
+            continue;
+        Outgoing push;
+        TagList t;
+        t.Add("command", "ASYNCMSG");
+        t.Add("message", r.text.c_str());
+        push.text = t.ToText().value_or("");
+        c.queue.push_back({now, Bytes(push), false});
+        c.nextPush = now + r.number;
+    }
+    while (!c.queue.empty() && c.queue.front().due <= now && !c.closing) {
+        c.closing = c.queue.front().close;
+        c.out += c.queue.front().bytes;
+        c.queue.pop_front();
+    }
+}
+
 void Server::Run(volatile int* stop)
 {
     while (!*stop) {
         std::vector<pollfd> fds{{listenFd_, POLLIN, 0}};
-        for (auto& [fd, c] : connections_)
+        int wait = 200;
+        for (auto& [fd, c] : connections_) {
+            Due(*c);
             fds.push_back({fd, static_cast<short>(POLLIN | (c->out.empty() ? 0 : POLLOUT)), 0});
-        if (::poll(fds.data(), fds.size(), 200) < 0 && errno != EINTR)
+            const uint64_t now = NowMs();
+            auto until = [&](uint64_t due) {
+                return static_cast<int>(due > now ? std::min<uint64_t>(due - now, 200) : 0);
+            };
+            if (!c->queue.empty())
+                wait = std::min(wait, until(c->queue.front().due));
+            if (c->nextPush != 0)
+                wait = std::min(wait, until(c->nextPush));
+        }
+        if (::poll(fds.data(), fds.size(), wait) < 0 && errno != EINTR)
             return;
         if (fds[0].revents & POLLIN)
             Accept();
@@ -134,7 +203,8 @@ void Server::Run(volatile int* stop)
             bool keep = true;
             if (fds[i].revents & (POLLIN | POLLHUP | POLLERR))
                 keep = Read(c);
-            keep = Write(c) && keep;
+            Due(c);
+            keep = Write(c) && keep && !(c.closing && c.out.empty());
             if (!keep) {
                 ::close(c.fd);
                 connections_.erase(it);

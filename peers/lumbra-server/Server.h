@@ -33,6 +33,7 @@ private:
     // False when the connection is to be closed.
     bool Read(Connection& c);
     bool Write(Connection& c);
+    void Due(Connection& c);
 
     Store& store_;
     const Config& config_;

@@ -10,15 +10,15 @@ namespace lumbra::peer {
 
 namespace {
 
-// The channel's transport: each packet's text goes to the connection.
+// The channel's transport: the answer's text is kept for the script to shape.
 class AnswerLink : public Link {
 public:
-    explicit AnswerLink(std::function<void(std::string_view)> s) : send(std::move(s)) { state = 1; }
+    explicit AnswerLink(std::string& out) : composed(out) { state = 1; }
     int Send(const char* data, std::size_t length) override
     {
         if (length < 1)
             return 0;
-        send(std::string_view(data, length - 1)); // without its NUL
+        composed.assign(data, length - 1); // without its NUL
         return 1;
     }
     int NotifyExit() override { return 1; }
@@ -27,8 +27,40 @@ public:
     void Ignore(int) override {}
 
 private:
-    std::function<void(std::string_view)> send;
+    std::string& composed;
 };
+
+std::string TextOf(const TagList& list)
+{
+    return list.ToText().value_or("");
+}
+
+// The answer with the script's changes to its tags.
+std::string Reshape(const std::string& text, const Rule& r)
+{
+    TagList in;
+    in.FromText(text.c_str());
+    TagList out;
+    bool errorSet = false;
+    for (const TagCell* c = in.Head(); c; c = c->Next()) {
+        const std::string tag = c->Tag() ? c->Tag() : "";
+        std::string value = c->Value() ? c->Value() : "";
+        if (r.action == Rule::Omit && tag == r.text)
+            continue;
+        if (r.action == Rule::Command && tag == "command")
+            value = r.text;
+        if (r.action == Rule::Fail && tag == "answer")
+            value = "failed";
+        if (r.action == Rule::Fail && tag == "ERRORMSG") {
+            value = r.text;
+            errorSet = true;
+        }
+        out.Add(tag.c_str(), value.c_str());
+    }
+    if (r.action == Rule::Fail && !errorSet)
+        out.Add("ERRORMSG", r.text.c_str());
+    return TextOf(out);
+}
 
 std::string Lower(std::string s)
 {
@@ -46,10 +78,10 @@ std::string Amount(double v)
 
 } // namespace
 
-Session::Session(Store& s, const Config& c, std::function<void(std::string_view text)> send)
-    : store(s), config(c), pinState(0x2545F491u)
+Session::Session(Store& s, const Config& c, std::function<void(Outgoing)> sendFn)
+    : store(s), config(c), send(std::move(sendFn)), pinState(0x2545F491u)
 {
-    channel.SetLink(std::make_unique<AnswerLink>(std::move(send)));
+    channel.SetLink(std::make_unique<AnswerLink>(composed));
 }
 
 void Session::OnPacket(std::string_view text)
@@ -62,6 +94,7 @@ void Session::OnPacket(std::string_view text)
     const std::string command = cell && cell->Value() ? cell->Value() : "";
     if (log)
         log(command.empty() ? "(no command)" : command);
+    current = Lower(command);
     Dispatch(command);
     channel.ReleasePacket();
 }
@@ -80,7 +113,45 @@ void Session::Answer(const char* command, bool ok, const char* error)
 
 void Session::Finish()
 {
+    composed.clear();
     channel.Send();
+    Outgoing answer;
+    answer.text = composed;
+    for (const Rule& r : config.rules) {
+        if (r.command.empty() || (r.command != "*" && r.command != current))
+            continue;
+        switch (r.action) {
+        case Rule::AsyncMsg: {
+            TagList push;
+            push.Add("command", "ASYNCMSG");
+            push.Add("message", r.text.c_str());
+            Outgoing o;
+            o.text = TextOf(push);
+            send(std::move(o));
+            break;
+        }
+        case Rule::Fail:
+        case Rule::Command:
+        case Rule::Omit:
+            answer.text = Reshape(answer.text, r);
+            break;
+        case Rule::Raw:
+            answer.text = r.text;
+            break;
+        case Rule::Header:
+            answer.header = r.text;
+            break;
+        case Rule::Delay:
+            answer.delayMs = r.number;
+            break;
+        case Rule::Close:
+            answer.close = true;
+            break;
+        }
+    }
+    if (answer.close)
+        answer.text.clear();
+    send(std::move(answer));
 }
 
 bool Session::TagText(const char* tag, std::size_t max, std::string& out, std::string& error)

@@ -16,10 +16,18 @@
 
 namespace lumbra::peer {
 
+// A packet to go out, as the script shapes it.
+struct Outgoing {
+    std::string text;
+    std::string header; // a scripted header (25 bytes) in place of the packet's own
+    uint64_t delayMs = 0;
+    bool close = false; // the connection closes here instead
+};
+
 class Session {
 public:
-    // `send` takes each answer's text (framing is the caller's).
-    Session(Store& store, const Config& config, std::function<void(std::string_view text)> send);
+    // `send` takes each packet that goes out (framing is the caller's).
+    Session(Store& store, const Config& config, std::function<void(Outgoing)> send);
 
     // One request's text. The command word goes to `log`.
     void OnPacket(std::string_view text);
@@ -44,7 +52,10 @@ private:
 
     Store& store;
     const Config& config;
+    std::function<void(Outgoing)> send;
     MessageChannel channel;
+    std::string composed; // the answer's text as the channel sent it
+    std::string current;  // the request's command word, lower case
     std::optional<int64_t> account;
     std::string runningModule;
     uint32_t pinState;

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 
 #include "peers/lumbra-server/Server.h"
@@ -21,7 +23,7 @@ extern "C" void OnSignal(int)
 }
 
 constexpr const char* kHelp = R"(usage:
-  lumbra-server --db FILE [--port N] [--modules DIR]
+  lumbra-server --db FILE [--port N] [--modules DIR] [--script FILE]
   lumbra-server add-user --db FILE --login NAME --password PW [--balance AMOUNT] [user fields]
   lumbra-server balance --db FILE --login NAME
 
@@ -34,6 +36,10 @@ server options:
   --port N         listening port, 0 to 65535 (default 7710)
   --modules DIR    lists each module with a mod.inf in DIR/*/ at its version
                    ("MAIN" 1.12 comes first)
+  --script FILE    rules "<command> <action> [text]" ("*" for every request):
+                   asyncmsg TEXT, fail TEXT, command WORD, omit TAG, raw BODY,
+                   header TEXT (25 bytes), delay MS, close; and
+                   "every MS asyncmsg TEXT"; escapes \r \n \t \\ \xNN
 
 subcommands:
   add-user         makes an account; user fields: --name --address1 --address2
@@ -141,7 +147,7 @@ int main(int argc, char** argv)
     if (!sub.empty())
         return Usage("unknown subcommand " + sub);
     for (const auto& [k, v] : f)
-        if (k != "db" && k != "port" && k != "modules")
+        if (k != "db" && k != "port" && k != "modules" && k != "script")
             return Usage("unknown option --" + k);
     if (!f.count("db"))
         return Usage("needs --db");
@@ -157,6 +163,22 @@ int main(int argc, char** argv)
     if (f.count("modules") && !AddInstalledModules(config, f["modules"], error)) {
         std::fprintf(stderr, "lumbra-server: %s\n", error.c_str());
         return 1;
+    }
+    if (f.count("script")) {
+        std::ifstream in(f["script"], std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "lumbra-server: cannot read the script %s\n", f["script"].c_str());
+            return 2;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        ScriptError bad;
+        auto rules = ParseScript(text.str(), bad);
+        if (!rules) {
+            std::fprintf(stderr, "lumbra-server: script line %d: %s\n", bad.line, bad.what.c_str());
+            return 2;
+        }
+        config.rules = std::move(*rules);
     }
     auto store = OpenStore(f);
     if (!store)

@@ -75,8 +75,12 @@ protected:
         win::WSADATA data;
         win::WSAStartup(win::MAKEWORD(1, 1), &data);
 
+        // The licence request brings a message from the server along.
+        std::ofstream(dir + "/script") << "GETLICENSE asyncmsg The tables close at midnight\n";
         peer = std::make_unique<peertest::ServerProcess>(
-            std::vector<std::string>{LUMBRA_SERVER, "--db", dir + "/casino.db", "--port", "0"}, 1);
+            std::vector<std::string>{LUMBRA_SERVER, "--db", dir + "/casino.db", "--port", "0", "--script",
+                                     dir + "/script"},
+            1);
         const int peerPort = peer->ports["lumbra-server"];
         ASSERT_GT(peerPort, 0);
         relayPort = FreePort();
@@ -187,6 +191,14 @@ TEST_F(OnlineRoadTest, ARelayAlreadyRunningIsNeitherStartedNorClosed)
     EXPECT_EQ(RelayPids(), std::vector<win::DWORD>{own.pid});
     side.StopRelay();
     EXPECT_EQ(desktop.WaitExit(own, 300), -1); // still running
+}
+
+TEST_F(OnlineRoadTest, APushedAsyncMessageShowsItsBoxAndLeavesNothingOnTheChannel)
+{
+    ASSERT_TRUE(Connect());
+    EXPECT_EQ(Ask("GETLICENSE"), "ok");
+    EXPECT_EQ(boxes, std::vector<std::string>{"Message from server|The tables close at midnight"});
+    EXPECT_EQ(side.ServerChannel().IsHolding(), 0);
 }
 
 TEST_F(OnlineRoadTest, AKilledRelayOrPeerLosesTheCasinoServer)

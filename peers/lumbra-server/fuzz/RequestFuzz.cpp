@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     if (size == 0)
         return 0;
     int answers = 0;
-    Session session(*world.store, world.config, [&](std::string_view) { ++answers; });
+    Session session(*world.store, world.config, [&](Outgoing) { ++answers; });
     // The first byte's low bit: log in first (an earlier input may have changed the
     // password; then the session stays logged out).
     if (data[0] & 1) {

@@ -136,6 +136,88 @@ TEST_F(PeerTest, ABadHeaderClosesOnlyItsConnection)
     EXPECT_EQ(good.AskPlain("command=ping"), "command=ping&answer=ok");
 }
 
+// A server of its own under a script.
+struct ScriptedServer {
+    fs::path dir;
+    std::unique_ptr<peertest::ServerProcess> server;
+    int port = 0;
+    explicit ScriptedServer(const std::string& script)
+    {
+        dir = fs::temp_directory_path() / ("lumbra-script-" + std::to_string(std::random_device{}()));
+        fs::create_directories(dir);
+        std::ofstream(dir / "script") << script;
+        server = std::make_unique<peertest::ServerProcess>(
+            std::vector<std::string>{LUMBRA_SERVER, "--db", (dir / "c.db").string(), "--port", "0",
+                                     "--script", (dir / "script").string()},
+            1);
+        port = server->ports["lumbra-server"];
+    }
+    ~ScriptedServer()
+    {
+        server.reset();
+        fs::remove_all(dir);
+    }
+};
+
+TEST(PeerScriptTest, EachActionShapesItsAnswer)
+{
+    ScriptedServer s("# one rule a line\n"
+                     "ping asyncmsg Tables close at midnight\n"
+                     "GETLICENSE fail Licence\\x20server down\n"
+                     "listmodules command LISTMODULES\n"
+                     "listmodules omit fullname\n"
+                     "frob raw command=frob&answer=ok&extra=1\n"
+                     "newuser delay 200\n"
+                     "bye close\n"
+                     "hdr header VOKA      16385 VOKN/1.0\\n\n");
+    ASSERT_GT(s.port, 0);
+    lumbratest::VokaClient c(s.port);
+    EXPECT_EQ(c.AskPlain("command=ping"), "command=ASYNCMSG&message=Tables close at midnight");
+    EXPECT_EQ(c.Read(), "command=ping&answer=ok");
+    EXPECT_EQ(c.AskPlain("command=GETLICENSE").rfind("command=GETLICENSE&answer=failed&LICENSE=", 0), 0u);
+    EXPECT_EQ(c.AskPlain("command=listmodules"),
+              "command=LISTMODULES&answer=ok&module=MAIN&currentversion=1.12&requiredversion=1.12");
+    EXPECT_EQ(c.AskPlain("command=frob"), "command=frob&answer=ok&extra=1");
+    // The delayed answer still comes before the next one.
+    ASSERT_TRUE(c.Send("command=newuser"));
+    EXPECT_EQ(c.AskPlain("command=ping").rfind("command=NEWUSER&answer=failed", 0), 0u);
+    EXPECT_EQ(c.Read(), "command=ASYNCMSG&message=Tables+close+at+midnight");
+    EXPECT_EQ(c.Read(), "command=ping&answer=ok");
+    EXPECT_EQ(c.Ask("command=hdr"), "<bad header>");
+    lumbratest::VokaClient d(s.port);
+    EXPECT_EQ(d.Ask("command=bye"), "<closed>");
+}
+
+TEST(PeerScriptTest, EveryPushesOnEachConnectionAndBadLinesAreRefused)
+{
+    ScriptedServer s("every 50 asyncmsg Tick\n");
+    lumbratest::VokaClient c(s.port);
+    EXPECT_EQ(c.Read(), "command=ASYNCMSG&message=Tick");
+    EXPECT_EQ(c.Read(), "command=ASYNCMSG&message=Tick");
+
+    const std::pair<const char*, const char*> bad[] = {
+        {"ping frobnicate x\n", "line 1: unknown action"},
+        {"# fine\nping delay soon\n", "line 2: delay needs milliseconds"},
+        {"ping header short\n", "line 1: header needs exactly 25 bytes"},
+        {"ping close now\n", "line 1: close takes no text"},
+        {"every 0 asyncmsg x\n", "line 1: every needs a period"},
+        {"ping fail bad\\q\n", "line 1: bad escape"},
+    };
+    for (const auto& [script, why] : bad) {
+        const fs::path file =
+            fs::temp_directory_path() / ("lumbra-bad-" + std::to_string(std::random_device{}()));
+        std::ofstream(file) << script;
+        std::string out;
+        EXPECT_EQ(peertest::RunToEnd(
+                      {LUMBRA_SERVER, "--db", (file.string() + ".db"), "--script", file.string()}, &out),
+                  2)
+            << script;
+        EXPECT_NE(out.find(why), std::string::npos) << out;
+        fs::remove(file);
+        fs::remove(file.string() + ".db");
+    }
+}
+
 TEST(PeerProgramTest, HelpAndBadArguments)
 {
     std::string out;
