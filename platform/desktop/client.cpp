@@ -34,14 +34,12 @@
 #include "platform/win/paint.h"
 #include "platform/win/synthetic_input.h"
 #include "platform/win/user.h"
-#include "platform/win/user_state.h"
 
 namespace win {
 namespace {
 
 using namespace desk;
-using detail::S;
-using detail::SentMessage;
+using detail::ForeignCall;
 
 using SteadyClock = std::chrono::steady_clock;
 
@@ -98,12 +96,7 @@ HWND AsHwnd(uint64_t v)
 // are the receiver's own copy.
 LRESULT RunSent(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const std::string& bytes, Sender from)
 {
-    WNDPROC proc = nullptr;
-    {
-        std::lock_guard g(S().mu);
-        if (detail::Window* w = detail::Find(hwnd))
-            proc = w->proc;
-    }
+    auto proc = reinterpret_cast<WNDPROC>(GetWindowLongPtr(hwnd, GWLP_WNDPROC));
     if (!proc)
         return 0;
     tSenders.push_back(from);
@@ -149,7 +142,7 @@ public:
     bool Start()
     {
         Frame h = Make(Kind::Hello);
-        h.f[hello::Pid].n = S().processPart;
+        h.f[hello::Pid].n = detail::ProcessPart();
         h.f[hello::Role].n = static_cast<uint32_t>(Role::Program);
         Frame w;
         if (!conn_->Send(h) || !conn_->Read(w, kAnswerTimeoutMs) || w.kind != Kind::Welcome)
@@ -160,7 +153,7 @@ public:
         // Other programs call this one straight through its own socket; without it they
         // go through the service as before.
         std::string error;
-        listenPath_ = DirectPath(path_, S().processPart);
+        listenPath_ = DirectPath(path_, detail::ProcessPart());
         listen_ = DirectCalls() ? ListenSocket(listenPath_, &error) : -1;
         if (listen_ >= 0) {
             ::fcntl(listen_, F_SETFL, ::fcntl(listen_, F_GETFL) | O_NONBLOCK);
@@ -251,11 +244,7 @@ public:
             if (link && registryAhead_.exchange(false))
                 Ask(Ask::Foreground);
         }
-        const auto& me = detail::CurrentQueue();
-        auto sm = std::make_shared<SentMessage>();
-        sm->hwnd = hwnd;
-        sm->msg = msg;
-        sm->sender = me;
+        auto fc = std::make_shared<ForeignCall>(hwnd, msg);
         uint32_t id = NewId();
         bool awaited = !(link && op == Op::Post); // a post goes without an answer
         {
@@ -263,7 +252,7 @@ public:
             if (dead_)
                 return 0;
             if (awaited)
-                calls_[id] = PendingCall{sm, link.get()};
+                calls_[id] = PendingCall{fc, link.get()};
         }
         Frame c = Make(Kind::Call);
         c.f[call::Id].n = id;
@@ -277,52 +266,23 @@ public:
         bool sent = link ? link->conn.Send(c) : Send(c);
         if (!awaited)
             return sent ? 1 : 0;
-        if (sent) {
-            detail::PresentBeforeBlocking();
-            auto deadline = SteadyClock::now() + std::chrono::milliseconds(timeoutMs);
-            // The answer usually comes within tens of microseconds: look for it (on a
-            // direct link, read it ourselves) before sleeping, and again after each
-            // message sent to us meanwhile.
-            auto spinFrom = [&] {
-                return std::min(deadline, SteadyClock::now() + std::chrono::microseconds(kSpinUs));
-            };
-            auto spinUntil = spinFrom();
-            std::unique_lock lk(me->mu);
-            while (!sm->done) {
-                if (!me->sent.empty()) {
-                    lk.unlock();
-                    detail::ReceiveSentMessages(*me);
-                    spinUntil = spinFrom();
-                    lk.lock();
-                    continue;
-                }
-                if (SteadyClock::now() < spinUntil) {
-                    lk.unlock();
-                    if (!link || !ReadLinkNow(link))
-                        std::this_thread::yield();
-                    lk.lock();
-                    continue;
-                }
-                if (me->cv.wait_until(lk, deadline) == std::cv_status::timeout && !sm->done &&
-                    me->sent.empty())
-                    break;
-            }
-        }
+        if (sent)
+            fc->Wait(SteadyClock::now() + std::chrono::milliseconds(timeoutMs),
+                     std::chrono::microseconds(kSpinUs), [&] { return link && ReadLinkNow(link); });
         {
             std::lock_guard g(mu_);
             calls_.erase(id);
         }
-        std::lock_guard g(me->mu);
-        if (!sm->done)
-            return 0;
+        bool handled = false;
+        LRESULT r = fc->Result(&handled);
         if (delivered)
-            *delivered = sm->wParam == 0; // wParam holds the status here
-        return sm->result;
+            *delivered = handled;
+        return r;
     }
 
 private:
     struct PendingCall {
-        std::shared_ptr<SentMessage> sm;
+        std::shared_ptr<ForeignCall> call;
         const Link* link; // null: through the service
     };
     struct Waiter {
@@ -416,7 +376,7 @@ private:
         for (auto& l : links)
             l->conn.Shutdown();
         for (auto& [id, pc] : calls)
-            Complete(*pc.sm, Status::Gone, 0);
+            pc.call->Finish(false, 0);
     }
 
     // read false: only what the handshake's read left in the buffer.
@@ -493,7 +453,7 @@ private:
         }
         auto link = std::make_shared<Link>(fd, pid, true);
         Frame h = Make(Kind::Hello);
-        h.f[hello::Pid].n = S().processPart;
+        h.f[hello::Pid].n = detail::ProcessPart();
         h.f[hello::Role].n = static_cast<uint32_t>(Role::Program);
         if (!link->conn.Send(h))
             return nullptr;
@@ -522,7 +482,7 @@ private:
             return;
         uint32_t uid = 0, pid = 0;
         // Only this user's other programs; who they are comes from the socket.
-        if (!PeerCredentials(fd, &uid, &pid) || uid != CurrentUid() || pid == S().processPart) {
+        if (!PeerCredentials(fd, &uid, &pid) || uid != CurrentUid() || pid == detail::ProcessPart()) {
             ::close(fd);
             return;
         }
@@ -584,7 +544,7 @@ private:
     // has gone.
     void DropLink(const std::shared_ptr<Link>& link)
     {
-        std::vector<std::shared_ptr<SentMessage>> ended;
+        std::vector<std::shared_ptr<ForeignCall>> ended;
         {
             std::lock_guard g(mu_);
             std::erase(links_, link);
@@ -592,7 +552,7 @@ private:
                 linkOf_.erase(it);
             for (auto it = calls_.begin(); it != calls_.end();) {
                 if (it->second.link == link.get()) {
-                    ended.push_back(it->second.sm);
+                    ended.push_back(it->second.call);
                     it = calls_.erase(it);
                 } else {
                     ++it;
@@ -600,8 +560,8 @@ private:
             }
         }
         link->conn.Shutdown();
-        for (auto& sm : ended)
-            Complete(*sm, Status::Gone, 0);
+        for (auto& call : ended)
+            call->Finish(false, 0);
     }
 
     void OnDirectCall(const std::shared_ptr<Link>& link, const Frame& f)
@@ -611,7 +571,7 @@ private:
         UINT msg = f.U32(call::Msg);
         auto wParam = static_cast<WPARAM>(f.U64(call::WParam));
         auto lParam = static_cast<LPARAM>(f.I64(call::LParam));
-        bool ours = HandleProcess(hwnd) == S().processPart;
+        bool ours = HandleProcess(hwnd) == detail::ProcessPart();
         if (static_cast<Op>(f.U32(call::Op)) == Op::Post) {
             if (ours)
                 PostMessage(hwnd, msg, wParam, lParam);
@@ -649,32 +609,20 @@ private:
         it->second->cv.notify_all();
     }
 
-    static void Complete(SentMessage& sm, Status status, LRESULT value)
-    {
-        std::shared_ptr<detail::Queue> q = sm.sender;
-        {
-            std::lock_guard g(q->mu);
-            sm.wParam = static_cast<WPARAM>(status);
-            sm.result = status == Status::Ok ? value : 0;
-            sm.done = true;
-        }
-        q->cv.notify_all();
-    }
-
     // link: the direct link the result came over (null: the service); only the one the
     // call went out on may answer it.
     void OnResult(const Frame& f, const Link* link)
     {
-        std::shared_ptr<SentMessage> sm;
+        std::shared_ptr<ForeignCall> call;
         {
             std::lock_guard g(mu_);
             auto it = calls_.find(f.U32(result::Id));
             if (it == calls_.end() || it->second.link != link)
                 return;
-            sm = it->second.sm;
+            call = it->second.call;
         }
-        uint32_t status = f.U32(result::Status);
-        Complete(*sm, status == 0 ? Status::Ok : Status::Gone, static_cast<LRESULT>(f.I64(result::Value)));
+        bool ok = f.U32(result::Status) == static_cast<uint32_t>(Status::Ok);
+        call->Finish(ok, static_cast<LRESULT>(f.I64(result::Value)));
     }
 
     void Reply(uint32_t id, LRESULT result, std::string data = {})
@@ -698,29 +646,11 @@ private:
     void RunOnWindowThread(HWND hwnd, std::function<LRESULT(std::string&)> fn,
                            std::function<void(LRESULT, std::string)> reply)
     {
-        std::shared_ptr<detail::Queue> q;
-        {
-            std::lock_guard g(S().mu);
-            if (detail::Window* w = detail::Find(hwnd))
-                q = w->queue;
-        }
         auto data = std::make_shared<std::string>();
-        auto sm = std::make_shared<SentMessage>();
-        sm->hwnd = hwnd;
-        sm->task = [fn = std::move(fn), data] { return fn(*data); };
-        sm->reply = [reply, data](LRESULT r) { reply(r, std::move(*data)); };
-        if (q) {
-            std::lock_guard g(q->mu);
-            if (q->alive)
-                q->sent.push_back(sm);
-            else
-                q.reset();
-        }
-        if (!q) {
+        if (!detail::RunOnWindowThread(
+                hwnd, [fn = std::move(fn), data] { return fn(*data); },
+                [reply, data](LRESULT r) { reply(r, std::move(*data)); }))
             reply(0, {});
-            return;
-        }
-        detail::WakeQueue(*q);
     }
 
     void OnDeliver(const Frame& f)
@@ -752,12 +682,7 @@ private:
             return;
         case Op::Activate:
             OnWindowThread(id, hwnd, [=](std::string&) -> LRESULT {
-                HWND top;
-                {
-                    std::lock_guard g(S().mu);
-                    top = detail::TopLevelOf(hwnd);
-                }
-                synthetic::Activate(top);
+                synthetic::Activate(detail::TopLevelWindowOf(hwnd));
                 return 1;
             });
             return;
@@ -808,11 +733,7 @@ private:
             OnWindowThread(id, hwnd, [=](std::string&) -> LRESULT {
                 // Keys go where the keyboard is: the window is activated first, as a
                 // user would click it.
-                HWND top;
-                {
-                    std::lock_guard g(S().mu);
-                    top = detail::TopLevelOf(hwnd);
-                }
+                HWND top = detail::TopLevelWindowOf(hwnd);
                 if (GetActiveWindow() != top)
                     synthetic::Activate(top);
                 if (type) {
@@ -860,39 +781,19 @@ private:
     static std::string Describe(HWND top)
     {
         std::vector<ControlEntry> out;
-        std::lock_guard g(S().mu);
-        detail::Window* t = detail::Find(top);
-        if (!t)
-            return EncodeTree(out);
-        POINT origin = detail::ClientOriginOnScreen(*t);
-        std::vector<HWND> order{top};
-        for (size_t i = 0; i < order.size(); ++i) {
-            detail::Window* w = detail::Find(order[i]);
-            if (!w)
-                continue;
+        for (const detail::TreeEntry& t : detail::WindowTree(top)) {
             ControlEntry e;
-            e.hwnd = reinterpret_cast<uintptr_t>(w->hwnd);
-            e.parent = reinterpret_cast<uintptr_t>(w->parent);
-            e.id = static_cast<uint32_t>(w->id);
-            e.flags = (detail::VisibleChain(*w) ? kVisible : 0) | (detail::EnabledChain(*w) ? kEnabled : 0);
-            if (i == 0) {
-                e.left = w->rect.left;
-                e.top = w->rect.top;
-                e.right = w->rect.right;
-                e.bottom = w->rect.bottom;
-            } else {
-                POINT o = detail::ClientOriginOnScreen(*w);
-                RECT m = detail::NonClientMargins(w->style, w->exStyle, false);
-                e.left = o.x - m.left - origin.x;
-                e.top = o.y - m.top - origin.y;
-                e.right = e.left + (w->rect.right - w->rect.left);
-                e.bottom = e.top + (w->rect.bottom - w->rect.top);
-            }
-            e.cls = w->cls->name;
-            e.text = w->text;
+            e.hwnd = reinterpret_cast<uintptr_t>(t.hwnd);
+            e.parent = reinterpret_cast<uintptr_t>(t.parent);
+            e.id = static_cast<uint32_t>(t.id);
+            e.flags = (t.visible ? kVisible : 0) | (t.enabled ? kEnabled : 0);
+            e.left = t.rect.left;
+            e.top = t.rect.top;
+            e.right = t.rect.right;
+            e.bottom = t.rect.bottom;
+            e.cls = t.cls;
+            e.text = t.text;
             out.push_back(std::move(e));
-            for (auto it = w->children.rbegin(); it != w->children.rend(); ++it)
-                order.push_back(*it);
         }
         return EncodeTree(out);
     }
@@ -902,47 +803,7 @@ private:
         if (static_cast<Note>(f.U32(notice::What)) != Note::Deactivate)
             return;
         // Another process took activation: ours ends on the thread of our active window.
-        DWORD other = static_cast<DWORD>(f.U64(notice::A));
-        HWND active;
-        {
-            std::lock_guard g(S().mu);
-            active = S().appActive ? S().active : nullptr;
-            if (!active)
-                for (HWND h : S().topLevels) {
-                    active = h;
-                    break;
-                }
-        }
-        if (!active)
-            return;
-        auto sm = std::make_shared<SentMessage>();
-        std::shared_ptr<detail::Queue> q;
-        {
-            std::lock_guard g(S().mu);
-            if (detail::Window* w = detail::Find(active))
-                q = w->queue;
-        }
-        if (!q)
-            return;
-        sm->hwnd = active;
-        sm->task = [other] {
-            bool was;
-            {
-                std::lock_guard g(S().mu);
-                was = S().appActive;
-            }
-            if (was)
-                detail::ActivateTopLevel(nullptr, WA_ACTIVE, other, true);
-            return LRESULT{0};
-        };
-        sm->reply = [](LRESULT) {};
-        {
-            std::lock_guard g(q->mu);
-            if (!q->alive)
-                return;
-            q->sent.push_back(sm);
-        }
-        detail::WakeQueue(*q);
+        detail::DeactivateForOtherProcess(static_cast<DWORD>(f.U64(notice::A)));
     }
 
     std::unique_ptr<Connection> conn_;
@@ -975,7 +836,7 @@ Client* Get(bool connect = true)
     if (client || tried || !connect)
         return client.get();
     tried = true;
-    S(); // the layer's state outlives the client
+    detail::ProcessPart(); // the layer's state outlives the client
     std::string path = DesktopPath();
     if (path.empty())
         return nullptr;
@@ -992,36 +853,27 @@ Client* Get(bool connect = true)
     }
     client = std::move(c);
     // Windows made before the desktop was needed join it now.
-    std::vector<HWND> tops;
-    {
-        std::lock_guard gs(S().mu);
-        tops = S().topLevels;
-    }
-    for (HWND h : tops)
+    for (HWND h : detail::TopLevelWindows())
         SendUpdate(*client, h);
     return client.get();
 }
 
 void SendUpdate(Client& c, HWND top)
 {
+    detail::TopLevelFacts t;
+    if (!detail::FactsOfTopLevel(top, &t))
+        return;
     Frame u = Make(Kind::WindowUpdate);
-    {
-        std::lock_guard g(S().mu);
-        detail::Window* w = detail::Find(top);
-        if (!w || w->parent)
-            return;
-        u.f[update::Hwnd].n = reinterpret_cast<uintptr_t>(top);
-        u.f[update::Owner].n = reinterpret_cast<uintptr_t>(w->owner);
-        u.f[update::Thread].n = w->queue->threadId;
-        u.f[update::Flags].n =
-            ((w->style & WS_VISIBLE) ? kVisible : 0) | ((w->style & WS_DISABLED) ? 0 : kEnabled);
-        u.f[update::Left].n = static_cast<uint64_t>(int64_t{w->rect.left});
-        u.f[update::Top].n = static_cast<uint64_t>(int64_t{w->rect.top});
-        u.f[update::Right].n = static_cast<uint64_t>(int64_t{w->rect.right});
-        u.f[update::Bottom].n = static_cast<uint64_t>(int64_t{w->rect.bottom});
-        u.f[update::Class].s = w->cls->name;
-        u.f[update::Title].s = w->text;
-    }
+    u.f[update::Hwnd].n = reinterpret_cast<uintptr_t>(top);
+    u.f[update::Owner].n = reinterpret_cast<uintptr_t>(t.owner);
+    u.f[update::Thread].n = t.threadId;
+    u.f[update::Flags].n = (t.visible ? kVisible : 0) | (t.enabled ? kEnabled : 0);
+    u.f[update::Left].n = static_cast<uint64_t>(int64_t{t.rect.left});
+    u.f[update::Top].n = static_cast<uint64_t>(int64_t{t.rect.top});
+    u.f[update::Right].n = static_cast<uint64_t>(int64_t{t.rect.right});
+    u.f[update::Bottom].n = static_cast<uint64_t>(int64_t{t.rect.bottom});
+    u.f[update::Class].s = t.cls;
+    u.f[update::Title].s = t.title;
     c.SendRegistry(u);
 }
 

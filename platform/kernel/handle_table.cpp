@@ -5,7 +5,7 @@
 
 #include "platform/kernel/errors.h"
 #include "platform/kernel/handles.h"
-#include "platform/kernel/sync_object.h"
+#include "platform/kernel/internal/sync_object.h"
 
 namespace win {
 namespace {

@@ -16,8 +16,8 @@
 #include <thread>
 
 #include "platform/kernel/files.h"
+#include "platform/kernel/internal/sync_object.h"
 #include "platform/kernel/path.h"
-#include "platform/kernel/sync_object.h"
 
 extern char** environ;
 

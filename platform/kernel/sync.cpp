@@ -15,7 +15,7 @@
 
 #include "platform/kernel/clock.h"
 #include "platform/kernel/errors.h"
-#include "platform/kernel/sync_object.h"
+#include "platform/kernel/internal/sync_object.h"
 
 namespace win {
 namespace {

@@ -5,9 +5,9 @@
 #include <atomic>
 
 #include "platform/win/desktop_link.h"
+#include "platform/win/internal/user_state.h"
 #include "platform/win/message.h"
 #include "platform/win/nonclient.h"
-#include "platform/win/user_state.h"
 #include "platform/win/window.h"
 
 namespace win {

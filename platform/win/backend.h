@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <thread>
 
 #include "platform/win/user_types.h"
 
@@ -44,6 +46,20 @@ namespace detail {
 // The display backend's maker; it returns null when it cannot open a display.
 using BackendMaker = std::unique_ptr<Backend> (*)();
 void SetDisplayBackendMaker(BackendMaker make);
+
+// A top-level window as a display backend shows it.
+struct TopLevelView {
+    std::thread::id thread; // the thread that owns it
+    DWORD style = 0;
+    bool minimized = false;
+    bool menu = false;
+    std::string title;
+    POINT clientOrigin; // screen
+    int clientWidth = 0;
+    int clientHeight = 0;
+};
+// False when the window is gone, is being destroyed or is a child.
+bool ViewOfTopLevel(HWND top, TopLevelView* out);
 // Shows dirty windows before the caller blocks (Sleep and the layer's blocking waits).
 void PresentBeforeBlocking();
 } // namespace detail

@@ -3,8 +3,8 @@
 
 #include "platform/win/desktop.h"
 #include "platform/win/desktop_link.h"
+#include "platform/win/internal/user_state.h"
 #include "platform/win/message.h"
-#include "platform/win/user_state.h"
 #include "platform/win/window.h"
 
 namespace win {

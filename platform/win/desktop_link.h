@@ -5,7 +5,11 @@
 // reached), gets the defaults: each call a no-op or "not found".
 #pragma once
 
+#include <chrono>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/win/user_types.h"
 
@@ -61,5 +65,77 @@ BOOL DesktopShowWindow(HWND hwnd, int cmdShow);
 BOOL DesktopSetForegroundWindow(HWND hwnd);
 DWORD DesktopActivating(HWND top);
 void DesktopDeactivated();
+
+// What the windowing library exports for the desktop client: the client reaches
+// windows, queues and activation through these calls only.
+
+// This process's part of every window handle.
+uint32_t ProcessPart();
+
+// A top-level window as the desktop's registry knows it.
+struct TopLevelFacts {
+    HWND owner = nullptr;
+    DWORD threadId = 0;
+    bool visible = false;
+    bool enabled = false;
+    RECT rect; // screen
+    std::string cls;
+    std::string title;
+};
+// False when top is no top-level window of this process.
+bool FactsOfTopLevel(HWND top, TopLevelFacts* out);
+// This process's top-level windows, front first.
+std::vector<HWND> TopLevelWindows();
+// The top-level window that a window belongs to (the window itself for one).
+HWND TopLevelWindowOf(HWND hwnd);
+
+// A window of a tree, for automation: the top-level window's rectangle is on the
+// screen, each child's relative to the top-level window's client area.
+struct TreeEntry {
+    HWND hwnd = nullptr;
+    HWND parent = nullptr;
+    UINT_PTR id = 0;
+    bool visible = false;
+    bool enabled = false;
+    RECT rect;
+    std::string cls;
+    std::string text;
+};
+// The window and its children, front to back; empty when it is gone.
+std::vector<TreeEntry> WindowTree(HWND top);
+
+// Runs task on the window's thread as a message sent to it, so it keeps the order of
+// sent messages and the waiting-sender rules; reply takes its result. False (and reply
+// is not called) when the window or its thread is gone.
+bool RunOnWindowThread(HWND hwnd, std::function<LRESULT()> task, std::function<void(LRESULT)> reply);
+
+// Another process took activation: this one's ends, on the thread of its active window
+// (or its front window); otherThread is the new foreground's thread.
+void DeactivateForOtherProcess(DWORD otherThread);
+
+// A call the calling thread makes on another process's window and waits for.
+class ForeignCall {
+public:
+    using Clock = std::chrono::steady_clock;
+    // Made on the calling thread.
+    ForeignCall(HWND hwnd, UINT msg);
+    ~ForeignCall();
+    ForeignCall(const ForeignCall&) = delete;
+    ForeignCall& operator=(const ForeignCall&) = delete;
+
+    // From any thread: the call was handled with value, or (handled false) failed.
+    void Finish(bool handled, LRESULT value);
+    // On the calling thread: waits until the call finishes or the deadline passes,
+    // handling the messages other threads send to this thread meanwhile. For spin
+    // after the start and after each such message it calls poll instead of sleeping
+    // (poll returns false when it found nothing, and the thread yields).
+    void Wait(Clock::time_point deadline, std::chrono::microseconds spin, const std::function<bool()>& poll);
+    // After Wait: the result, 0 when the call did not finish; *handled as for Finish.
+    LRESULT Result(bool* handled) const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 } // namespace win::detail

@@ -1,5 +1,5 @@
 // The keyboard layout: a US keyboard, which is what the programs' key handling expects.
-#include "platform/win/user_state.h"
+#include "platform/win/internal/user_state.h"
 
 namespace win::detail {
 namespace {

@@ -11,8 +11,8 @@
 #include "platform/kernel/sync.h"
 #include "platform/win/activation.h"
 #include "platform/win/desktop_link.h"
+#include "platform/win/internal/user_state.h"
 #include "platform/win/paint.h"
-#include "platform/win/user_state.h"
 #include "platform/win/window.h"
 
 namespace win {

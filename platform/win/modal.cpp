@@ -1,7 +1,7 @@
 #include "platform/win/modal.h"
 
+#include "platform/win/internal/user_state.h"
 #include "platform/win/message.h"
-#include "platform/win/user_state.h"
 #include "platform/win/window.h"
 
 namespace win {

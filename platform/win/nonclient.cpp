@@ -4,8 +4,8 @@
 #include <map>
 #include <mutex>
 
+#include "platform/win/internal/user_state.h"
 #include "platform/win/message.h"
-#include "platform/win/user_state.h"
 #include "platform/win/window.h"
 
 namespace win::detail {

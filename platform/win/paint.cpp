@@ -5,8 +5,8 @@
 #include <map>
 
 #include "platform/win/dc_registry.h"
+#include "platform/win/internal/user_state.h"
 #include "platform/win/message.h"
-#include "platform/win/user_state.h"
 #include "platform/win/window.h"
 
 namespace win {

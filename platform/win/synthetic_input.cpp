@@ -1,7 +1,7 @@
 #include "platform/win/synthetic_input.h"
 
+#include "platform/win/internal/user_state.h"
 #include "platform/win/user_constants.h"
-#include "platform/win/user_state.h"
 #include "platform/win/window.h"
 
 namespace win::synthetic {

@@ -1,4 +1,4 @@
-#include "platform/win/user_state.h"
+#include "platform/win/internal/user_state.h"
 #include "platform/win/window.h"
 
 namespace win {

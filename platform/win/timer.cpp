@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/kernel/clock.h"
-#include "platform/win/user_state.h"
+#include "platform/win/internal/user_state.h"
 
 namespace win {
 namespace detail {

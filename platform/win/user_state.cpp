@@ -1,4 +1,4 @@
-#include "platform/win/user_state.h"
+#include "platform/win/internal/user_state.h"
 
 #include <unistd.h>
 
@@ -358,6 +358,25 @@ namespace detail {
 void SetDisplayBackendMaker(BackendMaker make)
 {
     gDisplayMaker = make;
+}
+
+bool ViewOfTopLevel(HWND top, TopLevelView* out)
+{
+    State& s = S();
+    std::lock_guard g(s.mu);
+    Window* w = Find(top);
+    if (!w || w->parent || w->destroying)
+        return false;
+    out->thread = w->queue->thread;
+    out->style = w->style;
+    out->minimized = w->minimized;
+    out->menu = w->menu != nullptr;
+    out->title = w->text;
+    out->clientOrigin = ClientOriginOnScreen(*w);
+    RECT c = ClientRectOf(*w);
+    out->clientWidth = c.right;
+    out->clientHeight = c.bottom;
+    return true;
 }
 
 void PresentBeforeBlocking()

@@ -6,11 +6,11 @@
 #include <cstring>
 
 #include "platform/win/activation.h"
+#include "platform/win/internal/user_state.h"
 #include "platform/win/message.h"
 #include "platform/win/nonclient.h"
 #include "platform/win/paint.h"
 #include "platform/win/system_classes.h"
-#include "platform/win/user_state.h"
 #if __has_include("platform/kernel/process.h")
 #include "platform/kernel/process.h"
 #endif

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/win/internal/user_state.h"
 #include "platform/win/nonclient.h"
-#include "platform/win/user_state.h"
 #include "platform/win/window.h"
 
 namespace win {

@@ -23,7 +23,6 @@
 #include "platform/win/message.h"
 #include "platform/win/nonclient.h"
 #include "platform/win/paint.h"
-#include "platform/win/user_state.h"
 #include "platform/win/window.h"
 
 namespace win {
@@ -456,26 +455,21 @@ private:
             POINT origin;
             int w = 0, h = 0;
         } f;
-        {
-            detail::State& s = detail::S();
-            std::lock_guard g(s.mu);
-            if (detail::Window* w = detail::Find(hwnd); w && !w->parent && !w->destroying) {
-                f.exists = true;
-                f.mine = w->queue->thread == owner_;
-                f.visible = (w->style & WS_VISIBLE) != 0;
-                f.minimized = w->minimized;
-                f.resizable = (w->style & WS_THICKFRAME) != 0;
-                f.caption = (w->style & WS_CAPTION) == WS_CAPTION;
-                f.title = w->text;
-                f.origin = detail::ClientOriginOnScreen(*w);
-                RECT c = detail::ClientRectOf(*w);
-                f.w = c.right;
-                f.h = c.bottom;
-                if (w->menu && !w->minimized) {
-                    f.bar = detail::kMenuBarHeight;
-                    f.origin.y -= f.bar;
-                    f.h += f.bar;
-                }
+        if (detail::TopLevelView v; detail::ViewOfTopLevel(hwnd, &v)) {
+            f.exists = true;
+            f.mine = v.thread == owner_;
+            f.visible = (v.style & WS_VISIBLE) != 0;
+            f.minimized = v.minimized;
+            f.resizable = (v.style & WS_THICKFRAME) != 0;
+            f.caption = (v.style & WS_CAPTION) == WS_CAPTION;
+            f.title = std::move(v.title);
+            f.origin = v.clientOrigin;
+            f.w = v.clientWidth;
+            f.h = v.clientHeight;
+            if (v.menu && !v.minimized) {
+                f.bar = detail::kMenuBarHeight;
+                f.origin.y -= f.bar;
+                f.h += f.bar;
             }
         }
         auto it = windows_.find(hwnd);

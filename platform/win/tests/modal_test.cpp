@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "platform/backend/headless/headless.h"
+#include "platform/win/internal/user_state.h"
 #include "platform/win/tests/window_test_util.h"
-#include "platform/win/user_state.h"
 
 using namespace win;
 using namespace wintest;

@@ -1,10 +1,15 @@
-// The layer's own records of windows, classes and thread queues. Internal to
-// platform/win and its backends.
+// The layer's own records of windows, classes and thread queues. Internal to the
+// windowing library (platform_user) and its tests: the backends and the desktop client
+// reach them through backend.h and desktop_link.h.
 //
 // Locking: State::mu guards windows, classes and the process-wide activation state;
 // a Queue's mu guards that queue. State::mu is taken before any Queue::mu, and no lock
 // is held while a window procedure runs.
 #pragma once
+
+#ifndef CASINO_PLATFORM_WIN_INTERNAL
+#error "platform/win/internal is the windowing library's own: use backend.h or desktop_link.h"
+#endif
 
 #include <atomic>
 #include <condition_variable>

@@ -2,6 +2,10 @@
 // the other. Threads, processes, mutexes and semaphores all wait the same way.
 #pragma once
 
+#ifndef CASINO_PLATFORM_KERNEL_INTERNAL
+#error "platform/kernel/internal is the kernel's own"
+#endif
+
 #include <condition_variable>
 #include <memory>
 #include <mutex>
