@@ -156,6 +156,8 @@ CRect CPropertySheet::PageRect() const
             most.cx = std::max(most.cx, s.cx);
             most.cy = std::max(most.cy, s.cy);
         }
+    // Wide enough for the row of four buttons under the tabs.
+    most.cx = std::max<LONG>(most.cx, 4 * kButtonW + 3 * kMargin - 8);
     int x = kMargin + 4, y = kMargin + kTabStrip + 4;
     return CRect(x, y, x + most.cx, y + most.cy);
 }
