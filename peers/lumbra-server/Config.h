@@ -2,6 +2,8 @@
 // the opening balance of a new account.
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,10 @@ struct Config {
     std::string licence = "Play for your own enjoyment. Bets are settled on your account balance.";
     double openingBalance = 0.0;
     std::vector<Rule> rules;
+    // Bet limits by name over the framework's table.
+    std::map<std::string, double> limits;
+    // The first state of each connection's generator.
+    uint32_t seed = 1;
 };
 
 // Adds every module with a mod.inf in dir/*/ at its version (current and required).

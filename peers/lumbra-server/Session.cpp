@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "lumbra/framework/Link.h"
+#include "lumbra/framework/ModuleParams.h"
 
 namespace lumbra::peer {
 
@@ -29,6 +30,31 @@ public:
 private:
     std::string& composed;
 };
+
+// The game server's transport: its packets go out as they are.
+class GameLink : public Link {
+public:
+    explicit GameLink(std::function<void(Outgoing)>& s) : send(s) { state = 1; }
+    int Send(const char* data, std::size_t length) override
+    {
+        if (length < 1)
+            return 0;
+        Outgoing o;
+        o.text.assign(data, length - 1);
+        send(std::move(o));
+        return 1;
+    }
+    int NotifyExit() override { return 1; }
+    void Flush() override {}
+    int IsIdle() override { return 1; }
+    void Ignore(int) override {}
+
+private:
+    std::function<void(Outgoing)>& send;
+};
+
+// Steps a server takes at most for one packet; a server answers within a few.
+constexpr int kStepsPerPacket = 64;
 
 std::string TextOf(const TagList& list)
 {
@@ -79,9 +105,11 @@ std::string Amount(double v)
 } // namespace
 
 Session::Session(Store& s, const Config& c, std::function<void(Outgoing)> sendFn)
-    : store(s), config(c), send(std::move(sendFn)), pinState(0x2545F491u)
+    : store(s), config(c), send(std::move(sendFn)), services(s, c.seed), pinState(0x2545F491u)
 {
     channel.SetLink(std::make_unique<AnswerLink>(composed));
+    gameChannel.SetLink(std::make_unique<GameLink>(send));
+    services.limits = c.limits;
 }
 
 void Session::OnPacket(std::string_view text)
@@ -95,6 +123,15 @@ void Session::OnPacket(std::string_view text)
     if (log)
         log(command.empty() ? "(no command)" : command);
     current = Lower(command);
+    // A module's packets go to its server until it ends or the balance is asked for.
+    if (game && current == "getaccountsum")
+        game.reset();
+    if (game) {
+        channel.ReleasePacket();
+        if (gameChannel.Receive(copy.c_str()))
+            StepGame();
+        return;
+    }
     Dispatch(command);
     channel.ReleasePacket();
 }
@@ -383,6 +420,21 @@ void Session::RunModule(bool saved)
         runningModule = module;
     Answer("runmodule", ok, error.c_str());
     Finish();
+    const ModuleParams* params = ok ? FindModuleParams(module.c_str()) : nullptr;
+    if (params && params->serverTag && *params->serverTag) {
+        services.SetAccount(*account);
+        game = MakeGameServer(params->serverTag, services);
+        gameChannel.Init();
+        if (game)
+            StepGame();
+    }
+}
+
+void Session::StepGame()
+{
+    for (int i = 0; i < kStepsPerPacket && game; ++i)
+        if (game->Step(gameChannel, static_cast<int32_t>(*account)) != 0)
+            game.reset();
 }
 
 } // namespace lumbra::peer

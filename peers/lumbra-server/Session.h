@@ -12,6 +12,7 @@
 
 #include "lumbra/framework/MessageChannel.h"
 #include "peers/lumbra-server/Config.h"
+#include "peers/lumbra-server/Games.h"
 #include "peers/lumbra-server/Store.h"
 
 namespace lumbra::peer {
@@ -49,13 +50,18 @@ private:
     void UpdateUser();
     void RunModule(bool saved);
     void RemoveSavedGame();
+    void StepGame();
 
     Store& store;
     const Config& config;
     std::function<void(Outgoing)> send;
     MessageChannel channel;
     std::string composed; // the answer's text as the channel sent it
-    std::string current;  // the request's command word, lower case
+    PeerServices services;
+    // The running module's server and its side of the conversation.
+    std::unique_ptr<GameServer> game;
+    MessageChannel gameChannel;
+    std::string current; // the request's command word, lower case
     std::optional<int64_t> account;
     std::string runningModule;
     uint32_t pinState;

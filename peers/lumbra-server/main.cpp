@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -23,7 +24,7 @@ extern "C" void OnSignal(int)
 }
 
 constexpr const char* kHelp = R"(usage:
-  lumbra-server --db FILE [--port N] [--modules DIR] [--script FILE]
+  lumbra-server --db FILE [--port N] [--modules DIR] [--script FILE] [--seed N]
   lumbra-server add-user --db FILE --login NAME --password PW [--balance AMOUNT] [user fields]
   lumbra-server balance --db FILE --login NAME
 
@@ -36,6 +37,8 @@ server options:
   --port N         listening port, 0 to 65535 (default 7710)
   --modules DIR    lists each module with a mod.inf in DIR/*/ at its version
                    ("MAIN" 1.12 comes first)
+  --seed N         first state of each connection's card and wheel generator
+                   (default: the time)
   --script FILE    rules "<command> <action> [text]" ("*" for every request):
                    asyncmsg TEXT, fail TEXT, command WORD, omit TAG, raw BODY,
                    header TEXT (25 bytes), delay MS, close; and
@@ -147,7 +150,7 @@ int main(int argc, char** argv)
     if (!sub.empty())
         return Usage("unknown subcommand " + sub);
     for (const auto& [k, v] : f)
-        if (k != "db" && k != "port" && k != "modules" && k != "script")
+        if (k != "db" && k != "port" && k != "modules" && k != "script" && k != "seed")
             return Usage("unknown option --" + k);
     if (!f.count("db"))
         return Usage("needs --db");
@@ -179,6 +182,15 @@ int main(int argc, char** argv)
             return 2;
         }
         config.rules = std::move(*rules);
+    }
+    if (f.count("seed")) {
+        char* end = nullptr;
+        const unsigned long seed = std::strtoul(f["seed"].c_str(), &end, 10);
+        if (f["seed"].empty() || *end != '\0' || seed > 0xFFFFFFFFul)
+            return Usage("--seed is a number 0 to 4294967295");
+        config.seed = static_cast<uint32_t>(seed);
+    } else {
+        config.seed = static_cast<uint32_t>(std::time(nullptr));
     }
     auto store = OpenStore(f);
     if (!store)

@@ -21,7 +21,7 @@ protected:
         dir = fs::temp_directory_path() / ("lumbra-server-" + std::to_string(std::random_device{}()));
         fs::create_directories(dir / "GAMES" / "bj");
         std::ofstream(dir / "GAMES" / "bj" / "mod.inf")
-            << "name:Black Jack\r\nversion:1.05\r\nidstring:BLACKJACK\r\n";
+            << "name:Black Jack\r\nversion:1.05\r\nidstring:blackjack\r\n";
         db = (dir / "casino.db").string();
         ASSERT_EQ(peertest::RunToEnd({LUMBRA_SERVER, "add-user", "--db", db, "--login", "ann", "--password",
                                       "Secret-1", "--balance", "250.5", "--name", "Ann Example"}),
@@ -64,7 +64,7 @@ TEST_F(PeerTest, EachRequestGetsItsAnswer)
         {"command=listmodules",
          "command=listmodules&answer=ok&module=MAIN&fullname=Lumbra "
          "Rududa&currentversion=1.12&requiredversion=1.12"
-         "&module=BLACKJACK&fullname=Black Jack&currentversion=1.05&requiredversion=1.05"},
+         "&module=blackjack&fullname=Black Jack&currentversion=1.05&requiredversion=1.05"},
         // Before a login only the open requests are served.
         {"command=getaccountsum", "command=getaccountsum&answer=failed&ERRORMSG=Not logged in"},
         {"command=GETUSER", "command=GETUSER&answer=failed&ERRORMSG=Not logged in"},
@@ -76,11 +76,10 @@ TEST_F(PeerTest, EachRequestGetsItsAnswer)
          "command=LOGIN&answer=ok"},
         {"command=getaccountsum", "command=getaccountsum&answer=ok&accountsum=250.500000"},
         {"command=getsavedgamename", "command=getsavedgamename&answer=ok"},
-        {"command=RUNMODULE&MODULE=NOSUCH", "command=runmodule&answer=failed&ERRORMSG=No such module"},
-        {"command=RUNMODULE&MODULE=MAIN", "command=runmodule&answer=failed&ERRORMSG=No such module"},
-        {"command=RUNMODULE&MODULE=BLACKJACK", "command=runmodule&answer=ok"},
         {"command=frobnicate", "command=frobnicate&answer=failed&ERRORMSG=Unknown command"},
         {"nocommand=1", "command=unknowncommand&answer=failed&ERRORMSG=Unknown command"},
+        {"command=RUNMODULE&MODULE=NOSUCH", "command=runmodule&answer=failed&ERRORMSG=No such module"},
+        {"command=RUNMODULE&MODULE=MAIN", "command=runmodule&answer=failed&ERRORMSG=No such module"},
     };
     for (const Case& k : cases)
         EXPECT_EQ(c.AskPlain(k.request), k.answer) << k.request;
@@ -125,6 +124,54 @@ TEST_F(PeerTest, NewUsersAndTheirData)
     EXPECT_EQ(again.AskPlain("command=LOGIN&USER=bo&PASSWORD=New-3"), "command=LOGIN&answer=ok");
     EXPECT_NE(again.AskPlain("command=GETUSER").find("&nickname=bobby"), std::string::npos);
     EXPECT_EQ(BalanceOf("ann"), "250.500000\n");
+}
+
+// The value of `tag` in a packet's text ("" when absent).
+std::string ValueOf(const std::string& text, const std::string& tag)
+{
+    const std::size_t at = text.find("&" + tag + "=");
+    if (at == std::string::npos)
+        return "";
+    const std::size_t from = at + tag.size() + 2;
+    return text.substr(from, text.find('&', from) - from);
+}
+
+TEST_F(PeerTest, ABlackJackHandIsPlayedOnTheAccount)
+{
+    lumbratest::VokaClient c(port);
+    ASSERT_EQ(c.Ask("command=LOGIN&USER=ann&PASSWORD=Secret-1"), "command=LOGIN&answer=ok");
+    ASSERT_EQ(c.Ask("command=RUNMODULE&MODULE=blackjack"), "command=runmodule&answer=ok");
+    struct Row {
+        const char* request;
+        const char* answer; // the start of the answer
+    };
+    const Row rows[] = {
+        {"command=CLIENTINIT", "command=CLIENTINITANSWER&answer=ok&MONEYAMOUNT=250.500000&MINBET=5.000000"},
+        {"command=BEGINPLAY", "command=BEGINPLAYANSWER&answer=ok&MONEYAMOUNT=250.500000"},
+        {"command=FIRSTDEAL&BET=10.000000", "command=FIRSTDEALANSWER&answer=ok&PLAYERCARD="},
+        {"command=PLAYERSTAND", "command=PLAYERSTANDANSWER&answer=ok"},
+        // A heartbeat never reaches the game.
+        {"command=HEARTBEAT", nullptr},
+        {"command=INSURANCE&INSURANCE1=&INSURANCEFLAG=no&INSURANCE2=&INSURANCEFLAG=no",
+         "command=INSURANCEANSWER&answer=ok&MONEYLEFT=240.500000"},
+        {"command=WANTDEALERCARDS", "command=WANTDEALERCARDSANSWER&answer=ok&NUMCARDDEALER="},
+    };
+    std::string last;
+    for (const Row& r : rows) {
+        if (!r.answer) {
+            ASSERT_TRUE(c.Send(r.request));
+            continue;
+        }
+        last = c.Ask(r.request);
+        EXPECT_EQ(last.rfind(r.answer, 0), 0u) << r.request << " -> " << last;
+    }
+    const std::string after = ValueOf(last, "MONEYLEFT");
+    ASSERT_FALSE(after.empty()) << last;
+    EXPECT_EQ(c.Ask("command=ENDPLAY"), "command=ENDPLAYANSWER&answer=ok");
+    // The module leaves between rounds; the main client's balance request ends its
+    // server's session and goes to the casino server's own.
+    EXPECT_EQ(c.Ask("command=getaccountsum"), "command=getaccountsum&answer=ok&accountsum=" + after);
+    EXPECT_EQ(BalanceOf("ann"), after + "\n");
 }
 
 TEST_F(PeerTest, ABadHeaderClosesOnlyItsConnection)
