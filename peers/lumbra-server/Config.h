@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "peers/lumbra-server/Script.h"
@@ -34,5 +35,14 @@ struct Config {
 // Adds every module with a mod.inf in dir/*/ at its version (current and required).
 // False with the reason when dir cannot be read.
 bool AddInstalledModules(Config& config, const std::string& dir, std::string& error);
+
+// Reads a configuration INI over what is there:
+//   [module:<id>]  fullname, currentversion, requiredversion, urls (blank separated):
+//                  adds the module or overrides its fields
+//   [limits]       <limit name>=<amount>, each finite and at least 1
+//   [server]       licence=<file> (the agreement text), openingbalance=<amount>
+// False with the first bad entry named.
+bool ReadConfigFile(Config& config, std::string_view text, const std::string& licenceFolder,
+                    std::string& error);
 
 } // namespace lumbra::peer

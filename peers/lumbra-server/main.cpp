@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -24,7 +25,8 @@ extern "C" void OnSignal(int)
 }
 
 constexpr const char* kHelp = R"(usage:
-  lumbra-server --db FILE [--port N] [--modules DIR] [--script FILE] [--seed N]
+  lumbra-server --db FILE [--port N] [--modules DIR] [--config FILE] [--script FILE]
+                [--seed N]
   lumbra-server add-user --db FILE --login NAME --password PW [--balance AMOUNT] [user fields]
   lumbra-server balance --db FILE --login NAME
 
@@ -37,6 +39,9 @@ server options:
   --port N         listening port, 0 to 65535 (default 7710)
   --modules DIR    lists each module with a mod.inf in DIR/*/ at its version
                    ("MAIN" 1.12 comes first)
+  --config FILE    INI over the defaults: [module:<id>] fullname, currentversion,
+                   requiredversion, urls; [limits] <name>=<amount> (at least 1);
+                   [server] licence=<file>, openingbalance=<amount>
   --seed N         first state of each connection's card and wheel generator
                    (default: the time)
   --script FILE    rules "<command> <action> [text]" ("*" for every request):
@@ -150,7 +155,7 @@ int main(int argc, char** argv)
     if (!sub.empty())
         return Usage("unknown subcommand " + sub);
     for (const auto& [k, v] : f)
-        if (k != "db" && k != "port" && k != "modules" && k != "script" && k != "seed")
+        if (k != "db" && k != "port" && k != "modules" && k != "script" && k != "seed" && k != "config")
             return Usage("unknown option --" + k);
     if (!f.count("db"))
         return Usage("needs --db");
@@ -166,6 +171,17 @@ int main(int argc, char** argv)
     if (f.count("modules") && !AddInstalledModules(config, f["modules"], error)) {
         std::fprintf(stderr, "lumbra-server: %s\n", error.c_str());
         return 1;
+    }
+    if (f.count("config")) {
+        std::ifstream in(f["config"], std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string folder = std::filesystem::path(f["config"]).parent_path().string();
+        if (!in || !ReadConfigFile(config, text.str(), folder.empty() ? "." : folder, error)) {
+            std::fprintf(stderr, "lumbra-server: %s: %s\n", f["config"].c_str(),
+                         in ? error.c_str() : "cannot be read");
+            return 2;
+        }
     }
     if (f.count("script")) {
         std::ifstream in(f["script"], std::ios::binary);

@@ -265,6 +265,53 @@ TEST(PeerScriptTest, EveryPushesOnEachConnectionAndBadLinesAreRefused)
     }
 }
 
+TEST(PeerConfigTest, ModulesLimitsLicenceAndOpeningBalance)
+{
+    const fs::path dir =
+        fs::temp_directory_path() / ("lumbra-config-" + std::to_string(std::random_device{}()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "licence.txt") << "Our own terms.";
+    std::ofstream(dir / "casino.ini") << "[module:blackjack]\r\nfullname=Black Jack\r\ncurrentversion=1.1\r\n"
+                                         "requiredversion=1.0\r\nurls=ftp://h/a.exe ftp://h/b.exe\r\n"
+                                         "[module:MAIN]\r\ncurrentversion=1.13\r\n"
+                                         "[limits]\r\nminBetBlackJack=10\r\n"
+                                         "[server]\r\nlicence=licence.txt\r\nopeningbalance=50\r\n";
+    peertest::ServerProcess server({LUMBRA_SERVER, "--db", (dir / "c.db").string(), "--port", "0", "--config",
+                                    (dir / "casino.ini").string()},
+                                   1);
+    lumbratest::VokaClient c(server.ports["lumbra-server"]);
+    EXPECT_EQ(
+        c.AskPlain("command=listmodules"),
+        "command=listmodules&answer=ok&module=MAIN&fullname=Lumbra Rududa&currentversion=1.13"
+        "&requiredversion=1.12&module=blackjack&fullname=Black Jack&currentversion=1.1&requiredversion=1.0"
+        "&url=ftp://h/a.exe&url=ftp://h/b.exe");
+    EXPECT_EQ(c.AskPlain("command=GETLICENSE"), "command=GETLICENSE&answer=ok&LICENSE=Our own terms.");
+    const std::string fields =
+        "&name=N&address1=&address2=&address3=&zipcode=&town=&state=&country=&phone=&email=";
+    ASSERT_EQ(c.Ask("command=newuser" + fields + "&login=cy&password=pw&nickname=c"),
+              "command=NEWUSER&answer=ok");
+    ASSERT_EQ(c.Ask("command=LOGIN&USER=cy&PASSWORD=pw"), "command=LOGIN&answer=ok");
+    EXPECT_EQ(c.Ask("command=getaccountsum"), "command=getaccountsum&answer=ok&accountsum=50.000000");
+    ASSERT_EQ(c.Ask("command=RUNMODULE&MODULE=blackjack"), "command=runmodule&answer=ok");
+    EXPECT_EQ(c.Ask("command=CLIENTINIT")
+                  .rfind("command=CLIENTINITANSWER&answer=ok&MONEYAMOUNT=50.000000&MINBET=10.000000", 0),
+              0u);
+
+    // Limits are finite and at least 1: a minimum of 0 would let a table take a 0 bet.
+    for (const char* bad :
+         {"[limits]\nminBetPaiGowPoker=0\n", "[limits]\nmaxBetBlackJack=inf\n",
+          "[module:x]\ncurrentversion=new\n", "[nonsense]\n", "[server]\nopeningbalance=-1\n"}) {
+        std::ofstream(dir / "bad.ini") << bad;
+        std::string out;
+        EXPECT_EQ(peertest::RunToEnd({LUMBRA_SERVER, "--db", (dir / "c.db").string(), "--config",
+                                      (dir / "bad.ini").string()},
+                                     &out),
+                  2)
+            << bad;
+    }
+    fs::remove_all(dir);
+}
+
 TEST(PeerProgramTest, HelpAndBadArguments)
 {
     std::string out;
