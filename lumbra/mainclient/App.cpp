@@ -131,12 +131,30 @@ int MainClient::WinMain(win::HINSTANCE inst, const char*, int showCommand)
     SetMode(MAINCOMMUNICATE);
     WriteInstallPath();
     const int result = RunMainLoop();
+    EndProgram();
+    return result;
+}
+
+void MainClient::EndProgram()
+{
+    ShowPendingError();
+    music.Close();
+    win::PlaySound(nullptr, nullptr, 0);
+    if (timerId) {
+        win::KillTimer(mainWindow, timerId);
+        timerId = 0;
+    }
+    // A window still there (the watchdog's boxes, a lost link) goes as on a quit: its
+    // place is kept and the help window closed.
+    if (mainWindow && win::IsWindow(mainWindow))
+        win::DestroyWindow(mainWindow);
+    mainWindow = nullptr;
     link.ClientChannel().Close();
     link.ServerChannel().Close();
+    AppShutdown();
     if (link.serverMode == OFFLINE)
         WriteMainCfg(link.account.GetBalance());
     link.StopRelay();
-    return result;
 }
 
 int MainClient::AppSetup(int)
@@ -305,11 +323,8 @@ int MainClient::RunMainLoop()
         bool took = false;
         if (win::PeekMessage(&m, nullptr, 0, 0, win::PM_REMOVE)) {
             took = true;
-            if (m.message == win::WM_QUIT) {
-                ShowPendingError();
-                AppShutdown();
+            if (m.message == win::WM_QUIT)
                 return static_cast<int>(m.wParam);
-            }
             if (!win::TranslateAccelerator(mainWindow, accelerators, &m)) {
                 win::TranslateMessage(&m);
                 win::DispatchMessage(&m);

@@ -145,11 +145,8 @@ int MainClient::RunIntroWindow()
     win::MSG m;
     while (!introChosen && Mode() != QUITTING) {
         if (win::PeekMessage(&m, nullptr, 0, 0, win::PM_REMOVE)) {
-            if (m.message == win::WM_QUIT) {
-                ShowPendingError();
-                AppShutdown();
+            if (m.message == win::WM_QUIT)
                 return -2;
-            }
             win::TranslateMessage(&m);
             win::DispatchMessage(&m);
         } else {

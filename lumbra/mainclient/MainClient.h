@@ -61,6 +61,11 @@ public:
     int RunMainLoop();
     int MainStep();
     void FrameTick();
+    // The one end of the program, however its loop ended (the quit question, the
+    // watchdog's boxes, a lost link, WM_QUIT from a lost display or a signal): the pending
+    // error, the music, the sounds, the timer, the window with the help, the links, the
+    // settings and main.cfg, while the layers below are alive.
+    void EndProgram();
     void AppShutdown();
 
     // The intro and the OFFLINE session: intro, links, module list, lobby.

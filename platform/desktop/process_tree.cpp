@@ -99,4 +99,9 @@ bool KillProcess(unsigned long pid)
     return pid > 1 && ::kill(static_cast<pid_t>(pid), SIGKILL) == 0;
 }
 
+bool AskToEnd(unsigned long pid)
+{
+    return pid > 1 && ::kill(static_cast<pid_t>(pid), SIGTERM) == 0;
+}
+
 } // namespace win::desk

@@ -15,5 +15,7 @@ std::vector<unsigned long> KillDescendants();
 // Kills one process (SIGKILL): a test's way to make a program die as a crash would;
 // false when there is no such process.
 bool KillProcess(unsigned long pid);
+// Asks one process to end (SIGTERM), as a system shutting down would.
+bool AskToEnd(unsigned long pid);
 
 } // namespace win::desk

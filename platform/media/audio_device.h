@@ -28,6 +28,8 @@ public:
     virtual void StopMusic() = 0;
     // The short tone of MessageBeep and of a missing sound without SND_NODEFAULT.
     virtual void Beep() = 0;
+    // The program's end: the device is let go; every later call does nothing.
+    virtual void Close() {}
 };
 
 std::unique_ptr<AudioDevice> CreateRecordingDevice();

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/media/audio_device.h"
+#include "platform/kernel/process_end.h"
 
 namespace win::media {
 namespace {
@@ -33,7 +34,13 @@ std::unique_ptr<AudioDevice> Choose()
 
 AudioDevice& Device()
 {
-    static std::unique_ptr<AudioDevice> device = Choose();
+    // The program's end closes the device (later calls find it closed); a process
+    // without the program's entry closes it at exit.
+    static std::unique_ptr<AudioDevice> device = [] {
+        auto d = Choose();
+        detail::AtProcessEnd([p = d.get()] { p->Close(); });
+        return d;
+    }();
     return *device;
 }
 

@@ -67,6 +67,8 @@ struct PendingNotify {
 struct MediaState {
     MediaState();
     ~MediaState();
+    // Stops the scheduler and every sound and tune (the program's end); once.
+    void End();
 
     std::mutex m;
     std::condition_variable cv; // any change of the channel or a device
@@ -74,6 +76,7 @@ struct MediaState {
     WaveChannel channel;
     std::map<MCIDEVICEID, MciDevice> devices;
     MCIDEVICEID nextDevice = 1;
+    bool ended = false;
     // Declared last: its thread is stopped before the rest goes.
     Scheduler scheduler;
 };

@@ -1,4 +1,5 @@
 #include "platform/media/mmtimer.h"
+#include "platform/kernel/process_end.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -34,9 +35,10 @@ struct Timers {
     std::map<UINT, std::shared_ptr<TimerEvent>> events;
     UINT nextId = 1;
     std::map<UINT, int> periods; // timeBeginPeriod counts per period
-    ~Timers()
+    ~Timers() { KillAll(); }
+    // The program's end: every event still running is stopped.
+    void KillAll()
     {
-        // Program end: every event still running is stopped before its state goes.
         std::map<UINT, std::shared_ptr<TimerEvent>> left;
         {
             std::lock_guard g(m);
@@ -58,6 +60,12 @@ Timers& T()
 {
     clock::NowMs(); // the clock outlives the timers
     static Timers t;
+    // The program's end stops the events; a process without the entry stops them at exit.
+    static const bool ends = [] {
+        detail::AtProcessEnd([] { t.KillAll(); });
+        return true;
+    }();
+    (void)ends;
     return t;
 }
 

@@ -1,5 +1,6 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <alsa/asoundlib.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -21,10 +22,15 @@ struct Voice {
     Mix_Chunk* chunk = nullptr;
 };
 
+// ALSA's own messages (a missing card, an unknown PCM) would reach the terminal while
+// SDL tries its drivers; the layer says in one line what it fell back to.
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
 class SdlDevice final : public AudioDevice {
 public:
     bool Open(std::string& why)
     {
+        snd_lib_error_set_handler(&QuietAlsa);
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             why = SDL_GetError();
             return false;
@@ -44,20 +50,27 @@ public:
         return true;
     }
 
-    ~SdlDevice() override
+    ~SdlDevice() override { Close(); }
+
+    void Close() override
     {
         if (opened_) {
             Mix_HaltChannel(-1);
             for (auto& [id, v] : voices_)
                 Mix_FreeChunk(v.chunk);
+            voices_.clear();
             if (beep_.chunk)
                 Mix_FreeChunk(beep_.chunk);
+            beep_ = Voice{};
             StopMusic();
             Mix_CloseAudio();
+            opened_ = false;
         }
-        Mix_Quit();
-        if (subsystem_)
+        if (subsystem_) {
+            Mix_Quit();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            subsystem_ = false;
+        }
     }
 
     const char* Name() const override { return "sdl"; }
@@ -66,6 +79,8 @@ public:
                    uint32_t fromMs) override
     {
         StopWave(voice);
+        if (!opened_)
+            return false;
         int channel = FreeChannel();
         if (channel < 0)
             return false;
@@ -114,6 +129,8 @@ public:
     bool StartMusic(std::span<const uint8_t> bytes, uint32_t fromMs) override
     {
         StopMusic();
+        if (!opened_)
+            return false;
         musicBytes_.assign(bytes.begin(), bytes.end());
         SDL_RWops* rw = SDL_RWFromConstMem(musicBytes_.data(), static_cast<int>(musicBytes_.size()));
         if (!rw)

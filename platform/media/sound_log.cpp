@@ -3,6 +3,7 @@
 #include <deque>
 #include <mutex>
 
+#include "platform/kernel/automation_log.h"
 #include "platform/kernel/clock.h"
 
 namespace win::media {
@@ -86,6 +87,12 @@ void ClearSoundLog()
 
 void AddSoundLog(SoundEvent kind, std::string name, std::string detail)
 {
+    // Automation reads the same lines: "sound" or "music", then "event|name[|detail]".
+    const bool music = kind >= SoundEvent::MusicOpened;
+    std::string line = std::string(SoundEventName(kind)) + "|" + name;
+    if (!detail.empty())
+        line += "|" + detail;
+    win::detail::AppendAutomationLog(music ? "music" : "sound", line);
     uint64_t now = clock::NowMs();
     Log& l = L();
     std::lock_guard g(l.m);

@@ -37,6 +37,9 @@ public:
     virtual void Wake() {}
     // Shows every dirty window now.
     virtual void Present() {}
+    // The program's end: real windows and the window system go; every call after it
+    // does nothing.
+    virtual void End() {}
 };
 
 // The backend in use (chosen on first call).

@@ -1,5 +1,6 @@
 #include "platform/win/shell.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -58,8 +59,16 @@ bool SpawnOpener(const std::string& opener, const std::string& address)
     posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     std::string arg0 = "xdg-open", arg1 = address;
     char* argv[] = {arg0.data(), arg1.data(), nullptr};
+    // The opener takes no signal mask from a program that leaves its signals to a thread.
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK);
     pid_t pid = 0;
-    const int err = ::posix_spawn(&pid, opener.c_str(), &actions, nullptr, argv, environ);
+    const int err = ::posix_spawn(&pid, opener.c_str(), &actions, &attr, argv, environ);
+    posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&actions);
     if (err != 0)
         return false;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/kernel/clock.h"
+#include "platform/kernel/process_end.h"
 #include "platform/kernel/thread.h"
 #include "platform/win/dc_registry.h"
 #include "platform/win/desktop_link.h"
@@ -52,7 +53,7 @@ std::unique_ptr<Backend> ChooseBackend()
     if (!headless && gDisplayMaker) {
         if (auto b = gDisplayMaker())
             return b;
-        std::fprintf(stderr, "win: no display could be opened; running headless\n");
+        // A program's entry says so itself ("no display: ...") and ends.
     }
     return std::make_unique<HeadlessBackend>();
 }
@@ -147,6 +148,9 @@ State& S()
         ReadScreenSize(s);
         s.cursorPos = POINT{s.screenW / 2, s.screenH / 2};
         s.backend = ChooseBackend();
+        // The first layer to start ends last: the window system goes after every layer
+        // that was built on it.
+        AtProcessEnd([] { S().backend->End(); });
         clock::SetBeforeSleepHook(&PresentBeforeBlocking);
         SetPresentHook([] { PresentBeforeBlocking(); });
     });

@@ -11,6 +11,7 @@
 
 #include "lumbra/bj/layout.h"
 #include "lumbra/framework/Dib.h"
+#include "platform/desktop/process_tree.h"
 #include "platform/gdi/screenshot.h"
 #include "platform/win/user.h"
 #include "tests/e2e/e2e_fixture.h"
@@ -143,6 +144,42 @@ protected:
         return static_cast<double>(same) / (w * h);
     }
 
+    // fakemain and the module up to the table that takes bets.
+    void ToTable()
+    {
+        // A copy of the module's folder: what it writes (settings, saved game) stays the test's.
+        const std::string folder = CopyFolder("lumbra/GAMES/bj");
+        const std::string args =
+            "--module " + folder + "/blackjack --log " + Folder() + "/fakemain.log --balance 1000";
+        main = Start("tools/fakemain", args, SW_HIDE);
+        window = WaitWindow("Black Jack");
+        ASSERT_NE(window, nullptr);
+        for (const auto& info : Auto().List(false))
+            if (info.hwnd == window)
+                module = info.pid;
+        ASSERT_TRUE(Auto().Activate(window));
+        ASSERT_TRUE(Until("c2 command=BEGINPLAYANSWER&answer=ok", 5000)) << Log();
+        Advance(200);
+    }
+    // The module's message boxes on the screen.
+    std::vector<desk::WindowInfo> BoxesShown()
+    {
+        std::vector<desk::WindowInfo> out;
+        for (const auto& info : Auto().List(true))
+            if (info.pid == module && info.cls == "#32770" && info.visible)
+                out.push_back(info);
+        return out;
+    }
+    // The boxes the module's automation log has opened.
+    int BoxesLogged(const std::string& text)
+    {
+        int n = 0;
+        if (auto log = Auto().Log(module, false))
+            for (const auto& e : *log)
+                n += e.kind == "msgbox" && e.text.find(text) != std::string::npos ? 1 : 0;
+        return n;
+    }
+
     desk::PrivateDesktop::Program main;
     DWORD module = 0;
     HWND window = nullptr;
@@ -151,19 +188,7 @@ protected:
 
 TEST_F(BlackJackHand, BetDealStandAndLeave)
 {
-    // A copy of the module's folder: what it writes (settings, saved game) stays the test's.
-    const std::string folder = CopyFolder("lumbra/GAMES/bj");
-    const std::string args =
-        "--module " + folder + "/blackjack --log " + Folder() + "/fakemain.log --balance 1000";
-    main = Start("tools/fakemain", args, SW_HIDE);
-    window = WaitWindow("Black Jack");
-    ASSERT_NE(window, nullptr);
-    for (const auto& info : Auto().List(false))
-        if (info.hwnd == window)
-            module = info.pid;
-    ASSERT_TRUE(Auto().Activate(window));
-    ASSERT_TRUE(Until("c2 command=BEGINPLAYANSWER&answer=ok", 5000)) << Log();
-    Advance(200);
+    ASSERT_NO_FATAL_FAILURE(ToTable());
     Surface before;
     ASSERT_TRUE(Shot(before));
 
@@ -215,6 +240,47 @@ TEST_F(BlackJackHand, BetDealStandAndLeave)
     const std::string log = Log();
     EXPECT_LT(log.find("c1 command=ENDPLAY"), log.find("c1 command=CLIENTEXIT")) << log;
     EXPECT_EQ(Desktop().WaitExit(main, 10000), 0);
+}
+
+// Esc at the table asks once, though both the key's press and its release ask to close;
+// Cancel answers the one box and the table plays on.
+TEST_F(BlackJackHand, EscapeAsksOnceAndCancelPlaysOn)
+{
+    unsetenv("WIN_MSGBOX"); // a real box, answered by a click
+    ASSERT_NO_FATAL_FAILURE(ToTable());
+    ASSERT_TRUE(Key(VK_ESCAPE));
+    Advance(500);
+    std::vector<desk::WindowInfo> boxes = BoxesShown();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(BoxesLogged("Black Jack|Return to main menu?"), 1);
+    const desk::ControlInfo* cancel = nullptr;
+    for (const auto& c : boxes[0].controls)
+        if (c.text == "Cancel")
+            cancel = &c;
+    ASSERT_NE(cancel, nullptr);
+    const HWND box = boxes[0].hwnd;
+    const int x = (cancel->rect.left + cancel->rect.right) / 2,
+              y = (cancel->rect.top + cancel->rect.bottom) / 2;
+    ASSERT_TRUE(Input([&](desk::Automation& a) { return a.Click(box, x, y); }));
+    Advance(500);
+    EXPECT_TRUE(BoxesShown().empty());
+    EXPECT_EQ(BoxesLogged("Return to main menu?"), 1);
+
+    // The table still takes a bet and deals.
+    Surface shot;
+    ASSERT_TRUE(Shot(shot));
+    const auto& rows = L::kButtons;
+    ASSERT_TRUE(Click(Centre(rows[5], 0), Centre(rows[5], 1)));
+    ASSERT_TRUE(Click(Centre(rows[L::kRowDeal], 0), Centre(rows[L::kRowDeal], 1)));
+    ASSERT_TRUE(Until("c2 command=FIRSTDEALANSWER&answer=ok", 3000)) << Log();
+}
+
+// SIGTERM ends the module through its loop: it leaves with status 0.
+TEST_F(BlackJackHand, SigtermEndsTheModuleThroughItsLoop)
+{
+    ASSERT_NO_FATAL_FAILURE(ToTable());
+    ASSERT_TRUE(desk::AskToEnd(module));
+    ASSERT_TRUE(Until("module ended 0", 5000)) << Log();
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "lumbra/bj/layout.h"
 #include "lumbra/framework/Dib.h"
 #include "lumbra/mainclient/layout.h"
+#include "platform/desktop/process_tree.h"
 #include "platform/gdi/screenshot.h"
 #include "platform/win/user.h"
 #include "tests/e2e/mainclient_fixture.h"
@@ -123,40 +124,47 @@ protected:
             win::SaveSurfacePng(shot, std::string(keep) + "/" + name);
     }
 
+    // The main client from its start to the Black Jack table, whose chips have come alive
+    // once the module's server has begun the play.
+    void ToTable()
+    {
+        ASSERT_TRUE(sheet.Width() > 0);
+        AddModule("bj", "lumbra/GAMES/bj/blackjack", "blackjack.exe");
+        // The module's own description (its name, id and slot picture) stands in the lobby.
+        fs::copy_file(Dist("lumbra/GAMES/bj/mod.inf"), Install() + "/GAMES/bj/mod.inf",
+                      fs::copy_options::overwrite_existing);
+
+        StartMainClient();
+        ASSERT_NE(WaitWindow("MainClientWindowClass"), nullptr);
+        ASSERT_TRUE(Until([&] { return IntroShown(); }, 3000));
+        ASSERT_TRUE(ClickPicture(L::kIntroOffline.x + 10, L::kIntroOffline.y + 10));
+        ASSERT_TRUE(Until([&] { return LobbyShows("$4000.00"); }, 3000)) << ReadText("boxes.log");
+        lobby = MainWindow();
+
+        const L::ButtonRow& slot = L::kLobbyButtons[L::kRowFirstSlot];
+        ASSERT_TRUE(ClickPicture(slot.x + slot.w / 2, slot.y + slot.h / 2));
+        ASSERT_TRUE(Until([&] { return (table = Auto().Resolve("Black Jack")) != nullptr; }, 5000))
+            << ReadText("boxes.log");
+        ASSERT_TRUE(Until([&] { return !Visible(lobby); }, 3000));
+        ASSERT_TRUE(Drive([&](win::desk::Automation& a) { return a.Activate(table); }));
+        win::Surface shot;
+        ASSERT_TRUE(UntilShot(shot, [&](const win::Surface& s) {
+            return Enabled(s, kChipRow, B::kChipSource[1], B::kChipW, B::kChipH);
+        })) << ReadText("boxes.log");
+    }
+
+    static constexpr int kChipRow = B::kRowChip1 + 1;
     lumbra::Dib sheet;
+    win::HWND lobby = nullptr;
     win::HWND table = nullptr;
     win::POINT origin{0, 0};
 };
 
 TEST_F(BlackJackFromLobby, AHandPlayedFromTheLobbyChangesTheBalanceKept)
 {
-    ASSERT_TRUE(sheet.Width() > 0);
-    AddModule("bj", "lumbra/GAMES/bj/blackjack", "blackjack.exe");
-    // The module's own description (its name, id and slot picture) stands in the lobby.
-    fs::copy_file(Dist("lumbra/GAMES/bj/mod.inf"), Install() + "/GAMES/bj/mod.inf",
-                  fs::copy_options::overwrite_existing);
-
-    StartMainClient();
-    ASSERT_NE(WaitWindow("MainClientWindowClass"), nullptr);
-    ASSERT_TRUE(Until([&] { return IntroShown(); }, 3000));
-    ASSERT_TRUE(ClickPicture(L::kIntroOffline.x + 10, L::kIntroOffline.y + 10));
-    ASSERT_TRUE(Until([&] { return LobbyShows("$4000.00"); }, 3000)) << ReadText("boxes.log");
-    const win::HWND lobby = MainWindow();
-
-    const L::ButtonRow& slot = L::kLobbyButtons[L::kRowFirstSlot];
-    ASSERT_TRUE(ClickPicture(slot.x + slot.w / 2, slot.y + slot.h / 2));
-    ASSERT_TRUE(Until([&] { return (table = Auto().Resolve("Black Jack")) != nullptr; }, 5000))
-        << ReadText("boxes.log");
-    ASSERT_TRUE(Until([&] { return !Visible(lobby); }, 3000));
-    ASSERT_TRUE(Drive([&](win::desk::Automation& a) { return a.Activate(table); }));
-
-    // The chips come alive once the module's server has begun the play.
+    ASSERT_NO_FATAL_FAILURE(ToTable());
     win::Surface shot;
-    const int chipRow = B::kRowChip1 + 1;
-    ASSERT_TRUE(UntilShot(shot, [&](const win::Surface& s) {
-        return Enabled(s, chipRow, B::kChipSource[1], B::kChipW, B::kChipH);
-    })) << ReadText("boxes.log");
-    ASSERT_TRUE(Click(B::kButtons[chipRow]));
+    ASSERT_TRUE(Click(B::kButtons[kChipRow]));
     const int deal = B::kRowDeal - B::kRowSplit;
     ASSERT_TRUE(UntilShot(shot, [&](const win::Surface& s) {
         return Enabled(s, B::kRowDeal, B::kActionEnabled[deal], B::kButtonW, B::kButtonH);
@@ -234,5 +242,40 @@ TEST_F(BlackJackFromLobby, AHandPlayedFromTheLobbyChangesTheBalanceKept)
     ASSERT_TRUE(Until([&] { return Desktop().WaitExit(main, 0) != -1; }, 3000));
     EXPECT_STREQ(ReadText("main.cfg").c_str(), (std::string(expected) + "0000").c_str());
 }
+
+struct LostCase {
+    const char* name;
+    bool kill; // SIGKILL, else SIGTERM
+};
+
+void PrintTo(const LostCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class BlackJackLost : public BlackJackFromLobby, public ::testing::WithParamInterface<LostCase> {};
+
+// Black Jack lost while the table takes a bet: the main client's box, and OK on it ends
+// the main client cleanly (status 0, music and windows closed while the layers are alive)
+// with the balance it holds in main.cfg.
+TEST_P(BlackJackLost, OkOnTheBoxEndsTheMainClient)
+{
+    ASSERT_NO_FATAL_FAILURE(ToTable());
+    ASSERT_TRUE(Click(B::kButtons[kChipRow]));
+    Advance(200);
+    const win::DWORD pid = PidOf(table);
+    ASSERT_NE(pid, 0u);
+    ASSERT_TRUE(GetParam().kill ? win::desk::KillProcess(pid) : win::desk::AskToEnd(pid));
+    ASSERT_TRUE(Until([&] { return Desktop().WaitExit(main, 0) != -1; }, 5000)) << ReadText("boxes.log");
+    EXPECT_EQ(Desktop().WaitExit(main, 1000), 0);
+    EXPECT_NE(ReadText("boxes.log").find("ERROR\tConnection to client program is lost\tOK"),
+              std::string::npos)
+        << ReadText("boxes.log");
+    EXPECT_STREQ(ReadText("main.cfg").c_str(), "4000.000000");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BlackJackLost,
+                         ::testing::Values(LostCase{"killed", true}, LostCase{"terminated", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

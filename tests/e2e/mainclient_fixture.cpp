@@ -124,7 +124,7 @@ void MainClientFixture::AddModule(const std::string& folder, const std::string& 
     const fs::path dir = fs::path(install_) / "GAMES" / folder;
     fs::create_directories(dir);
     // A module of the run-time tree comes with everything in its folder (sheet, sounds).
-    const fs::path source = Dist(program);
+    const fs::path source = program.starts_with('/') ? program : Dist(program);
     if (program.rfind("lumbra/GAMES/", 0) == 0 || fs::exists(source.parent_path() / "res"))
         fs::copy(source.parent_path(), dir,
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);

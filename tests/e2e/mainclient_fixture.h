@@ -26,8 +26,8 @@ protected:
 
     // The install folder: res/, GAMES/ and whatever the main client writes.
     std::string Install() const { return install_; }
-    // A module folder below GAMES with the program copied from the run-time tree and a
-    // mod.inf; extra files are (name, text) pairs.
+    // A module folder below GAMES with the program copied from the run-time tree (or an
+    // absolute path) and a mod.inf; extra files are (name, text) pairs.
     void AddModule(const std::string& folder, const std::string& program, const std::string& exefile,
                    const std::vector<std::pair<std::string, std::string>>& extra = {});
     win::desk::PrivateDesktop::Program StartMainClient();

@@ -61,7 +61,7 @@ TEST_F(MainClientLink, AGreetingInTheLobbyIsRefused)
 
 TEST_F(MainClientLink, TheBalanceAModuleReportsComesBackAndIsKept)
 {
-    AddModule("standin", "tools/offline_standin", "standin.exe", {{"standin.cfg", "balance 4321.25\n"}});
+    AddModule("standin", STANDIN_PROGRAM, "standin.exe", {{"standin.cfg", "balance 4321.25\n"}});
     ASSERT_NO_FATAL_FAILURE(ToLobby());
     const win::HWND module = StartFirstSlot("Lumbra Standin");
     ASSERT_NE(module, nullptr);
@@ -72,6 +72,17 @@ TEST_F(MainClientLink, TheBalanceAModuleReportsComesBackAndIsKept)
     ASSERT_TRUE(Drive([&](win::desk::Automation& a) { return a.Key(w, win::desk::KeyAction::Press, 0x1B); }));
     ASSERT_TRUE(Until([&] { return Ended(); }, 3000));
     EXPECT_STREQ(ReadText("main.cfg").c_str(), "4321.250000");
+}
+
+// SIGTERM ends the main client through its loop, as a quit does: status 0, main.cfg kept.
+TEST_F(MainClientLink, SigtermEndsTheMainClientThroughItsLoop)
+{
+    AddModule("standin", STANDIN_PROGRAM, "standin.exe", {{"standin.cfg", "balance 4321.25\n"}});
+    ASSERT_NO_FATAL_FAILURE(ToLobby());
+    ASSERT_TRUE(win::desk::AskToEnd(main.pid));
+    ASSERT_TRUE(Until([&] { return Ended(); }, 3000));
+    EXPECT_EQ(Desktop().WaitExit(main, 1000), 0);
+    EXPECT_STREQ(ReadText("main.cfg").c_str(), "4000.000000");
 }
 
 struct WatchdogCase {
@@ -91,7 +102,7 @@ class MainClientWatchdog : public MainClientLink, public ::testing::WithParamInt
 // within one alive period and a pass, after the box; the balance file is still written.
 TEST_P(MainClientWatchdog, ALostModuleEndsTheMainClient)
 {
-    AddModule("standin", "tools/offline_standin", "standin.exe", {{"standin.cfg", GetParam().cfg}});
+    AddModule("standin", STANDIN_PROGRAM, "standin.exe", {{"standin.cfg", GetParam().cfg}});
     ASSERT_NO_FATAL_FAILURE(ToLobby());
     const win::HWND module = StartFirstSlot("Lumbra Standin");
     ASSERT_NE(module, nullptr);

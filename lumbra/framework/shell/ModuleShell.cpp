@@ -10,6 +10,7 @@
 #include "platform/kernel/clock.h"
 #include "platform/kernel/process.h"
 #include "platform/media/mmsystem.h"
+#include "platform/media/playsound.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/help.h"
 #include "platform/ui/menu.h"
@@ -128,6 +129,7 @@ int ModuleShell::ModuleMain(win::HINSTANCE inst, const char*, int showCommand)
     }
     pacer.Start(win::timeGetTime());
     int result = MainLoop();
+    EndWindow();
     clientChannel.Close();
     serverChannel.Close();
     if (hooks.serverFree)
@@ -237,6 +239,7 @@ int ModuleShell::MainLoop()
         if (win::PeekMessage(&m, nullptr, 0, 0, win::PM_REMOVE)) {
             if (m.message == win::WM_QUIT) {
                 ShowPendingError();
+                EndWindow();
                 ModuleShutdown();
                 return static_cast<int>(m.wParam);
             }
@@ -253,6 +256,15 @@ int ModuleShell::MainLoop()
         }
     }
     return 0;
+}
+
+void ModuleShell::EndWindow()
+{
+    music.Close();
+    win::PlaySound(nullptr, nullptr, 0);
+    // Its WM_DESTROY closes the help window.
+    if (mainWindow && win::IsWindow(mainWindow))
+        win::DestroyWindow(mainWindow);
 }
 
 void ModuleShell::IdleTick()
@@ -328,6 +340,15 @@ win::LRESULT ModuleShell::GameWndProc(win::HWND hwnd, win::UINT msg, win::WPARAM
         return 0;
     }
     case win::WM_CLOSE: {
+        // One request, one box: the table's Esc and the shell's both ask, and a request
+        // that comes while the box is up (dispatched by its modal loop) is dropped.
+        if (closeBoxOpen)
+            return 0;
+        closeBoxOpen = true;
+        struct Reopen {
+            bool& open;
+            ~Reopen() { open = false; }
+        } reopen{closeBoxOpen};
         bool exitEnabled = hooks.isButtonEnabled && hooks.isButtonEnabled(params.closeRow);
         bool ask = params.closeRule == CloseRule::Always ||
                    (params.closeRule == CloseRule::WhileExitEnabled && exitEnabled) ||

@@ -100,6 +100,9 @@ public:
     void FatalError(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void InfoBox(const char* text);
     void ModuleShutdown();
+    // Every end of the loop (the exit, a lost link, WM_QUIT from a lost display or a
+    // signal) comes here: the music and sounds stop and the window goes, with its help.
+    void EndWindow();
     // A forced press of `button`, kind kPressLeft or kPressRight; held back while a replay
     // runs (then the playback's state, else 0).
     int PressButton(int button, win::UINT kind);
@@ -168,6 +171,7 @@ private:
     win::HACCEL helpAccelerator = nullptr;
     std::string errorText;
     bool serverFatalShown = false;
+    bool closeBoxOpen = false; // the close question (or its refusal) is on the screen
 };
 
 } // namespace lumbra

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include <atomic>
@@ -10,6 +11,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -152,19 +154,26 @@ SdlBackend* gBackend = nullptr; // the one backend, for the read-back call
 class SdlBackend final : public Backend {
 public:
     SdlBackend() : owner_(std::this_thread::get_id()) { wakeEvent_ = SDL_RegisterEvents(1); }
-    ~SdlBackend() override
+    ~SdlBackend() override { End(); }
+
+    void End() override
     {
         gBackend = nullptr;
+        if (ended_.exchange(true))
+            return;
         // A lost display must not be spoken to again: its event waits never return.
         if (sdl::DisplayGone())
             return;
         for (auto& [h, rw] : windows_)
             DestroyRealWindow(rw);
+        windows_.clear();
         for (auto& [id, c] : cursors_)
             SDL_FreeCursor(c);
+        cursors_.clear();
         for (auto& [id, c] : programCursors_)
             if (c)
                 SDL_FreeCursor(c);
+        programCursors_.clear();
         SDL_Quit();
     }
 
@@ -196,7 +205,7 @@ public:
     // Once the display is gone the layer waits on its own queues, as without a backend.
     bool DrivesThisThread() const override
     {
-        return std::this_thread::get_id() == owner_ && !sdl::DisplayGone();
+        return std::this_thread::get_id() == owner_ && !sdl::DisplayGone() && !ended_;
     }
 
     void Pump() override
@@ -239,7 +248,7 @@ public:
 
     void Wake() override
     {
-        if (!waiting_ || sdl::DisplayGone())
+        if (!waiting_ || sdl::DisplayGone() || ended_)
             return;
         SDL_Event ev{};
         ev.type = wakeEvent_;
@@ -290,6 +299,8 @@ private:
     // program is asked to end through its message loop.
     bool Lost()
     {
+        if (ended_)
+            return true;
         if (!sdl::DisplayGone())
             return false;
         if (std::this_thread::get_id() == owner_ && sdl::TakeDisplayLoss())
@@ -626,6 +637,7 @@ private:
     std::thread::id owner_;
     Uint32 wakeEvent_ = 0;
     std::atomic<bool> waiting_{false};
+    std::atomic<bool> ended_{false};
     std::mutex mu_;
     std::set<HWND> pending_;
     HCURSOR_ID wantCursor_ = 32512;
@@ -645,8 +657,18 @@ private:
 std::unique_ptr<Backend> CreateSdlBackend()
 {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "win: SDL could not start: %s\n", SDL_GetError());
+    // The display named is the one to use: with DISPLAY alone SDL tries no other window
+    // system (whose libraries complain on the terminal), and a window system that does
+    // not answer is no display, not SDL's windows in memory. SDL_VIDEODRIVER still rules.
+    const bool chosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (!chosen && std::getenv("DISPLAY") && !(wayland && *wayland))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return nullptr; // the program's entry says that there is no display
+    const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!chosen && (driver == "offscreen" || driver == "dummy" || driver.empty())) {
+        SDL_Quit();
         return nullptr;
     }
     sdl::WatchDisplays();

@@ -70,6 +70,8 @@ TEST_F(SyncTest, NamesBelongToOneDesktop)
     ASSERT_NE(h, nullptr);
     std::string env = "XDG_RUNTIME_DIR=" + root.string();
     env.push_back('\0');
+    env += "WIN_BACKEND=headless";
+    env.push_back('\0');
     std::string other = env + "WIN_DESKTOP=" + (root / "desk2").string();
     other.push_back('\0');
     other.push_back('\0');
