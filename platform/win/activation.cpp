@@ -87,6 +87,16 @@ void ActivateTopLevel(HWND top, WORD how, DWORD otherThread, bool fromDesktop)
         std::lock_guard g(s.mu);
         if (top && !Find(top))
             return;
+        // A window a modal box has disabled hands activation on to the box, which so
+        // stays in front of it and takes the next click (a nested box that went away
+        // gives activation back to the box beneath, not to their disabled owner).
+        if (Window* w = Find(top); w && (w->style & WS_DISABLED))
+            for (HWND h : s.topLevels)
+                if (Window* p = Find(h); p && p->owner == top && !p->destroying && (p->style & WS_VISIBLE) &&
+                                         !(p->style & WS_DISABLED)) {
+                    top = h;
+                    break;
+                }
         if (s.active == top && s.appActive == (top != nullptr))
             return;
         old = s.active;

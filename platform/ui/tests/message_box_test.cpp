@@ -8,6 +8,7 @@
 
 #include "platform/kernel/automation_log.h"
 #include "platform/ui/tests/ui_test_util.h"
+#include "platform/win/desktop.h"
 
 using namespace win;
 using namespace uitest;
@@ -145,6 +146,39 @@ TEST_F(MessageBoxTest, SentMessagesAreAnsweredWhileTheBoxIsOpen)
         other.join();
         EXPECT_EQ(answer, 77);
     }
+}
+
+// A click on a box that is not the active window activates it and presses the button:
+// the box left beneath a nested one, and a box whose program gave activation away.
+TEST_F(MessageBoxTest, AClickOnAnInactiveBoxAnswersIt)
+{
+    auto clickOk = [](const char* caption) {
+        HWND box = FindWindow(nullptr, caption);
+        ASSERT_NE(box, nullptr) << caption;
+        HWND ok = GetDlgItem(box, IDOK);
+        ASSERT_NE(ok, nullptr);
+        RECT r;
+        GetClientRect(ok, &r);
+        headless::Click(ok, r.right / 2, r.bottom / 2);
+    };
+    int nested = 0;
+    RunSteps(owner, {[&] {
+                         PostMessage(owner, kStepMessage, 0, 0);
+                         nested = MessageBox(owner, "on top", "second", MB_OKCANCEL);
+                         clickOk("first");
+                     },
+                     [&] { clickOk("second"); }});
+    EXPECT_EQ(MessageBox(owner, "beneath", "first", MB_OKCANCEL), IDOK);
+    EXPECT_EQ(nested, IDOK);
+
+    HWND other = MakeParent(200, 100);
+    RunSteps(owner, {[&] {
+                         headless::Activate(other);
+                         ASSERT_EQ(GetActiveWindow(), other);
+                     },
+                     [&] { clickOk("third"); }});
+    EXPECT_EQ(MessageBox(owner, "inactive", "third", MB_OKCANCEL), IDOK);
+    DestroyWindow(other);
 }
 
 TEST_F(MessageBoxTest, TaskModalBoxWithoutOwnerDisablesTheThreadsWindows)
