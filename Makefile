@@ -25,8 +25,10 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# Starts the Lumbra main client (or GAME=<program>) from the run-time tree.
-run: build
+# Starts the Lumbra main client (or GAME=<program>) from the run-time tree; the build's
+# lines show only when something was rebuilt or the build failed.
+run: deps
+	@scripts/quiet-build $(BUILD) $(JOBS) $(CMAKE_FLAGS)
 	@scripts/run-program $(BUILD)/dist $(GAME)
 
 # Every test, headless; prints CTest's summary.

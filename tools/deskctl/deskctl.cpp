@@ -34,14 +34,14 @@ const KeyName kKeys[] = {
     {"F12", VK_F12},
 };
 
-int Usage()
+int Usage(std::FILE* to = stderr)
 {
-    std::fprintf(stderr,
-                 "usage: deskctl [--desktop PATH] list | shot W out.png | click W x y | key W NAME |\n"
-                 "               type W text | activate W | clock PID +MS | log PID [--clear] |\n"
-                 "               wait NAME [MS] [--gone]\n"
-                 "W: a window handle, class or title\n");
-    return 2;
+    std::fprintf(to, "usage: deskctl [--desktop PATH] list | shot W out.png | click W x y | key W NAME |\n"
+                     "               type W text | activate W | clock PID +MS | log PID [--clear] |\n"
+                     "               wait NAME [MS] [--gone]\n"
+                     "W: a window handle, class or title\n"
+                     "log: the program's message boxes, menu choices, sounds, music, help and shell\n");
+    return to == stdout ? 0 : 2;
 }
 
 bool ParseInt(const std::string& s, long long& out)
@@ -196,6 +196,9 @@ int Run(Automation& a, const std::vector<std::string>& args)
 int main(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
+    // The usage needs no desktop.
+    if (!args.empty() && (args[0] == "--help" || args[0] == "-h"))
+        return Usage(stdout);
     std::string path = DesktopPath();
     if (args.size() >= 2 && args[0] == "--desktop") {
         path = args[1];

@@ -3,7 +3,9 @@
 // view that draws nothing. Measures the return to the player against the exact one from
 // the pay table.
 //
-//   slots_return [--rounds N] [--coins 1|2|3] [--value V] [--seed S]
+//   slots_return [N] [--coins 1|2|3] [--value V] [--seed S]
+//
+// N is the round count (1000000 by default; --rounds N says the same).
 //
 // Prints exact=..., the rounds per second, and last
 // "return=0.xxxxxx stderr=0.xxxxxx rounds=N" of the shared return meter, each round
@@ -67,17 +69,27 @@ struct Options {
     uint32_t seed = 20240601;
 };
 
+bool ParseRounds(const char* text, long long& rounds)
+{
+    char* end = nullptr;
+    rounds = std::strtoll(text, &end, 10);
+    return *text && !*end && rounds >= 2;
+}
+
 bool ParseOptions(int argc, char** argv, Options& o)
 {
-    for (int i = 1; i < argc; ++i) {
+    int i = 1;
+    // The round count comes first, like the other return tools' own.
+    if (i < argc && argv[i][0] != '-' && !ParseRounds(argv[i++], o.rounds))
+        return false;
+    for (; i < argc; ++i) {
         std::string name = argv[i];
         if (i + 1 >= argc)
             return false;
         const char* text = argv[++i];
         char* end = nullptr;
         if (name == "--rounds") {
-            o.rounds = std::strtoll(text, &end, 10);
-            if (*end || o.rounds < 2)
+            if (!ParseRounds(text, o.rounds))
                 return false;
         } else if (name == "--coins") {
             o.coins = static_cast<int>(std::strtol(text, &end, 10));
@@ -114,8 +126,7 @@ int main(int argc, char** argv)
 {
     Options o;
     if (!ParseOptions(argc, argv, o)) {
-        std::fprintf(stderr,
-                     "usage: slots_return [--rounds N>=2] [--coins 1|2|3] [--value 0.25..5] [--seed S]\n");
+        std::fprintf(stderr, "usage: slots_return [N>=2] [--coins 1|2|3] [--value 0.25..5] [--seed S]\n");
         return 2;
     }
     double exact = ExactReturn(o.coins);
