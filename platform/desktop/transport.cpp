@@ -108,11 +108,13 @@ std::string DesktopPath()
 {
     if (const char* env = std::getenv("WIN_DESKTOP"); env && *env)
         return std::strcmp(env, "none") == 0 ? std::string() : std::string(env);
+    // Without a runtime folder the socket lives in the private per-user folder the named
+    // objects' locks use (platform/win/sync.cpp), made 0700 on first use.
     std::string base;
-    if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run)
+    if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run == '/')
         base = std::string(run) + "/windesk";
     else
-        base = "/tmp/windesk-" + std::to_string(CurrentUid());
+        base = "/tmp/casino-suite-" + std::to_string(CurrentUid());
     return base + "/desktop";
 }
 
