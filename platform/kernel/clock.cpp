@@ -28,6 +28,14 @@ State& S()
         s.virt = env && std::strcmp(env, "virtual") == 0;
         s.realStart = std::chrono::steady_clock::now();
         s.wallStart = std::time(nullptr);
+        // A test that must know what a program seeds from the time of day fixes the
+        // virtual clock's wall time (seconds since the epoch).
+        if (const char* start = std::getenv("WIN_CLOCK_START"); s.virt && start && *start) {
+            char* end = nullptr;
+            const long long v = std::strtoll(start, &end, 10);
+            if (*end == '\0' && v >= 0)
+                s.wallStart = static_cast<std::time_t>(v);
+        }
         // The tick count of a machine that has been up for a while: programs that
         // subtract tick counts must not see 0 as "never".
         s.virtualMs = 3'600'000;

@@ -183,11 +183,13 @@ TEST_F(BlackJackFromLobby, AHandPlayedFromTheLobbyChangesTheBalanceKept)
     const std::vector<Card> player{*p1, *p2};
 
     // Stand once it is offered (a natural stands by itself); the result is in when New
-    // game is offered and the face-down card has turned.
+    // game is offered and the face-down card has turned. A natural can be paid at once,
+    // with the dealer's second card left face down (then the dealer has no natural).
+    const bool natural = Points(player) == 21;
     const int stand = B::kRowStand - B::kRowSplit;
     const auto settled = [&](const win::Surface& s) {
         return Enabled(s, B::kRowNewGame, B::kNewGameEnabled, B::kButtonW, B::kButtonH) &&
-               Face(s, B::kHoleCard, 15, B::kCardH).has_value();
+               (natural || Face(s, B::kHoleCard, 15, B::kCardH).has_value());
     };
     ASSERT_TRUE(UntilShot(shot, [&](const win::Surface& s) {
         return settled(s) || Enabled(s, B::kRowStand, B::kActionEnabled[stand], B::kButtonW, B::kButtonH);
@@ -206,12 +208,12 @@ TEST_F(BlackJackFromLobby, AHandPlayedFromTheLobbyChangesTheBalanceKept)
             break;
         dealer.push_back(*strip);
     }
-    ASSERT_GE(dealer.size(), 2u);
+    ASSERT_GE(dealer.size(), natural ? 1u : 2u);
     EXPECT_EQ(dealer[0].suit * 13 + dealer[0].value, up->suit * 13 + up->value);
 
     // The $5 bet's return from the cards on the table.
     const int mine = Points(player), theirs = Points(dealer);
-    const bool natural = mine == 21, dealerNatural = theirs == 21 && dealer.size() == 2;
+    const bool dealerNatural = theirs == 21 && dealer.size() == 2;
     double change = 0;
     if (natural && !dealerNatural)
         change = 7.5;
