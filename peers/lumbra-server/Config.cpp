@@ -135,6 +135,34 @@ bool ReadConfigFile(Config& config, std::string_view text, const std::string& li
                 }
                 config.openingBalance = value;
             }
+        } else if (section == "cashier" || section.rfind("ordertype:", 0) == 0) {
+            double* limits = config.cashierLimits;
+            const char* const* names = kCashierLimitNames;
+            if (section != "cashier") {
+                const std::string key = section.substr(10);
+                auto it = std::find_if(config.orderTypes.begin(), config.orderTypes.end(),
+                                       [&](const OrderType& t) { return t.key == key; });
+                if (key.empty()) {
+                    error = "[" + section + "]: an order type key";
+                    return false;
+                }
+                if (it == config.orderTypes.end()) {
+                    config.orderTypes.push_back({key, {0, 0, 0, 0, 0, 0}});
+                    it = config.orderTypes.end() - 1;
+                }
+                limits = it->limits;
+                names = kOrderLimitNames;
+            }
+            for (int i = 0; i < 6; ++i) {
+                const auto value = ini.Get(section, names[i]);
+                double number = 0;
+                if (value && (!Amount(*value, number) || number < 0.0)) {
+                    error = "[" + section + "] " + names[i] + ": one finite amount, 0 or more";
+                    return false;
+                }
+                if (value)
+                    limits[i] = number;
+            }
         } else {
             error = "unknown section [" + section + "]";
             return false;

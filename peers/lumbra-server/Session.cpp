@@ -1,7 +1,9 @@
 #include "peers/lumbra-server/Session.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "lumbra/framework/Link.h"
@@ -256,6 +258,8 @@ void Session::Dispatch(const std::string& command)
             return GetUser();
         return UpdateUser();
     }
+    if (Cashier(word))
+        return;
     Answer(command.empty() ? "unknowncommand" : command.c_str(), false, "Unknown command");
     Finish();
 }
@@ -428,6 +432,166 @@ void Session::RunModule(bool saved)
         if (game)
             StepGame();
     }
+}
+
+namespace {
+
+// One finite amount and nothing else.
+bool ReadAmount(const std::string& text, double& out)
+{
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return !text.empty() && *end == '\0' && std::isfinite(out);
+}
+
+bool Digits(const std::string& text, std::size_t low, std::size_t high)
+{
+    if (text.size() < low || text.size() > high)
+        return false;
+    for (char c : text)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool Session::Cashier(const std::string& word)
+{
+    struct Request {
+        const char* word;
+        const char* answer;
+    };
+    static constexpr Request kRequests[] = {
+        {"getaccountinfo", "GETACCOUNTINFO"},
+        {"getordertypeinfo", "GETORDERTYPEINFO"},
+        {"getcreditcardinfo", "GETCREDITCARDINFO"},
+        {"requestsecuritycode", "REQUESTSECURITYCODE"},
+        {"deposit", "DEPOSIT"},
+        {"withdraw", "WITHDRAW"},
+        {"endmodule", "ENDMODULE"},
+    };
+    const Request* r = nullptr;
+    for (const Request& k : kRequests)
+        if (word == k.word)
+            r = &k;
+    if (!r)
+        return false;
+    if (!account) {
+        Answer(r->answer, false, "Not logged in");
+        Finish();
+        return true;
+    }
+    auto put = [&](const char* tag, const std::string& value) {
+        channel.AddTag(tag);
+        channel.SetValue(value.c_str());
+    };
+    const std::string answer = r->answer;
+    if (answer == "GETACCOUNTINFO") {
+        const auto balance = store.Balance(*account);
+        Answer(r->answer, balance.has_value(), "No such account");
+        if (balance) {
+            put("ACCOUNTSUM", Amount(*balance));
+            for (int i = 0; i < 6; ++i)
+                put(kCashierLimitNames[i], Amount(config.cashierLimits[i]));
+        }
+    } else if (answer == "GETORDERTYPEINFO") {
+        Answer(r->answer, true);
+        for (const OrderType& t : config.orderTypes) {
+            put("type", t.key);
+            for (int i = 0; i < 6; ++i)
+                put(kOrderLimitNames[i], Amount(t.limits[i]));
+        }
+    } else if (answer == "GETCREDITCARDINFO") {
+        const auto card = store.CardOnFile(*account);
+        Answer(r->answer, card.has_value(), "No credit card on file");
+        if (card) {
+            put("CARDTYPE", card->type);
+            put("NUMBER", "************" + card->lastFour);
+            put("EXPDATE", card->expiry);
+            put("NAME", card->holder);
+        }
+    } else if (answer == "REQUESTSECURITYCODE") {
+        // A fresh seven-digit code, kept only as its hash; it goes to the player by mail.
+        char code[16];
+        std::snprintf(code, sizeof code, "%07d", (services.Random() * 32768 + services.Random()) % 10000000);
+        const bool ok = store.SetSecurityCode(*account, code);
+        Answer(r->answer, ok, "The security code could not be made");
+        if (ok)
+            put("MESSAGE", "Your security code has been sent to the e-mail address of your account.");
+    } else if (answer == "ENDMODULE") {
+        Answer(r->answer, true);
+    } else {
+        Order(answer == "DEPOSIT");
+        return true;
+    }
+    Finish();
+    return true;
+}
+
+void Session::Order(bool deposit)
+{
+    const char* answer = deposit ? "DEPOSIT" : "WITHDRAW";
+    std::string type, amountText, code, error;
+    double amount = 0;
+    bool ok = TagText("type", 20, type, error) && TagText("amount", 30, amountText, error);
+    if (ok && (!ReadAmount(amountText, amount) || amount <= 0.0)) {
+        ok = false;
+        error = "The amount must be one number above 0";
+    }
+    const OrderType* t = nullptr;
+    for (const OrderType& o : config.orderTypes)
+        if (ok && Lower(o.key) == Lower(type))
+            t = &o;
+    if (ok && (!t || (deposit && Lower(type) != "creditcard"))) {
+        ok = false;
+        error = "Unknown order type";
+    }
+    if (ok) {
+        const double low = t->limits[deposit ? 1 : 4], high = t->limits[deposit ? 2 : 5];
+        const double most = config.cashierLimits[deposit ? 4 : 5];
+        if (amount < low || (high > 0 && amount > high) || (most > 0 && amount > most)) {
+            ok = false;
+            error = "The amount is outside the limits of the order type";
+        }
+    }
+    if (ok && deposit && amount > config.cashierLimits[0]) {
+        ok = TagText("securitycode", 7, code, error) && store.SecurityCodeMatches(*account, code);
+        if (!ok)
+            error = "A valid security code is needed for this amount";
+    }
+    if (ok && deposit && !store.CardOnFile(*account)) {
+        Store::Card card;
+        std::string number;
+        ok = TagText("cardtype", 20, card.type, error) && TagText("number", 30, number, error) &&
+             TagText("expdate", 4, card.expiry, error) && TagText("name", 30, card.holder, error);
+        if (ok && (!Digits(number, 10, 30) || !Digits(card.expiry, 4, 4) || card.holder.size() < 3)) {
+            ok = false;
+            error = "The card data is malformed";
+        }
+        if (ok) {
+            card.lastFour = number.substr(number.size() - 4);
+            ok = store.SetCard(*account, card);
+        }
+    }
+    int64_t order = 0;
+    if (ok) {
+        order = store.AddOrder(*account, deposit ? "deposit" : "withdrawal", t->key, amount);
+        if (order < 0) {
+            ok = false;
+            error = order == -8 ? "Not enough money on the account" : "The order could not be stored";
+        }
+    }
+    Answer(answer, ok, error.c_str());
+    if (ok) {
+        channel.AddTag("MESSAGE");
+        channel.SetValue(
+            (std::string(deposit ? "Deposit of $" : "Withdrawal of $") + Amount(amount) + " accepted.")
+                .c_str());
+        channel.AddTag("ORDERID");
+        channel.SetValue(std::to_string(order).c_str());
+    }
+    Finish();
 }
 
 void Session::StepGame()

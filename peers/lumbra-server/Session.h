@@ -51,6 +51,9 @@ private:
     void RunModule(bool saved);
     void RemoveSavedGame();
     void StepGame();
+    // The cashier's requests; false when the command is none of them.
+    bool Cashier(const std::string& word);
+    void Order(bool deposit);
 
     Store& store;
     const Config& config;

@@ -48,6 +48,13 @@ CREATE TABLE IF NOT EXISTS accounts (
   name TEXT NOT NULL, address1 TEXT NOT NULL, address2 TEXT NOT NULL, address3 TEXT NOT NULL,
   zipcode TEXT NOT NULL, town TEXT NOT NULL, state TEXT NOT NULL, country TEXT NOT NULL,
   phone TEXT NOT NULL, email TEXT NOT NULL, nickname TEXT NOT NULL, balance REAL NOT NULL);
+CREATE TABLE IF NOT EXISTS cards (
+  account INTEGER PRIMARY KEY, type TEXT NOT NULL, last_four TEXT NOT NULL, expiry TEXT NOT NULL,
+  holder TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS security_codes (account INTEGER PRIMARY KEY, hash TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS orders (
+  id INTEGER PRIMARY KEY, account INTEGER NOT NULL, kind TEXT NOT NULL, type TEXT NOT NULL,
+  amount REAL NOT NULL, at INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS saved_games (
   account INTEGER NOT NULL, module TEXT NOT NULL, record BLOB NOT NULL, PRIMARY KEY (account, module));
 )";
@@ -214,6 +221,62 @@ std::optional<double> Store::Balance(int64_t id)
     if (st.Step() != SQLITE_ROW)
         return std::nullopt;
     return st.ColReal(0);
+}
+
+std::optional<Store::Card> Store::CardOnFile(int64_t id)
+{
+    Stmt st(db_, "SELECT type, last_four, expiry, holder FROM cards WHERE account = ?");
+    st.Int(1, id);
+    if (st.Step() != SQLITE_ROW)
+        return std::nullopt;
+    return Card{st.Col(0), st.Col(1), st.Col(2), st.Col(3)};
+}
+
+bool Store::SetCard(int64_t id, const Card& c)
+{
+    Stmt st(db_,
+            "INSERT OR REPLACE INTO cards (account, type, last_four, expiry, holder) VALUES (?,?,?,?,?)");
+    st.Int(1, id).Text(2, c.type).Text(3, c.lastFour).Text(4, c.expiry).Text(5, c.holder);
+    return st.Step() == SQLITE_DONE;
+}
+
+bool Store::SetSecurityCode(int64_t id, const std::string& code)
+{
+    const auto hash = peers::HashPassword(code);
+    if (!hash)
+        return false;
+    Stmt st(db_, "INSERT OR REPLACE INTO security_codes (account, hash) VALUES (?,?)");
+    st.Int(1, id).Text(2, *hash);
+    return st.Step() == SQLITE_DONE;
+}
+
+bool Store::SecurityCodeMatches(int64_t id, const std::string& code)
+{
+    Stmt st(db_, "SELECT hash FROM security_codes WHERE account = ?");
+    st.Int(1, id);
+    return st.Step() == SQLITE_ROW && peers::VerifyPassword(code, st.Col(0));
+}
+
+int64_t Store::AddOrder(int64_t id, const std::string& kind, const std::string& type, double amount)
+{
+    if (!std::isfinite(amount) || amount <= 0.0)
+        return -8;
+    Transaction t(db_);
+    const auto now = Balance(id);
+    if (!now)
+        return -3;
+    const double next = kind == "deposit" ? *now + amount : *now - amount;
+    if (!std::isfinite(next) || next < 0.0)
+        return -8;
+    Stmt up(db_, "UPDATE accounts SET balance = ? WHERE id = ?");
+    up.Real(1, next).Int(2, id);
+    Stmt order(db_,
+               "INSERT INTO orders (account, kind, type, amount, at) VALUES (?,?,?,?,strftime('%s','now'))");
+    order.Int(1, id).Text(2, kind).Text(3, type).Real(4, amount);
+    if (up.Step() != SQLITE_DONE || order.Step() != SQLITE_DONE)
+        return -3;
+    const int64_t number = sqlite3_last_insert_rowid(db_);
+    return t.Commit() ? number : -3;
 }
 
 bool Store::SaveGame(int64_t id, const std::string& module, const std::string& record)

@@ -54,6 +54,18 @@ public:
     int AddToBalance(int64_t id, double delta, double* after = nullptr);
     std::optional<double> Balance(int64_t id);
 
+    // The cashier's card on file (the last four digits only) and its security code's hash.
+    struct Card {
+        std::string type, lastFour, expiry, holder;
+    };
+    std::optional<Card> CardOnFile(int64_t id);
+    bool SetCard(int64_t id, const Card& card);
+    bool SetSecurityCode(int64_t id, const std::string& code);
+    bool SecurityCodeMatches(int64_t id, const std::string& code);
+    // An order and its balance change in one transaction: the order's number, or the
+    // money code (-8, -3).
+    int64_t AddOrder(int64_t id, const std::string& kind, const std::string& type, double amount);
+
     // Saved games: one per account and module.
     bool SaveGame(int64_t id, const std::string& module, const std::string& record);
     std::optional<std::pair<std::string, std::string>> SavedGame(int64_t id); // module, record

@@ -2,6 +2,7 @@
 // request and its refusals; the balance is read back with the balance subcommand.
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -172,6 +173,56 @@ TEST_F(PeerTest, ABlackJackHandIsPlayedOnTheAccount)
     // server's session and goes to the casino server's own.
     EXPECT_EQ(c.Ask("command=getaccountsum"), "command=getaccountsum&answer=ok&accountsum=" + after);
     EXPECT_EQ(BalanceOf("ann"), after + "\n");
+}
+
+TEST_F(PeerTest, TheCashierServesDepositsAndWithdrawalsOnTheAccount)
+{
+    lumbratest::VokaClient c(port);
+    EXPECT_EQ(c.AskPlain("command=GETACCOUNTINFO"),
+              "command=GETACCOUNTINFO&answer=failed&ERRORMSG=Not logged in");
+    ASSERT_EQ(c.Ask("command=LOGIN&USER=ann&PASSWORD=Secret-1"), "command=LOGIN&answer=ok");
+    ASSERT_EQ(c.Ask("command=RUNMODULE&MODULE=cashier").rfind("command=runmodule&answer=", 0), 0u);
+    struct Row {
+        const char* request;
+        const char* answer;
+    };
+    const Row rows[] = {
+        {"command=GETACCOUNTINFO",
+         "command=GETACCOUNTINFO&answer=ok&ACCOUNTSUM=250.500000&securitylimit=500.000000"
+         "&currentsecuritylimit=500.000000&maxdepositper30days=5000.000000&maxwithdrawper30days=5000.000000"
+         "&maxdeposit=1000.000000&maxwithdraw=1000.000000"},
+        {"command=GETCREDITCARDINFO",
+         "command=GETCREDITCARDINFO&answer=failed&ERRORMSG=No credit card on file"},
+        {"command=DEPOSIT&type=creditcard&amount=10&securitycode=",
+         "command=DEPOSIT&answer=failed&ERRORMSG=The amount is outside the limits of the order type"},
+        {"command=DEPOSIT&type=creditcard&amount=1e999&securitycode=",
+         "command=DEPOSIT&answer=failed&ERRORMSG=The amount must be one number above 0"},
+        {"command=DEPOSIT&type=creditcard&amount=100&securitycode=&cardtype=VISA&number=41x1&expdate=1230&"
+         "name=Ann",
+         "command=DEPOSIT&answer=failed&ERRORMSG=The card data is malformed"},
+        {"command=DEPOSIT&type=creditcard&amount=100&securitycode=&cardtype=VISA&number=4111111111111111"
+         "&expdate=1230&name=Ann Example",
+         "command=DEPOSIT&answer=ok&MESSAGE=Deposit of $100.000000 accepted.&ORDERID=1"},
+        {"command=GETCREDITCARDINFO", "command=GETCREDITCARDINFO&answer=ok&CARDTYPE=VISA&NUMBER=************"
+                                      "1111&EXPDATE=1230&NAME=Ann Example"},
+        // Above the security limit only a code of the account's own goes.
+        {"command=DEPOSIT&type=creditcard&amount=600&securitycode=1234567",
+         "command=DEPOSIT&answer=failed&ERRORMSG=A valid security code is needed for this amount"},
+        {"command=WITHDRAW&type=bankdraft&amount=900",
+         "command=WITHDRAW&answer=failed&ERRORMSG=Not enough money on the account"},
+        {"command=WITHDRAW&type=bankdraft&amount=50.5",
+         "command=WITHDRAW&answer=ok&MESSAGE=Withdrawal of $50.500000 accepted.&ORDERID=2"},
+        {"command=ENDMODULE", "command=ENDMODULE&answer=ok"},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(c.AskPlain(r.request), r.answer) << r.request;
+    const std::string code = c.AskPlain("command=REQUESTSECURITYCODE");
+    EXPECT_EQ(code.rfind("command=REQUESTSECURITYCODE&answer=ok&MESSAGE=", 0), 0u) << code;
+    EXPECT_EQ(BalanceOf("ann"), "300.000000\n");
+    // The card's number is kept only as its last four digits.
+    std::ifstream db(dir / "casino.db", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(db)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes.find("4111111111111111"), std::string::npos);
 }
 
 TEST_F(PeerTest, ABadHeaderClosesOnlyItsConnection)
