@@ -161,11 +161,20 @@ protected:
         ASSERT_TRUE(Until("c2 command=BEGINPLAYANSWER&answer=ok", 5000)) << Log();
         Advance(200);
     }
-    // The module's message boxes on the screen.
-    std::vector<desk::WindowInfo> BoxesShown()
+    // The module's message boxes on the screen; their controls are asked of the module's
+    // thread, which answers while its clock moves on.
+    std::vector<desk::WindowInfo> BoxesShown(bool withControls = false)
     {
         std::vector<desk::WindowInfo> out;
-        for (const auto& info : Auto().List(true))
+        std::vector<desk::WindowInfo> all;
+        if (withControls)
+            Input([&](desk::Automation& a) {
+                all = a.List(true);
+                return true;
+            });
+        else
+            all = Auto().List(false);
+        for (const auto& info : all)
             if (info.pid == module && info.cls == "#32770" && info.visible)
                 out.push_back(info);
         return out;
@@ -250,7 +259,7 @@ TEST_F(BlackJackHand, EscapeAsksOnceAndCancelPlaysOn)
     ASSERT_NO_FATAL_FAILURE(ToTable());
     ASSERT_TRUE(Key(VK_ESCAPE));
     Advance(500);
-    std::vector<desk::WindowInfo> boxes = BoxesShown();
+    std::vector<desk::WindowInfo> boxes = BoxesShown(true);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(BoxesLogged("Black Jack|Return to main menu?"), 1);
     const desk::ControlInfo* cancel = nullptr;
