@@ -208,6 +208,24 @@ bool Session::TagText(const char* tag, std::size_t max, std::string& out, std::s
     return true;
 }
 
+// The requests that need a login, with their answer words.
+const Session::Request Session::kLoggedIn[] = {
+    {"getaccountsum", "getaccountsum", &Session::AccountSum},
+    {"getsavedgamename", "getsavedgamename", &Session::SavedGameName},
+    {"removesavedgame", "removesavedgame", &Session::RemoveSavedGame},
+    {"runmodule", "runmodule", nullptr},
+    {"getuser", "GETUSER", &Session::GetUser},
+    {"updateuser", "UPDATEUSER", &Session::UpdateUser},
+    // the cashier's
+    {"getaccountinfo", "GETACCOUNTINFO", &Session::AccountInfo},
+    {"getordertypeinfo", "GETORDERTYPEINFO", &Session::OrderTypeInfo},
+    {"getcreditcardinfo", "GETCREDITCARDINFO", &Session::CardInfo},
+    {"requestsecuritycode", "REQUESTSECURITYCODE", &Session::SecurityCode},
+    {"deposit", "DEPOSIT", &Session::Deposit},
+    {"withdraw", "WITHDRAW", &Session::Withdraw},
+    {"endmodule", "ENDMODULE", &Session::EndModule},
+};
+
 void Session::Dispatch(const std::string& command)
 {
     const std::string word = Lower(command);
@@ -219,47 +237,27 @@ void Session::Dispatch(const std::string& command)
         return ListModules();
     if (word == "getlicense") {
         Answer("GETLICENSE", true);
-        channel.AddTag("LICENSE");
-        channel.SetValue(config.licence.c_str());
+        Put("LICENSE", config.licence);
         return Finish();
     }
     if (word == "newuser")
         return NewUser();
     if (command == "LOGIN" || word == "login")
         return Login();
-    struct Needs {
-        const char* word;
-        const char* answer;
-    };
-    static constexpr Needs kLoggedIn[] = {
-        {"getaccountsum", "getaccountsum"},
-        {"getsavedgamename", "getsavedgamename"},
-        {"removesavedgame", "removesavedgame"},
-        {"runmodule", "runmodule"},
-        {"getuser", "GETUSER"},
-        {"updateuser", "UPDATEUSER"},
-    };
-    for (const Needs& n : kLoggedIn) {
-        if (word != n.word)
-            continue;
-        if (!account) {
-            Answer(n.answer, false, "Not logged in");
-            return Finish();
-        }
-        if (word == "getaccountsum")
-            return AccountSum();
-        if (word == "getsavedgamename")
-            return SavedGameName();
-        if (word == "removesavedgame")
-            return RemoveSavedGame();
+    const Request* r = nullptr;
+    for (const Request& k : kLoggedIn)
+        if (word == k.word)
+            r = &k;
+    if (r && !account) {
+        Answer(r->answer, false, "Not logged in");
+        return Finish();
+    }
+    if (r) {
+        // "runmodule" continues a saved game; "RUNMODULE" (any other case) starts the chosen one.
         if (word == "runmodule")
             return RunModule(command == "runmodule");
-        if (word == "getuser")
-            return GetUser();
-        return UpdateUser();
+        return (this->*(r->handler))();
     }
-    if (Cashier(word))
-        return;
     Answer(command.empty() ? "unknowncommand" : command.c_str(), false, "Unknown command");
     Finish();
 }
@@ -272,14 +270,10 @@ void Session::ListModules()
                                                                     {"fullname", &m.fullName},
                                                                     {"currentversion", &m.currentVersion},
                                                                     {"requiredversion", &m.requiredVersion}};
-        for (const auto& [tag, value] : group) {
-            channel.AddTag(tag);
-            channel.SetValue(value->c_str());
-        }
-        for (const std::string& url : m.urls) {
-            channel.AddTag("url");
-            channel.SetValue(url.c_str());
-        }
+        for (const auto& [tag, value] : group)
+            Put(tag, *value);
+        for (const std::string& url : m.urls)
+            Put("url", url);
     }
     Finish();
 }
@@ -336,8 +330,7 @@ void Session::AccountSum()
     const auto balance = store.Balance(*account);
     Answer("getaccountsum", balance.has_value(), "No such account");
     if (balance) {
-        channel.AddTag("accountsum");
-        channel.SetValue(Amount(*balance).c_str());
+        Put("accountsum", Amount(*balance));
     }
     Finish();
 }
@@ -346,8 +339,7 @@ void Session::SavedGameName()
 {
     Answer("getsavedgamename", true);
     if (const auto saved = store.SavedGame(*account)) {
-        channel.AddTag("module");
-        channel.SetValue(saved->first.c_str());
+        Put("module", saved->first);
     }
     Finish();
 }
@@ -365,11 +357,9 @@ void Session::GetUser()
     const auto a = store.ById(*account);
     Answer("GETUSER", a.has_value(), "No such account");
     if (a) {
-        channel.AddTag("pin");
-        channel.SetValue(a->pin.c_str());
+        Put("pin", a->pin);
         for (std::size_t i = 0; i < kUserFieldCount; ++i) {
-            channel.AddTag(kUserFields[i].tag);
-            channel.SetValue(a->fields[i].c_str());
+            Put(kUserFields[i].tag, a->fields[i]);
         }
     }
     Finish();
@@ -456,77 +446,74 @@ bool Digits(const std::string& text, std::size_t low, std::size_t high)
 
 } // namespace
 
-bool Session::Cashier(const std::string& word)
+void Session::Put(const char* tag, const std::string& value)
 {
-    struct Request {
-        const char* word;
-        const char* answer;
-    };
-    static constexpr Request kRequests[] = {
-        {"getaccountinfo", "GETACCOUNTINFO"},
-        {"getordertypeinfo", "GETORDERTYPEINFO"},
-        {"getcreditcardinfo", "GETCREDITCARDINFO"},
-        {"requestsecuritycode", "REQUESTSECURITYCODE"},
-        {"deposit", "DEPOSIT"},
-        {"withdraw", "WITHDRAW"},
-        {"endmodule", "ENDMODULE"},
-    };
-    const Request* r = nullptr;
-    for (const Request& k : kRequests)
-        if (word == k.word)
-            r = &k;
-    if (!r)
-        return false;
-    if (!account) {
-        Answer(r->answer, false, "Not logged in");
-        Finish();
-        return true;
-    }
-    auto put = [&](const char* tag, const std::string& value) {
-        channel.AddTag(tag);
-        channel.SetValue(value.c_str());
-    };
-    const std::string answer = r->answer;
-    if (answer == "GETACCOUNTINFO") {
-        const auto balance = store.Balance(*account);
-        Answer(r->answer, balance.has_value(), "No such account");
-        if (balance) {
-            put("ACCOUNTSUM", Amount(*balance));
-            for (int i = 0; i < 6; ++i)
-                put(kCashierLimitNames[i], Amount(config.cashierLimits[i]));
-        }
-    } else if (answer == "GETORDERTYPEINFO") {
-        Answer(r->answer, true);
-        for (const OrderType& t : config.orderTypes) {
-            put("type", t.key);
-            for (int i = 0; i < 6; ++i)
-                put(kOrderLimitNames[i], Amount(t.limits[i]));
-        }
-    } else if (answer == "GETCREDITCARDINFO") {
-        const auto card = store.CardOnFile(*account);
-        Answer(r->answer, card.has_value(), "No credit card on file");
-        if (card) {
-            put("CARDTYPE", card->type);
-            put("NUMBER", "************" + card->lastFour);
-            put("EXPDATE", card->expiry);
-            put("NAME", card->holder);
-        }
-    } else if (answer == "REQUESTSECURITYCODE") {
-        // A fresh seven-digit code, kept only as its hash; it goes to the player by mail.
-        char code[16];
-        std::snprintf(code, sizeof code, "%07d", (services.Random() * 32768 + services.Random()) % 10000000);
-        const bool ok = store.SetSecurityCode(*account, code);
-        Answer(r->answer, ok, "The security code could not be made");
-        if (ok)
-            put("MESSAGE", "Your security code has been sent to the e-mail address of your account.");
-    } else if (answer == "ENDMODULE") {
-        Answer(r->answer, true);
-    } else {
-        Order(answer == "DEPOSIT");
-        return true;
+    channel.AddTag(tag);
+    channel.SetValue(value.c_str());
+}
+
+void Session::AccountInfo()
+{
+    const auto balance = store.Balance(*account);
+    Answer("GETACCOUNTINFO", balance.has_value(), "No such account");
+    if (balance) {
+        Put("ACCOUNTSUM", Amount(*balance));
+        for (int i = 0; i < 6; ++i)
+            Put(kCashierLimitNames[i], Amount(config.cashierLimits[i]));
     }
     Finish();
-    return true;
+}
+
+void Session::OrderTypeInfo()
+{
+    Answer("GETORDERTYPEINFO", true);
+    for (const OrderType& t : config.orderTypes) {
+        Put("type", t.key);
+        for (int i = 0; i < 6; ++i)
+            Put(kOrderLimitNames[i], Amount(t.limits[i]));
+    }
+    Finish();
+}
+
+void Session::CardInfo()
+{
+    const auto card = store.CardOnFile(*account);
+    Answer("GETCREDITCARDINFO", card.has_value(), "No credit card on file");
+    if (card) {
+        Put("CARDTYPE", card->type);
+        Put("NUMBER", "************" + card->lastFour);
+        Put("EXPDATE", card->expiry);
+        Put("NAME", card->holder);
+    }
+    Finish();
+}
+
+void Session::SecurityCode()
+{
+    // A fresh seven-digit code, kept only as its hash; it goes to the player by mail.
+    char code[16];
+    std::snprintf(code, sizeof code, "%07d", (services.Random() * 32768 + services.Random()) % 10000000);
+    const bool ok = store.SetSecurityCode(*account, code);
+    Answer("REQUESTSECURITYCODE", ok, "The security code could not be made");
+    if (ok)
+        Put("MESSAGE", "Your security code has been sent to the e-mail address of your account.");
+    Finish();
+}
+
+void Session::EndModule()
+{
+    Answer("ENDMODULE", true);
+    Finish();
+}
+
+void Session::Deposit()
+{
+    Order(true);
+}
+
+void Session::Withdraw()
+{
+    Order(false);
 }
 
 void Session::Order(bool deposit)
@@ -584,12 +571,9 @@ void Session::Order(bool deposit)
     }
     Answer(answer, ok, error.c_str());
     if (ok) {
-        channel.AddTag("MESSAGE");
-        channel.SetValue(
-            (std::string(deposit ? "Deposit of $" : "Withdrawal of $") + Amount(amount) + " accepted.")
-                .c_str());
-        channel.AddTag("ORDERID");
-        channel.SetValue(std::to_string(order).c_str());
+        Put("MESSAGE",
+            (std::string(deposit ? "Deposit of $" : "Withdrawal of $") + Amount(amount) + " accepted."));
+        Put("ORDERID", std::to_string(order));
     }
     Finish();
 }

@@ -51,9 +51,23 @@ private:
     void RunModule(bool saved);
     void RemoveSavedGame();
     void StepGame();
-    // The cashier's requests; false when the command is none of them.
-    bool Cashier(const std::string& word);
+    void Put(const char* tag, const std::string& value);
+    // The cashier's.
+    void AccountInfo();
+    void OrderTypeInfo();
+    void CardInfo();
+    void SecurityCode();
+    void Deposit();
+    void Withdraw();
     void Order(bool deposit);
+    void EndModule();
+
+    struct Request {
+        const char* word;
+        const char* answer;
+        void (Session::*handler)();
+    };
+    static const Request kLoggedIn[];
 
     Store& store;
     const Config& config;
