@@ -20,6 +20,7 @@
 #include "platform/win/message.h"
 #include "platform/win/user.h"
 #include "platform/win/window.h"
+#include "tests/e2e/online_harness.h"
 
 namespace {
 
@@ -27,34 +28,11 @@ namespace fs = std::filesystem;
 using namespace lumbra::mainclient;
 
 std::vector<std::string> boxes;
-ModuleLinkSide* current = nullptr;
 
 int RecordBox(win::HWND, const char* text, const char* caption, win::UINT)
 {
     boxes.push_back(std::string(caption) + "|" + text);
     return kIdOk;
-}
-
-win::LRESULT MainProc(win::HWND hwnd, win::UINT msg, win::WPARAM wParam, win::LPARAM lParam)
-{
-    if (current)
-        if (const win::LRESULT r = current->HandleLinkMessage(hwnd, msg, wParam, lParam))
-            return r;
-    return win::DefWindowProc(hwnd, msg, wParam, lParam);
-}
-
-// A port nobody listens on at the moment.
-int FreePort()
-{
-    const win::SOCKET s = win::socket(win::AF_INET, win::SOCK_STREAM, 0);
-    win::sockaddr_in a{};
-    a.sin_family = win::AF_INET;
-    a.sin_addr.s_addr = win::htonl(win::INADDR_LOOPBACK);
-    win::bind(s, reinterpret_cast<const win::sockaddr*>(&a), sizeof a);
-    int len = sizeof a;
-    win::getsockname(s, reinterpret_cast<win::sockaddr*>(&a), &len);
-    win::closesocket(s);
-    return win::ntohs(a.sin_port);
 }
 
 class OnlineRoadTest : public ::testing::Test {
@@ -83,19 +61,13 @@ protected:
             1);
         const int peerPort = peer->ports["lumbra-server"];
         ASSERT_GT(peerPort, 0);
-        relayPort = FreePort();
+        relayPort = e2e::online::FreePort();
         win::WritePrivateProfileString("Online", "RelayPort", std::to_string(relayPort).c_str(),
                                        "LBCASINO.INI");
         win::WritePrivateProfileString("Relay", "Server", ("127.0.0.1:" + std::to_string(peerPort)).c_str(),
                                        "LBCASINO.INI");
 
-        win::WNDCLASS wc;
-        wc.lpfnWndProc = MainProc;
-        wc.lpszClassName = "OnlineRoadMain";
-        win::RegisterClass(&wc);
-        mainWindow = win::CreateWindowEx(0, "OnlineRoadMain", "main", 0, 0, 0, 640, 480, nullptr, nullptr,
-                                         nullptr, nullptr);
-        current = &side;
+        mainWindow = e2e::online::MakeMainWindow(side);
         side.serverMode = ONLINE;
         side.mode = MAINCOMMUNICATE;
         ASSERT_EQ(side.RegisterSocketMessages(), 1);
@@ -104,7 +76,7 @@ protected:
     {
         side.CloseSockets();
         side.StopRelay();
-        current = nullptr;
+        e2e::online::CurrentLink() = nullptr;
         win::DestroyWindow(mainWindow);
         win::WSACleanup();
         SetBoxFunction(nullptr);
@@ -122,22 +94,7 @@ protected:
                 pids.push_back(w.pid);
         return pids;
     }
-    template <class Pred> bool PumpUntil(Pred pred, uint64_t ms = 10000)
-    {
-        const uint64_t end = win::clock::NowMs() + ms;
-        win::MSG m;
-        while (!pred()) {
-            while (win::PeekMessage(&m, nullptr, 0, 0, win::PM_REMOVE))
-                win::DispatchMessage(&m);
-            side.ServerChannel().Flush();
-            if (pred())
-                return true;
-            if (win::clock::NowMs() >= end)
-                return false;
-            win::MsgWaitForMultipleObjects(0, nullptr, win::FALSE, 20, win::QS_ALLINPUT);
-        }
-        return true;
-    }
+    template <class Pred> bool PumpUntil(Pred pred) { return e2e::online::PumpUntil(side, pred); }
     bool Connect()
     {
         return side.SetupLinks(mainWindow) == 1 &&

@@ -19,6 +19,7 @@
 #include "platform/net/winsock.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "tests/e2e/online_harness.h"
 
 namespace {
 
@@ -27,46 +28,6 @@ using namespace lumbra::mainclient;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRounds = 2000;
-ModuleLinkSide* gSide = nullptr;
-
-win::LRESULT MainProc(win::HWND hwnd, win::UINT msg, win::WPARAM wParam, win::LPARAM lParam)
-{
-    if (gSide)
-        if (const win::LRESULT r = gSide->HandleLinkMessage(hwnd, msg, wParam, lParam))
-            return r;
-    return win::DefWindowProc(hwnd, msg, wParam, lParam);
-}
-
-int FreePort()
-{
-    const win::SOCKET s = win::socket(win::AF_INET, win::SOCK_STREAM, 0);
-    win::sockaddr_in a{};
-    a.sin_family = win::AF_INET;
-    a.sin_addr.s_addr = win::htonl(win::INADDR_LOOPBACK);
-    win::bind(s, reinterpret_cast<const win::sockaddr*>(&a), sizeof a);
-    int len = sizeof a;
-    win::getsockname(s, reinterpret_cast<win::sockaddr*>(&a), &len);
-    win::closesocket(s);
-    return win::ntohs(a.sin_port);
-}
-
-// Dispatches messages and flushes the server channel until pred holds; false after 10 s.
-template <class Pred> bool Pump(ModuleLinkSide& side, Pred pred)
-{
-    const auto end = Clock::now() + std::chrono::seconds(10);
-    win::MSG m;
-    while (!pred()) {
-        while (win::PeekMessage(&m, nullptr, 0, 0, win::PM_REMOVE))
-            win::DispatchMessage(&m);
-        side.ServerChannel().Flush();
-        if (pred())
-            return true;
-        if (Clock::now() >= end)
-            return false;
-        win::MsgWaitForMultipleObjects(0, nullptr, win::FALSE, 1, win::QS_ALLINPUT);
-    }
-    return true;
-}
 
 void BM_OnlinePing(benchmark::State& state)
 {
@@ -86,24 +47,20 @@ void BM_OnlinePing(benchmark::State& state)
         win::WSADATA data;
         win::WSAStartup(win::MAKEWORD(1, 1), &data);
         peertest::ServerProcess peer({LUMBRA_SERVER, "--db", (dir / "casino.db").string(), "--port", "0"}, 1);
-        win::WritePrivateProfileString("Online", "RelayPort", std::to_string(FreePort()).c_str(),
+        win::WritePrivateProfileString("Online", "RelayPort", std::to_string(e2e::online::FreePort()).c_str(),
                                        "LBCASINO.INI");
         win::WritePrivateProfileString("Relay", "Server",
                                        ("127.0.0.1:" + std::to_string(peer.ports["lumbra-server"])).c_str(),
                                        "LBCASINO.INI");
-        win::WNDCLASS wc;
-        wc.lpfnWndProc = MainProc;
-        wc.lpszClassName = "OnlinePingMain";
-        win::RegisterClass(&wc);
-        win::HWND main = win::CreateWindowEx(0, "OnlinePingMain", "main", 0, 0, 0, 10, 10, nullptr, nullptr,
-                                             nullptr, nullptr);
         auto side = std::make_unique<ModuleLinkSide>();
-        gSide = side.get();
+        win::HWND main = e2e::online::MakeMainWindow(*side);
         side->serverMode = ONLINE;
         side->mode = MAINCOMMUNICATE;
         side->RegisterSocketMessages();
         if (!side->SetupLinks(main) ||
-            !Pump(*side, [&] { return side->fromMainClient2ClientState == MAINCLIENT2CLIENTCONNECTED; })) {
+            !e2e::online::PumpUntil(
+                *side, [&] { return side->fromMainClient2ClientState == MAINCLIENT2CLIENTCONNECTED; }, 10000,
+                1)) {
             state.SkipWithError("no connection through the relay");
             return;
         }
@@ -114,7 +71,8 @@ void BM_OnlinePing(benchmark::State& state)
             const auto start = Clock::now();
             ch.BeginPacket();
             ch.AddCommand("ping");
-            if (!ch.Send() || !Pump(*side, [&] { return ch.IsHolding() == 1; })) {
+            if (!ch.Send() || !e2e::online::PumpUntil(
+                                  *side, [&] { return ch.IsHolding() == 1; }, 10000, 1)) {
                 state.SkipWithError("ping went unanswered");
                 break;
             }
@@ -129,7 +87,7 @@ void BM_OnlinePing(benchmark::State& state)
         }
         side->CloseSockets();
         side->StopRelay();
-        gSide = nullptr;
+        e2e::online::CurrentLink() = nullptr;
         win::DestroyWindow(main);
         win::WSACleanup();
         fs::current_path(home);
