@@ -7,33 +7,13 @@
 
 #include "corvel/casino/wire/UserInfoRecord.h"
 #include "peers/common/PasswordHash.h"
+#include "peers/common/Statement.h"
 
 namespace corvel::peer {
 namespace {
 
-struct Stmt {
-    sqlite3_stmt* s = nullptr;
-    Stmt(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &s, nullptr); }
-    ~Stmt() { sqlite3_finalize(s); }
-    Stmt& Text(int i, const std::string& v)
-    {
-        sqlite3_bind_blob(s, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    Stmt& Int(int i, int64_t v)
-    {
-        sqlite3_bind_int64(s, i, v);
-        return *this;
-    }
-    int Step() { return s ? sqlite3_step(s) : SQLITE_ERROR; }
-    std::string Col(int i)
-    {
-        const void* p = sqlite3_column_blob(s, i);
-        int n = sqlite3_column_bytes(s, i);
-        return p ? std::string(static_cast<const char*>(p), n) : std::string();
-    }
-    int64_t ColInt(int i) { return sqlite3_column_int64(s, i); }
-};
+// The users keep their texts as blobs, as they always have.
+using Stmt = peers::Statement;
 
 constexpr const char* kSchema = R"(
 CREATE TABLE IF NOT EXISTS users (
@@ -140,14 +120,14 @@ bool Store::HashClearPasswords()
 std::optional<User> Store::UserById(const std::string& id)
 {
     Stmt st(db, (std::string(kUserColumns) + "WHERE id = ?").c_str());
-    st.Text(1, id);
+    st.Blob(1, id);
     return ReadUser(st);
 }
 
 std::optional<User> Store::UserByName(const std::string& name)
 {
     Stmt st(db, (std::string(kUserColumns) + "WHERE name = ?").c_str());
-    st.Text(1, name);
+    st.Blob(1, name);
     return ReadUser(st);
 }
 
@@ -175,13 +155,13 @@ std::optional<std::string> Store::AddUser(const User& u, std::string_view passwo
     Stmt st(db,
             "INSERT INTO users (id, name, password, key_text, info, cents, session_material, ecash_material, "
             "state) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    st.Text(1, id)
-        .Text(2, u.name)
-        .Text(3, *hash)
-        .Text(4, u.keyText)
-        .Text(5, WithoutPassword(u.info))
+    st.Blob(1, id)
+        .Blob(2, u.name)
+        .Blob(3, *hash)
+        .Blob(4, u.keyText)
+        .Blob(5, WithoutPassword(u.info))
         .Int(6, u.cents);
-    st.Text(7, u.sessionMaterial).Text(8, u.ecashMaterial).Text(9, u.state);
+    st.Blob(7, u.sessionMaterial).Blob(8, u.ecashMaterial).Blob(9, u.state);
     if (st.Step() != SQLITE_DONE)
         return std::nullopt;
     return id;
@@ -199,7 +179,7 @@ bool Store::SetField(const std::string& id, const char* column, const std::strin
     if (!known)
         return false;
     Stmt st(db, (std::string("UPDATE users SET ") + column + " = ? WHERE id = ?").c_str());
-    st.Text(1, std::strcmp(column, "info") == 0 ? WithoutPassword(value) : value).Text(2, id);
+    st.Blob(1, std::strcmp(column, "info") == 0 ? WithoutPassword(value) : value).Blob(2, id);
     return st.Step() == SQLITE_DONE && sqlite3_changes(db) == 1;
 }
 
@@ -209,21 +189,21 @@ bool Store::SetPassword(const std::string& id, std::string_view password)
     if (!hash)
         return false;
     Stmt st(db, "UPDATE users SET password = ? WHERE id = ?");
-    st.Text(1, *hash).Text(2, id);
+    st.Blob(1, *hash).Blob(2, id);
     return st.Step() == SQLITE_DONE && sqlite3_changes(db) == 1;
 }
 
 bool Store::SetCents(const std::string& id, int64_t cents)
 {
     Stmt st(db, "UPDATE users SET cents = ? WHERE id = ?");
-    st.Int(1, cents).Text(2, id);
+    st.Int(1, cents).Blob(2, id);
     return st.Step() == SQLITE_DONE && sqlite3_changes(db) == 1;
 }
 
 bool Store::AddBooking(const std::string& id, const Booking& b)
 {
     Stmt st(db, "INSERT INTO bookings (user_id, day, code, cents, kind) VALUES (?, ?, ?, ?, ?)");
-    st.Text(1, id).Text(2, b.day).Int(3, b.code).Int(4, b.cents).Text(5, std::string(1, b.kind));
+    st.Blob(1, id).Blob(2, b.day).Int(3, b.code).Int(4, b.cents).Blob(5, std::string(1, b.kind));
     return st.Step() == SQLITE_DONE;
 }
 
@@ -231,7 +211,7 @@ std::vector<Booking> Store::Bookings(const std::string& id)
 {
     std::vector<Booking> out;
     Stmt st(db, "SELECT day, code, cents, kind FROM bookings WHERE user_id = ? ORDER BY n");
-    st.Text(1, id);
+    st.Blob(1, id);
     while (st.Step() == SQLITE_ROW) {
         std::string kind = st.Col(3);
         out.push_back(
@@ -245,12 +225,12 @@ std::string Store::TakeMail(const std::string& id)
     std::string all;
     {
         Stmt st(db, "SELECT body FROM mail WHERE user_id = ? AND delivered = 0 ORDER BY n");
-        st.Text(1, id);
+        st.Blob(1, id);
         while (st.Step() == SQLITE_ROW)
             all += st.Col(0);
     }
     Stmt done(db, "UPDATE mail SET delivered = 1 WHERE user_id = ?");
-    done.Text(1, id);
+    done.Blob(1, id);
     done.Step();
     return all;
 }
@@ -258,14 +238,14 @@ std::string Store::TakeMail(const std::string& id)
 bool Store::AddMail(const std::string& id, const std::string& body)
 {
     Stmt st(db, "INSERT INTO mail (user_id, body) VALUES (?, ?)");
-    st.Text(1, id).Text(2, body);
+    st.Blob(1, id).Blob(2, body);
     return st.Step() == SQLITE_DONE;
 }
 
 bool Store::AddReport(const std::string& id, const std::string& body)
 {
     Stmt st(db, "INSERT INTO reports (user_id, body) VALUES (?, ?)");
-    st.Text(1, id).Text(2, body);
+    st.Blob(1, id).Blob(2, body);
     return st.Step() == SQLITE_DONE;
 }
 

@@ -5,42 +5,12 @@
 #include <cmath>
 
 #include "peers/common/PasswordHash.h"
+#include "peers/common/Statement.h"
 
 namespace lumbra::peer {
 namespace {
 
-struct Stmt {
-    sqlite3_stmt* s = nullptr;
-    Stmt(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &s, nullptr); }
-    ~Stmt() { sqlite3_finalize(s); }
-    Stmt(const Stmt&) = delete;
-    Stmt& operator=(const Stmt&) = delete;
-    Stmt& Text(int i, const std::string& v)
-    {
-        sqlite3_bind_text(s, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    Stmt& Int(int i, int64_t v)
-    {
-        sqlite3_bind_int64(s, i, v);
-        return *this;
-    }
-    Stmt& Real(int i, double v)
-    {
-        sqlite3_bind_double(s, i, v);
-        return *this;
-    }
-    int Step() { return s ? sqlite3_step(s) : SQLITE_ERROR; }
-    std::string Col(int i)
-    {
-        const unsigned char* p = sqlite3_column_text(s, i);
-        return p ? std::string(reinterpret_cast<const char*>(p),
-                               static_cast<std::size_t>(sqlite3_column_bytes(s, i)))
-                 : std::string();
-    }
-    int64_t ColInt(int i) { return sqlite3_column_int64(s, i); }
-    double ColReal(int i) { return sqlite3_column_double(s, i); }
-};
+using Stmt = peers::Statement;
 
 constexpr const char* kSchema = R"(
 CREATE TABLE IF NOT EXISTS accounts (
@@ -283,7 +253,7 @@ bool Store::SaveGame(int64_t id, const std::string& module, const std::string& r
 {
     Stmt st(db_, "INSERT OR REPLACE INTO saved_games (account, module, record) VALUES (?,?,?)");
     st.Int(1, id).Text(2, module);
-    sqlite3_bind_blob(st.s, 3, record.data(), static_cast<int>(record.size()), SQLITE_TRANSIENT);
+    st.Blob(3, record);
     return st.Step() == SQLITE_DONE;
 }
 
@@ -293,10 +263,7 @@ std::optional<std::pair<std::string, std::string>> Store::SavedGame(int64_t id)
     st.Int(1, id);
     if (st.Step() != SQLITE_ROW)
         return std::nullopt;
-    const void* p = sqlite3_column_blob(st.s, 1);
-    const int n = sqlite3_column_bytes(st.s, 1);
-    return std::make_pair(st.Col(0), p ? std::string(static_cast<const char*>(p), static_cast<std::size_t>(n))
-                                       : std::string());
+    return std::make_pair(st.Col(0), st.Col(1));
 }
 
 bool Store::RemoveSavedGame(int64_t id, const std::string& module)
