@@ -350,9 +350,15 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD 
     HWND h =
         win::CreateWindowEx(cs.dwExStyle, cs.lpszClass, cs.lpszName, static_cast<DWORD>(cs.style), cs.x, cs.y,
                             cs.cx, cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
+    bool neverAttached = tCreating == this;
     tCreating = outer;
-    if (!h)
+    if (!h) {
+        // A window that got no message never reached PostNcDestroy: an object that
+        // belongs to its window goes now. One that was made and refused has gone already.
+        if (neverAttached && !m_hWnd)
+            PostNcDestroy();
         return FALSE;
+    }
     // A class of another library (a control): its messages come through here from now on.
     if (m_hWnd != h)
         SubclassWindow(h);

@@ -118,6 +118,18 @@ public:
 };
 IMPLEMENT_DYNCREATE(CardFrame, CFrameWnd)
 
+// A frame whose creation fails: the template gives no document and the frame is gone.
+class FailingFrame : public CFrameWnd {
+    DECLARE_DYNCREATE(FailingFrame)
+protected:
+    DECLARE_MESSAGE_MAP()
+    int OnCreate(LPCREATESTRUCT) { return -1; }
+};
+IMPLEMENT_DYNCREATE(FailingFrame, CFrameWnd)
+BEGIN_MESSAGE_MAP(FailingFrame, CFrameWnd)
+ON_WM_CREATE()
+END_MESSAGE_MAP()
+
 class TestApp : public CWinApp {
 public:
     TestApp() : CWinApp("afxtest") {}
@@ -211,6 +223,12 @@ TEST_F(FrameTest, TheCardTablesFrameHasAThinBorderNoMenuAndAViewDcTwoPixelsOut)
     Surface shot = headless::Snapshot(view->m_hWnd);
     ASSERT_GT(shot.width, 0);
     EXPECT_EQ(shot.Row(0)[0], 0xFF0000u);
+}
+
+TEST_F(FrameTest, AFrameThatCannotBeMadeGivesNoDocument)
+{
+    EXPECT_EQ(Open(RUNTIME_CLASS(FailingFrame)), nullptr);
+    EXPECT_EQ(app.m_pMainWnd, nullptr);
 }
 
 TEST_F(FrameTest, CommandsGoFromTheViewToTheApplication)
