@@ -41,7 +41,11 @@ server options:
                    ("MAIN" 1.12 comes first)
   --config FILE    INI over the defaults: [module:<id>] fullname, currentversion,
                    requiredversion, urls; [limits] <name>=<amount> (at least 1);
-                   [server] licence=<file>, openingbalance=<amount>
+                   [server] licence=<file>, openingbalance=<amount>;
+                   [cashier] securitylimit, currentsecuritylimit,
+                   maxdepositper30days, maxwithdrawper30days, maxdeposit,
+                   maxwithdraw; [ordertype:<key>] depositservice, mindeposit,
+                   maxdeposit, withdrawservice, minwithdraw, maxwithdraw
   --seed N         first state of each connection's card and wheel generator
                    (default: the time)
   --script FILE    rules "<command> <action> [text]" ("*" for every request):
