@@ -1,5 +1,6 @@
 // lumbra-server as a program: a client speaking the main client's packets asks each
 // request and its refusals; the balance is read back with the balance subcommand.
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -23,6 +24,9 @@ protected:
         fs::create_directories(dir / "GAMES" / "bj");
         std::ofstream(dir / "GAMES" / "bj" / "mod.inf")
             << "name:Black Jack\r\nversion:1.05\r\nidstring:blackjack\r\n";
+        fs::create_directories(dir / "GAMES" / "vp");
+        std::ofstream(dir / "GAMES" / "vp" / "mod.inf")
+            << "name:Video Poker\r\nversion:1.2\r\nidstring:videopoker\r\n";
         db = (dir / "casino.db").string();
         ASSERT_EQ(peertest::RunToEnd({LUMBRA_SERVER, "add-user", "--db", db, "--login", "ann", "--password",
                                       "Secret-1", "--balance", "250.5", "--name", "Ann Example"}),
@@ -65,7 +69,8 @@ TEST_F(PeerTest, EachRequestGetsItsAnswer)
         {"command=listmodules",
          "command=listmodules&answer=ok&module=MAIN&fullname=Lumbra "
          "Rududa&currentversion=1.12&requiredversion=1.12"
-         "&module=blackjack&fullname=Black Jack&currentversion=1.05&requiredversion=1.05"},
+         "&module=blackjack&fullname=Black Jack&currentversion=1.05&requiredversion=1.05"
+         "&module=videopoker&fullname=Video Poker&currentversion=1.2&requiredversion=1.2"},
         // Before a login only the open requests are served.
         {"command=getaccountsum", "command=getaccountsum&answer=failed&ERRORMSG=Not logged in"},
         {"command=GETUSER", "command=GETUSER&answer=failed&ERRORMSG=Not logged in"},
@@ -173,6 +178,27 @@ TEST_F(PeerTest, ABlackJackHandIsPlayedOnTheAccount)
     // server's session and goes to the casino server's own.
     EXPECT_EQ(c.Ask("command=getaccountsum"), "command=getaccountsum&answer=ok&accountsum=" + after);
     EXPECT_EQ(BalanceOf("ann"), after + "\n");
+}
+
+TEST_F(PeerTest, AVideoPokerHandIsPlayedOnTheAccount)
+{
+    lumbratest::VokaClient c(port);
+    ASSERT_EQ(c.Ask("command=LOGIN&USER=ann&PASSWORD=Secret-1"), "command=LOGIN&answer=ok");
+    ASSERT_EQ(c.Ask("command=RUNMODULE&MODULE=videopoker"), "command=runmodule&answer=ok");
+    EXPECT_EQ(c.Ask("command=CLIENTINIT"), "command=CLIENTINITANSWER&answer=ok&MONEYAMOUNT=250.500000");
+    EXPECT_EQ(c.Ask("command=BEGINPLAY"), "command=BEGINPLAYANSWER&answer=ok");
+    const std::string first = c.Ask("command=FIRSTDEAL&BET=5&COINVALUE=1");
+    EXPECT_EQ(first.rfind("command=FIRSTDEALANSWER&answer=ok&WONNR=", 0), 0u) << first;
+    const std::string last = c.Ask("command=FINALDEAL&HOLD1=no&HOLD2=no&HOLD3=no&HOLD4=no&HOLD5=no");
+    EXPECT_EQ(last.rfind("command=FINALDEALANSWER&answer=ok&CARD1=", 0), 0u) << last;
+    const std::string won = ValueOf(last, "MONEYWON");
+    ASSERT_FALSE(won.empty()) << last;
+    EXPECT_EQ(c.Ask("command=ENDPLAY"), "command=ENDPLAYANSWER&answer=ok");
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "%lf", 250.5 - 5 + std::stod(won));
+    EXPECT_EQ(c.Ask("command=getaccountsum"),
+              std::string("command=getaccountsum&answer=ok&accountsum=") + expected);
+    EXPECT_EQ(BalanceOf("ann"), std::string(expected) + "\n");
 }
 
 TEST_F(PeerTest, TheCashierServesDepositsAndWithdrawalsOnTheAccount)
