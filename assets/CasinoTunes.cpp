@@ -123,4 +123,79 @@ Bytes CasinoTune02()
                      static_cast<uint32_t>(kBars.size()) * kBar);
 }
 
+namespace {
+
+struct BossaBar {
+    int root;                 // bass register
+    std::array<int, 4> tones; // above the root, an octave up
+    std::array<int, 8> tune;  // eighth notes: a pitch, 0 rest, -1 hold the last
+};
+
+const std::array<BossaBar, 8> kBossa = {{
+    {45, {3, 7, 10, 14}, {76, H, 74, 72, H, 69, 71, 72}},
+    {50, {4, 7, 10, 14}, {74, H, H, 72, 71, H, 69, H}},
+    {43, {4, 7, 11, 14}, {67, H, 71, 74, H, 72, 71, 69}},
+    {48, {4, 7, 11, 14}, {72, H, H, H, 0, 0, 76, 77}},
+    {41, {4, 7, 11, 14}, {81, H, 79, 77, H, 76, 74, H}},
+    {47, {3, 6, 10, 13}, {74, H, 72, 71, H, 69, 68, H}},
+    {40, {4, 7, 10, 13}, {68, H, 71, 74, H, 76, 74, 71}},
+    {45, {3, 7, 10, 14}, {69, H, H, H, H, 0, 0, 0}},
+}};
+
+// The guitar's bossa pattern over two bars of eighths: on 1, the "and" of 2, 4, then
+// the "and" of 1, 3 and the "and" of 4 of the second bar, folded into one bar here.
+constexpr std::array<int, 5> kComp = {0, 3, 4, 6, 7};
+
+} // namespace
+
+Bytes CasinoTune04()
+{
+    constexpr int kEighth = kQuarter / 2;
+    MidiTrack conductor, flute, guitar, bass, drums;
+    conductor.Name("Casino 04");
+    conductor.Tempo(0, 132);
+    conductor.TimeSignature(0, 4, 2);
+    flute.Program(0, 0, 73);
+    guitar.Program(0, 1, 24);
+    bass.Program(0, 2, 32);
+    flute.Control(0, 0, 7, 90);
+    guitar.Control(0, 1, 7, 80);
+    bass.Control(0, 2, 7, 100);
+    drums.Control(0, kDrums, 7, 64);
+
+    for (size_t b = 0; b < kBossa.size(); ++b) {
+        const BossaBar& bar = kBossa[b];
+        const uint32_t t = static_cast<uint32_t>(b) * kBar;
+        for (int e = 0; e < 8; ++e) {
+            const int pitch = bar.tune[static_cast<size_t>(e)];
+            if (pitch <= 0)
+                continue;
+            int end = e + 1;
+            while (end < 8 && bar.tune[static_cast<size_t>(end)] == H)
+                ++end;
+            flute.Note(t + static_cast<uint32_t>(e * kEighth),
+                       static_cast<uint32_t>((end - e) * kEighth - 30), 0, pitch, e % 2 ? 70 : 82);
+        }
+        for (int e : kComp)
+            for (int tone : bar.tones)
+                guitar.Note(t + static_cast<uint32_t>(e * kEighth), kEighth - 20, 1, bar.root + 12 + tone,
+                            58);
+        // Root on one, fifth on three, each leaning on the beat before.
+        bass.Note(t, kQuarter * 3 / 2 - 20, 2, bar.root, 92);
+        bass.Note(t + 3 * kEighth, kEighth - 20, 2, bar.root + 7, 76);
+        bass.Note(t + 2 * kQuarter, kQuarter * 3 / 2 - 20, 2, bar.root + 7, 86);
+        bass.Note(t + 7 * kEighth, kEighth - 20, 2, bar.root, 72);
+        for (int e = 0; e < 8; ++e) {
+            const uint32_t at = t + static_cast<uint32_t>(e * kEighth);
+            drums.Note(at, 40, kDrums, 70, e % 2 ? 40 : 56); // shaker
+            if (e == 0 || e == 3 || e == 6)
+                drums.Note(at, 40, kDrums, 37, 50); // rim click
+        }
+        drums.Note(t, 60, kDrums, 36, 40);
+        drums.Note(t + 2 * kQuarter, 60, kDrums, 36, 34);
+    }
+    return WriteMidi({conductor, flute, guitar, bass, drums}, kDivision,
+                     static_cast<uint32_t>(kBossa.size()) * kBar);
+}
+
 } // namespace assets

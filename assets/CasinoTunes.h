@@ -11,4 +11,8 @@ namespace assets {
 // Charleston rhythm, walking bass and brushes. It ends on the bar line so it loops.
 Bytes CasinoTune02();
 
+// Eight bars of a bossa nova in A minor: flute tune, nylon guitar on the bossa rhythm,
+// a root-fifth bass and a shaker with rim clicks. It ends on the bar line so it loops.
+Bytes CasinoTune04();
+
 } // namespace assets

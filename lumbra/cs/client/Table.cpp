@@ -1,0 +1,412 @@
+// OnTableMouse, the keys and the ante chips of the Caribbean Poker table.
+#include "lumbra/cs/client/Table.h"
+
+#include <cmath>
+
+#include "lumbra/cs/server/CaribbeanServer.h"
+#include "lumbra/framework/HitMap.h"
+#include "lumbra/framework/PlayWave.h"
+#include "lumbra/framework/Playback.h"
+#include "lumbra/framework/StatusLine.h"
+#include "platform/ui/ui_constants.h"
+#include "platform/win/user_constants.h"
+
+namespace cs {
+
+namespace {
+
+namespace L = lumbra::cs::layout;
+constexpr const int (&kChipAmounts)[5] = L::kChipValues;
+
+bool IsChipRow(int row)
+{
+    return row >= L::kRowChip1 && row <= L::kRowChip500;
+}
+
+} // namespace
+
+CaribbeanTable::CaribbeanTable(lumbra::GameCfg& game, TableOutside o)
+    : game(game), outside(std::move(o)), rows(L::kButtons), ownButtons(rows)
+{
+    keys.newGameRow = L::kRowNewGame;
+    keys.dealRow = L::kRowDeal;
+    keys.optionsRow = L::kRowOptions;
+    keys.isEnabled = [this](int row) { return buttons->IsEnabled(row); };
+    keys.press = [this](int row) { Press(row); };
+    keys.newGameOption = [this] { return this->game.newGameButton == 1; };
+    keys.requestNewGame = [this] {
+        if (record)
+            record->continueFlag = 1;
+    };
+    keys.postClose = [this] {
+        if (outside.postClose)
+            outside.postClose();
+    };
+    keys.repeatLastBet = [this] { RepeatLastBet(); };
+}
+
+void CaribbeanTable::Attach(CaribbeanClientRecord* r, TableAnimation* d, lumbra::StatusLine* s,
+                            lumbra::Playback* p, const lumbra::HitMap* map)
+{
+    record = r;
+    drawing = d;
+    statusLine = s;
+    playback = p;
+    hitMap = map;
+}
+
+void CaribbeanTable::Draw(int row, int look)
+{
+    buttons->DrawButton(sheet, row, look);
+}
+
+void CaribbeanTable::DrawInState(int row)
+{
+    if (buttons->InTable(row))
+        Draw(row, buttons->IsEnabled(row) ? lumbra::kButtonEnabled : lumbra::kButtonDisabled);
+}
+
+void CaribbeanTable::Effect(const char* file)
+{
+    PlayWave(file, 0, lumbra::kWaveEffect);
+}
+
+void CaribbeanTable::Press(int row)
+{
+    if (outside.pressButton)
+        outside.pressButton(row);
+    else
+        OnTableMouse(0, 0, lumbra::kPressLeft, 0, row);
+}
+
+int CaribbeanTable::IsButtonEnabled(int row) const
+{
+    if (!buttons->IsEnabled(row))
+        return 0;
+    if (row == L::kRowAnte && !buttons->IsEnabled(L::kRowChip1))
+        return 0;
+    return 1;
+}
+
+void CaribbeanTable::OnTableMouse(int x, int y, win::UINT message, win::WPARAM flags, int forcedButton)
+{
+    int button = 0;
+    if (forcedButton == -1) {
+        button = lumbra::HitMapLookup(hitMap, x - origin.x, y - origin.y);
+        if (!buttons->InTable(button))
+            button = 0;
+    } else {
+        button = buttons->InTable(forcedButton) ? forcedButton : 0;
+        if (message == lumbra::kPressRight) {
+            rightPressed = button;
+            message = win::WM_RBUTTONUP;
+        } else {
+            leftPressed = button;
+            message = win::WM_LBUTTONUP;
+        }
+    }
+    if (button == L::kRowSurrender && buttons->IsEnabled(L::kRowNewGame)) {
+        button = L::kRowNewGame;
+        if (forcedButton != -1) {
+            if (rightPressed == L::kRowSurrender)
+                rightPressed = button;
+            if (leftPressed == L::kRowSurrender)
+                leftPressed = button;
+        }
+    }
+    buttons->SetRowUnderMouse(button);
+
+    switch (message) {
+    case win::WM_MOUSEMOVE:
+        if (leftPressed > 0)
+            Draw(leftPressed, !buttons->IsEnabled(leftPressed)                    ? lumbra::kButtonDisabled
+                              : button == leftPressed && flags == win::MK_LBUTTON ? lumbra::kButtonPressed
+                                                                                  : lumbra::kButtonEnabled);
+        if (buttons->IsEnabled(button) && button != lastOver) {
+            if (const char* t = L::kTips[button]) {
+                tip = t;
+                if (statusLine)
+                    statusLine->PrintStatusMsg("%s", t);
+            }
+        }
+        lastOver = button;
+        break;
+    case win::WM_LBUTTONDOWN:
+        if (!buttons->IsEnabled(button)) {
+            leftPressed = 0;
+            break;
+        }
+        leftPressed = button;
+        Draw(button, lumbra::kButtonPressed);
+        if (IsChipRow(button)) {
+            if (ChipsAllowed() && IsChipEnabled(button))
+                Effect("../wav/chip.wav");
+        } else if (button == L::kRowDeal || button == L::kRowExit || button == L::kRowNewGame) {
+            Effect("../wav/button.wav");
+        } else if (button == L::kRowAnte) {
+            if (CanRepeatBet())
+                Effect("../wav/chip.wav");
+        }
+        break;
+    case win::WM_LBUTTONUP:
+        if (game.newGameButton == 0 && record)
+            record->continueFlag = 1;
+        if (button == leftPressed && buttons->IsEnabled(button)) {
+            buttons->Row(button)[lumbra::kBtnClicked] = lumbra::kPressLeft;
+            if (button != 0 && button != L::kRowOptions && button != L::kRowHelp && button != L::kRowExit &&
+                playback)
+                playback->btnLogClient.AddButton(button, record ? record->stepCounter : 0);
+            LeftClick(button);
+        }
+        if (leftPressed > 0)
+            DrawInState(leftPressed);
+        leftPressed = 0;
+        break;
+    case win::WM_RBUTTONDOWN:
+        if (!buttons->IsEnabled(button))
+            break;
+        rightPressed = button;
+        Draw(button, lumbra::kButtonPressed);
+        if (IsChipRow(button)) {
+            if (ChipsAllowed() && IsChipEnabled(-button))
+                Effect("../wav/chip.wav");
+        } else if (button == L::kRowAnte && ChipsAllowed() && record->ante > 0) {
+            Effect("../wav/chip.wav");
+        }
+        break;
+    case win::WM_RBUTTONUP:
+        if (button == rightPressed && buttons->IsEnabled(button)) {
+            buttons->Row(button)[lumbra::kBtnClicked] = lumbra::kPressRight;
+            RightClick(button);
+        }
+        if (rightPressed > 0)
+            DrawInState(rightPressed);
+        rightPressed = 0;
+        break;
+    default:
+        break;
+    }
+}
+
+void CaribbeanTable::LeftClick(int row)
+{
+    switch (row) {
+    case L::kRowOptions:
+        Effect("../wav/button.wav");
+        if (!outside.showOptions || !outside.showOptions())
+            Box("Unable to show the config dialog", kGameTitle, win::MB_ICONHAND);
+        break;
+    case L::kRowHelp:
+        Effect("../wav/button.wav");
+        if (outside.postHelp)
+            outside.postHelp();
+        break;
+    case L::kRowDeal:
+        if (record) {
+            record->lastAnte = record->ante;
+            if (running)
+                SetClientCommand(*record, 'D');
+        }
+        break;
+    case L::kRowSurrender:
+        if (running && record)
+            SetClientCommand(*record, 'S');
+        break;
+    case L::kRowBet:
+        if (running && record)
+            SetClientCommand(*record, 'B');
+        break;
+    case L::kRowAnte:
+        RepeatLastBet();
+        break;
+    case L::kRowExit:
+        if (outside.postClose)
+            outside.postClose();
+        break;
+    case L::kRowNewGame:
+        if (record)
+            record->continueFlag = 1;
+        buttons->DisableButton(L::kRowNewGame);
+        break;
+    default:
+        if (IsChipRow(row))
+            AddBetChips(kChipAmounts[row - L::kRowChip1]);
+        break;
+    }
+}
+
+void CaribbeanTable::RightClick(int row)
+{
+    if (IsChipRow(row)) {
+        AddBetChips(-kChipAmounts[row - L::kRowChip1]);
+        return;
+    }
+    if (row != L::kRowAnte || !record)
+        return;
+    // The top chip: the smallest chip the ante is not a multiple of the next one above.
+    const long n = static_cast<long>(record->ante);
+    int chip = 500;
+    if (n % 5 != 0)
+        chip = 1;
+    else if (n % 25 != 0)
+        chip = 5;
+    else if (n % 100 != 0)
+        chip = 25;
+    else if (n % 500 != 0)
+        chip = 100;
+    AddBetChips(-chip);
+}
+
+void CaribbeanTable::AnteChanged()
+{
+    if (drawing)
+        drawing->DrawAnteChips(record->ante);
+    ShowMoney(record->money - record->ante);
+}
+
+void CaribbeanTable::AddBetChips(int value)
+{
+    if (!record || value == 0)
+        return;
+    CaribbeanClientRecord& r = *record;
+    if (!r.chipsAllowed)
+        return;
+    if (value > 0) {
+        double v = value;
+        if (r.money / (r.ante + v) < 3.0) {
+            Box("Ante must be 1/3 of total money!", "Invalid Ante", 0);
+            return;
+        }
+        if (r.money - r.ante < v)
+            return;
+        if (r.ante + v > r.maxAnte)
+            v = std::floor(r.maxAnte - r.ante);
+        r.ante += v;
+        AnteChanged();
+        if (r.ante >= r.minAnte) {
+            buttons->EnableButton(L::kRowDeal);
+            DrawInState(L::kRowDeal);
+        }
+        return;
+    }
+    if (r.ante <= 0)
+        return;
+    double v = -value;
+    if (v >= r.ante || r.ante - v < 0)
+        v = std::floor(r.ante);
+    r.ante -= v;
+    AnteChanged();
+    if (r.ante < r.minAnte) {
+        buttons->DisableButton(L::kRowDeal);
+        DrawInState(L::kRowDeal);
+    }
+}
+
+void CaribbeanTable::RepeatLastBet()
+{
+    if (!ChipsAllowed() || record->lastAnte == 0)
+        return;
+    CaribbeanClientRecord& r = *record;
+    if (3 * r.lastAnte > r.money)
+        r.ante = std::floor(r.money * 0.3333333333333333);
+    else
+        r.ante = r.lastAnte;
+    AnteChanged();
+    if (r.ante >= r.minAnte) {
+        buttons->EnableButton(L::kRowDeal);
+        DrawInState(L::kRowDeal);
+    }
+}
+
+bool CaribbeanTable::CanRepeatBet() const
+{
+    if (!ChipsAllowed() || record->lastAnte == 0 || record->ante == record->lastAnte)
+        return false;
+    return !(record->lastAnte > record->money && record->ante == record->money);
+}
+
+bool CaribbeanTable::IsChipEnabled(int row) const
+{
+    if (!record)
+        return true;
+    if (row >= L::kRowChip1 && row <= L::kRowChip500)
+        return record->ante < record->maxAnte;
+    if (row <= -L::kRowChip1 && row >= -L::kRowChip500)
+        return record->ante > 0;
+    return true;
+}
+
+bool CaribbeanTable::OnKey(win::UINT message, win::WPARAM key, win::LPARAM flags)
+{
+    return keys.OnKey(message, key, flags);
+}
+
+void CaribbeanTable::PrintModeMsg()
+{
+    if (statusLine && outside.modeText)
+        statusLine->PrintModeMsg(outside.modeText().c_str());
+}
+
+void CaribbeanTable::SetStatusMsg(const char* text)
+{
+    status = text;
+    if (statusLine)
+        statusLine->SetStatusMsg("%s", text);
+}
+
+void CaribbeanTable::ShowMoney(double amount)
+{
+    const bool open = ChipsAllowed();
+    if (statusLine) {
+        statusLine->ShowMoney(amount, open);
+        return;
+    }
+    buttons->DisableChipButtons();
+    if (open)
+        for (int i = 0; i < 5; ++i)
+            if (amount >= kChipAmounts[i])
+                buttons->EnableButton(L::kRowChip1 + i);
+    buttons->DrawButtons();
+}
+
+void CaribbeanTable::PlayWave(const char* file, int wait, int kind)
+{
+    if (outside.playWave)
+        outside.playWave(file, wait, kind);
+}
+
+int CaribbeanTable::Box(const char* text, const char* caption, unsigned type)
+{
+    return outside.box ? outside.box(text, caption, type) : 1;
+}
+
+void CaribbeanTable::WriteCasinoCfg()
+{
+    if (outside.writeCasinoCfg)
+        outside.writeCasinoCfg();
+}
+
+void CaribbeanTable::Replay(int32_t step)
+{
+    if (playback)
+        playback->btnPlaybackClient.Replay(step);
+}
+
+int32_t CaribbeanTable::TakeButton(int32_t button)
+{
+    return playback ? playback->btnPlaybackClient.TakeButton(button) : 0;
+}
+
+void CaribbeanTable::AddButton(int32_t button, int32_t step)
+{
+    if (playback)
+        playback->btnLogClient.AddButton(button, step);
+}
+
+void CaribbeanTable::PlaybackError(const char* text)
+{
+    if (playback)
+        playback->ReportPlaybackError(text, 0, kServerTag, 0, 0);
+}
+
+} // namespace cs
