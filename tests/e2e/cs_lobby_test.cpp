@@ -100,6 +100,15 @@ protected:
         }
         return best;
     }
+    // The $5 chip at the bottom of the ante stack (each chip shifted up to a pixel sideways).
+    bool AnteChip(const win::Surface& shot) const
+    {
+        for (int dx = -1; dx <= 1; ++dx)
+            if (Shows(shot, C::kChipSource[1], {C::kAnteStack.x + dx, C::kAnteStack.y}, C::kChipW,
+                      C::kChipH) > 0.9)
+                return true;
+        return false;
+    }
     bool Back(const win::Surface& shot, int slot, int variant) const
     {
         return Shows(shot, P::kBack[variant], C::kSlot[slot], C::kCardW, C::kCardH) > 0.97;
@@ -191,7 +200,7 @@ TEST_F(CaribbeanFromLobby, AGamePlayedFromTheLobbyChangesTheBalanceKept)
     ASSERT_TRUE(UntilShot(shot, [&](const win::Surface& s) {
         return Enabled(s, C::kRowDeal, C::kDealEnabled, C::kButtonW, C::kButtonH);
     }));
-    EXPECT_GT(Shows(shot, C::kChipSource[1], C::kAnteStack, C::kChipW, C::kChipH), 0.9);
+    EXPECT_TRUE(AnteChip(shot));
     ASSERT_TRUE(Click(C::kButtons[C::kRowDeal]));
 
     std::array<int, 6> dealt{};
@@ -210,7 +219,7 @@ TEST_F(CaribbeanFromLobby, AGamePlayedFromTheLobbyChangesTheBalanceKept)
     EXPECT_EQ(std::set<int>(dealt.begin(), dealt.end()).size(), 6u);
     for (int k = 5; k < 9; ++k)
         EXPECT_TRUE(Back(shot, k, 0)) << "slot " << k;
-    EXPECT_GT(Shows(shot, C::kChipSource[1], C::kAnteStack, C::kChipW, C::kChipH), 0.9);
+    EXPECT_TRUE(AnteChip(shot));
     EXPECT_TRUE(ShowsModuleText(shot, C::kMoneyField, "$3995.00"));
 
     // 2. Closing now is refused.
