@@ -1,5 +1,7 @@
 #include "assets/Recipe.h"
 #include "assets/ContactSheet.h"
+#include "assets/Error.h"
+#include "assets/ModuleFiles.h"
 #include "assets/Text.h"
 #include "assets/Voice.h"
 #include "assets/tests/TestTools.h"
@@ -90,6 +92,44 @@ TEST(Text, CrLfAndHelpPages)
     EXPECT_NE(marked.find("<h2>Odd {not marks}</h2>"), std::string::npos) << marked;
     EXPECT_NE(marked.find("<h2>Zero {0}</h2>"), std::string::npos) << marked;
     EXPECT_NE(marked.find("<h2>Two {#a #b}</h2>"), std::string::npos) << marked;
+}
+
+// Two recipes may not write one file: the programs find "A.WAV" when they ask for "a.wav".
+TEST(Recipes, OneWriterPerFileWithoutRegardToCase)
+{
+    const std::vector<RecipeFiles> apart = {{"one", {"lumbra/GAMES/wav/a.wav", "x/b.bmp"}},
+                                            {"two", {"lumbra/GAMES/wav/b.wav"}}};
+    EXPECT_NO_THROW(CheckOneWriterPerFile(apart));
+    const std::vector<RecipeFiles> twice = {{"one", {"x/b.bmp", "lumbra/GAMES/wav/a.wav"}},
+                                            {"two", {"lumbra/GAMES/WAV/A.WAV"}}};
+    try {
+        CheckOneWriterPerFile(twice);
+        ADD_FAILURE() << "no error";
+    } catch (const AssetError& e) {
+        const std::string text = e.what();
+        EXPECT_NE(text.find("\"lumbra/GAMES/wav/a.wav\" of recipe one"), std::string::npos) << text;
+        EXPECT_NE(text.find("\"lumbra/GAMES/WAV/A.WAV\" of recipe two"), std::string::npos) << text;
+    }
+    // The stamps that carry each run's files between mkassets runs read back whole.
+    const RecipeFiles back = ParseStamp(StampText(twice[0]));
+    EXPECT_EQ(back.recipe, "one");
+    EXPECT_EQ(back.paths, twice[0].paths);
+}
+
+// The module's cursor: its hot spot (the top left pixel) is drawn, the rest of its edge
+// lets the table through.
+TEST(Recipes, ModuleIconAndHandCursor)
+{
+    const Image hand = RenderHandCursor();
+    ASSERT_EQ(hand.width, 32);
+    ASSERT_EQ(hand.height, 32);
+    EXPECT_EQ(RgbOf(hand.At(0, 0)), (Rgb{0, 0, 0}));
+    EXPECT_EQ(RgbOf(hand.At(31, 0)), (Rgb{255, 0, 255}));
+    EXPECT_EQ(RgbOf(hand.At(31, 31)), (Rgb{255, 0, 255}));
+    EXPECT_EQ(RgbOf(hand.At(3, 18)), (Rgb{255, 255, 255}));
+    const Image icon = RenderModuleIcon({28, 120, 64}, "BJ");
+    EXPECT_EQ(RgbOf(icon.At(0, 0)), (Rgb{255, 0, 255}));
+    EXPECT_NE(RgbOf(icon.At(15, 15)), (Rgb{255, 0, 255}));
 }
 
 } // namespace

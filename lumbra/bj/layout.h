@@ -38,6 +38,8 @@ struct Point {
 };
 
 inline constexpr int kSheetW = 800, kSheetH = 900;
+// The window icon and the hand cursor, by the resource ids of the module's row.
+inline constexpr int kIconId = 133, kHandCursorId = 106;
 inline constexpr Rect kTable{0, 0, 640, 480};
 
 // ---- Cards -------------------------------------------------------------------------

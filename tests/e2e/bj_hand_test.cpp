@@ -15,6 +15,7 @@
 #include "platform/gdi/screenshot.h"
 #include "platform/win/user.h"
 #include "tests/e2e/e2e_fixture.h"
+#include "tests/e2e/screen_checks.h"
 
 using namespace win;
 namespace L = lumbra::bj::layout;
@@ -134,14 +135,8 @@ protected:
                    int h)
     {
         const L::Point src = L::CardSource(L::CardIndex(suit, value));
-        int same = 0;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const RGBQUAD c = sheet.Color(*sheet.PixelAddress(src.x + x, src.y + y));
-                const uint32_t want = (uint32_t{c.rgbRed} << 16) | (uint32_t{c.rgbGreen} << 8) | c.rgbBlue;
-                same += (shot.Row(origin.y + at.y + y)[origin.x + at.x + x] & 0xffffff) == want ? 1 : 0;
-            }
-        return static_cast<double>(same) / (w * h);
+        return e2e::SheetShare(shot, origin, sheet, src.x, src.y, w, h, at.x, at.y,
+                               *sheet.PixelAddress(L::kSpriteKeyPixel.x, L::kSpriteKeyPixel.y));
     }
 
     // fakemain and the module up to the table that takes bets.

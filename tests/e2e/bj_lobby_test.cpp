@@ -7,12 +7,14 @@
 #include <string>
 
 #include "lumbra/bj/layout.h"
+#include "lumbra/framework/BackBuffer.h"
 #include "lumbra/framework/Dib.h"
 #include "lumbra/mainclient/layout.h"
 #include "platform/desktop/process_tree.h"
 #include "platform/gdi/screenshot.h"
 #include "platform/win/user.h"
 #include "tests/e2e/mainclient_fixture.h"
+#include "tests/e2e/screen_checks.h"
 
 namespace fs = std::filesystem;
 namespace L = lumbra::mainclient::layout;
@@ -70,19 +72,8 @@ protected:
     // table shows at `at`.
     double Shows(const win::Surface& shot, B::Point src, B::Point at, int w, int h) const
     {
-        const uint8_t key = *sheet.PixelAddress(B::kSpriteKeyPixel.x, B::kSpriteKeyPixel.y);
-        int same = 0, counted = 0;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const uint8_t index = *sheet.PixelAddress(src.x + x, src.y + y);
-                if (index == key)
-                    continue;
-                const win::RGBQUAD c = sheet.Color(index);
-                const uint32_t want = (uint32_t{c.rgbRed} << 16) | (uint32_t{c.rgbGreen} << 8) | c.rgbBlue;
-                ++counted;
-                same += (shot.Row(origin.y + at.y + y)[origin.x + at.x + x] & 0xFFFFFF) == want ? 1 : 0;
-            }
-        return counted ? static_cast<double>(same) / counted : 0.0;
+        return e2e::SheetShare(shot, origin, sheet, src.x, src.y, w, h, at.x, at.y,
+                               *sheet.PixelAddress(B::kSpriteKeyPixel.x, B::kSpriteKeyPixel.y));
     }
     bool Enabled(const win::Surface& shot, int row, B::Point look, int w, int h) const
     {
@@ -164,6 +155,13 @@ TEST_F(BlackJackFromLobby, AHandPlayedFromTheLobbyChangesTheBalanceKept)
 {
     ASSERT_NO_FATAL_FAILURE(ToTable());
     win::Surface shot;
+    // The status line asks for the bet in the table's own font.
+    const lumbra::BitmapFont font = lumbra::FontFromCells(B::kFont, B::kLineHeight);
+    const std::string ask = "Place your bets please";
+    EXPECT_TRUE(UntilShot(shot, [&](const win::Surface& s) {
+        return e2e::TextShare(s, origin, sheet, font, ask, 6, 467,
+                              lumbra::BackBuffer::TextWidth(font, ask.c_str()), B::kLineHeight) == 1.0;
+    }));
     ASSERT_TRUE(Click(B::kButtons[kChipRow]));
     const int deal = B::kRowDeal - B::kRowSplit;
     ASSERT_TRUE(UntilShot(shot, [&](const win::Surface& s) {

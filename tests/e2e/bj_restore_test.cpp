@@ -11,7 +11,7 @@
 #include "lumbra/bj/layout.h"
 #include "lumbra/bj/server/BlackJackServer.h"
 #include "lumbra/bj/server/BlackJackServerRecord.h"
-#include "lumbra/bj/tests/BjHarness.h"
+#include "lumbra/bj/testing/BjHarness.h"
 #include "lumbra/framework/SavedGameStore.h"
 #include "platform/gdi/screenshot.h"
 #include "tests/e2e/e2e_fixture.h"

@@ -105,8 +105,13 @@ MainClientFixture::MainClientFixture() : install_(Folder() + "/install")
     ::setenv("WIN_WINDIR", windows.c_str(), 1);
     WriteBytes(fs::path(install_) / "res" / "Data.bmp", MakeSheet());
     WriteBytes(fs::path(install_) / "res" / "BtnData.bmp", MakeHitMap());
-    fs::create_directories(fs::path(install_) / "GAMES" / "wav");
+    // The run-time tree's common sounds, so that the programs play real files. The tunes
+    // stay out for now: a main client that ends after a lost module while its tune plays
+    // closes the music from its static destructor after the media layer is gone.
     fs::create_directories(fs::path(install_) / "GAMES" / "midi");
+    fs::create_directories(fs::path(install_) / "GAMES" / "wav");
+    fs::copy(Dist("lumbra/GAMES/wav"), fs::path(install_) / "GAMES" / "wav",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }
 
 MainClientFixture::~MainClientFixture()

@@ -1,7 +1,7 @@
 // Black Jack: the sprite sheet (a felt table with its printed arcs, the card faces and
 // back, the chips, every button look, the label box, the hand marker and the font), the
-// hit map from the button table, the voices and effects in the common wav folder, the
-// tune in the common midi folder, the lobby picture and mod.inf.
+// hit map from the button table, its own voices and effects in the common wav folder, the
+// window icon and hand cursor, the lobby picture and mod.inf.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -15,9 +15,10 @@
 #include "assets/BitmapFont.h"
 #include "assets/Bmp.h"
 #include "assets/Cards.h"
-#include "assets/CasinoTunes.h"
+#include "assets/CasinoSounds.h"
 #include "assets/Elements.h"
 #include "assets/HitMap.h"
+#include "assets/ModuleFiles.h"
 #include "assets/Recipe.h"
 #include "assets/Sheet.h"
 #include "assets/Synth.h"
@@ -32,7 +33,6 @@ namespace L = lumbra::bj::layout;
 
 constexpr const char* kFolder = "lumbra/GAMES/bj/";
 constexpr const char* kWav = "lumbra/GAMES/wav/";
-constexpr const char* kMidi = "lumbra/GAMES/midi/";
 
 const Rgb kKey{255, 0, 255};
 const Rgb kFontKey{0, 0, 64};
@@ -613,22 +613,17 @@ struct Line {
     const char* file;
     const char* text;
 };
+// The results, the totals and the tune are the shared recipe's (recipes/casino).
 constexpr Line kVoices[] = {
-    {"PlaceBet", "Place your bets, please"},
-    {"Bust", "Bust"},
-    {"Insuranc", "Insurance?"},
-    {"DeaWins", "Dealer wins"},
-    {"Push", "Push"},
-    {"PlyWins", "Player wins"},
-    {"inswins", "Insurance wins"},
-    {"BJack", "Black jack!"},
+    {"PlaceBet", "Place your bets, please"}, {"Bust", "Bust"},         {"Insuranc", "Insurance?"},
+    {"inswins", "Insurance wins"},           {"BJack", "Black jack!"},
 };
 
 } // namespace
 
 CASINO_ASSET_RECIPE(bj)
 {
-    const std::string folder = kFolder, wav = kWav, midi = kMidi;
+    const std::string folder = kFolder, wav = kWav;
     SpriteSheet sheet = DrawSheet();
     const Palette palette = BjPalette(sheet.Picture());
     const int key = NearestIndex(palette, kKey);
@@ -675,17 +670,10 @@ CASINO_ASSET_RECIPE(bj)
                                              "idstring:blackjack\n"
                                              "picture:bjslot.bmp\n"));
 
-    // The card tables share their effects: the stock sounds keep every table's files equal.
-    // "button.wav" in the same folder is the main client's (its recipe writes it).
+    // Black Jack's own sounds; "button.wav", "chip.wav", the results, the totals (2 to 26)
+    // and "casino02.mid" are the shared recipe's (recipes/casino).
     ctx.Sound(wav + "Deal.wav", StockSound("carddeal"));
-    ctx.Sound(wav + "chip.wav", StockSound("chipdrop"));
-    VoiceOptions dealer;
-    dealer.speed = 150;
-    dealer.pitch = 40;
     for (const Line& v : kVoices)
-        ctx.Voice(wav + v.file + ".wav", v.text, dealer);
-    // Totals the dealer or a player hand can show: 2 (two aces) to 26 (a dealer's bust).
-    for (int n = 2; n <= 26; ++n)
-        ctx.Voice(wav + std::to_string(n) + ".wav", std::to_string(n), dealer);
-    ctx.Write(midi + "casino02.mid", CasinoTune02());
+        ctx.Voice(wav + v.file + ".wav", v.text, DealerVoice());
+    WriteModuleIconFiles(ctx, folder, L::kIconId, L::kHandCursorId, {28, 120, 64}, "BJ");
 }

@@ -12,6 +12,7 @@
 #include "assets/Flc.h"
 #include "assets/HitMap.h"
 #include "assets/Midi.h"
+#include "assets/ModuleFiles.h"
 #include "assets/Recipe.h"
 #include "assets/Sheet.h"
 #include "assets/Text.h"
@@ -181,6 +182,7 @@ CASINO_ASSET_RECIPE(demo)
     ctx.Picture("tools/demo/res/Data.bmp", sheet.Picture(), palette);
     ctx.Write("tools/demo/res/BtnData.bmp", hitMap);
     ctx.Write("tools/demo/midi/lounge.mid", Tune("lounge"));
+    WriteModuleIconFiles(ctx, "tools/demo/", L::kIconId, L::kHandCursorId, {96, 48, 140}, "D");
 
     for (const std::string& name : StockSoundNames())
         ctx.Sound("demo/wav/" + name + ".wav", StockSound(name), name == "click" ? 8 : 16);

@@ -8,8 +8,6 @@ namespace mainclient_art {
 
 // A rising chime over a soft shimmer, about 1.6 s: played once while the intro appears.
 assets::Samples WelcomeSound();
-// A short bright tick for every lobby button.
-assets::Samples ButtonSound();
 // "casino01": a swung lounge tune of sixteen bars that loops on the bar line.
 assets::Bytes LobbyTune();
 

@@ -218,7 +218,7 @@ CASINO_ASSET_RECIPE(mainclient)
     ctx.Write("lumbra/res/BtnData.bmp", WriteBmp8(RenderHitMap(LobbyHitButtons()), HitMapPalette()));
 
     ctx.Sound("lumbra/GAMES/wav/welcome.wav", WelcomeSound());
-    ctx.Sound("lumbra/GAMES/wav/button.wav", ButtonSound());
+    // "button.wav" beside it is the shared recipe's (recipes/casino): the tables press it too.
     ctx.Write("lumbra/GAMES/midi/casino01.mid", LobbyTune());
     // The casino's help file: the lobby's topic, then each game's.
     ctx.WriteText("lumbra/LBCasino.hlp",

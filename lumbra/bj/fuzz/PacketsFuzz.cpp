@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "lumbra/bj/fuzz/FuzzSession.h"
+#include "lumbra/bj/testing/FuzzSession.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "lumbra/bj/fuzz/FuzzSession.h"
+#include "lumbra/bj/testing/FuzzSession.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "lumbra/bj/tests/ClientHarness.h"
+#include "lumbra/bj/testing/ClientHarness.h"
 
 namespace bj::test {
 namespace {

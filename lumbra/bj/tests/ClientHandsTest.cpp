@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "lumbra/bj/tests/ClientHarness.h"
+#include "lumbra/bj/testing/ClientHarness.h"
 
 namespace bj::test {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "lumbra/bj/client/Draw.h"
-#include "lumbra/bj/tests/ClientHarness.h"
+#include "lumbra/bj/testing/ClientHarness.h"
 #include "lumbra/framework/BackBuffer.h"
 #include "lumbra/framework/Tween.h"
 

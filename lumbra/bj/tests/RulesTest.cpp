@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "lumbra/bj/server/BlackJackRules.h"
-#include "lumbra/bj/tests/BjHarness.h"
+#include "lumbra/bj/testing/BjHarness.h"
 
 namespace bj {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "lumbra/bj/tests/BjHarness.h"
+#include "lumbra/bj/testing/BjHarness.h"
 
 namespace bj {
 namespace {

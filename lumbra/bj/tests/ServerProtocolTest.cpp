@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "lumbra/bj/tests/BjHarness.h"
+#include "lumbra/bj/testing/BjHarness.h"
 
 namespace bj {
 namespace {
@@ -387,7 +387,8 @@ TEST(ServerProtocol, FailedLimitAtClientInit)
         Harness h;
         h.services.limits = {{"minBetBlackJack", 5}, {"maxBetBlackJack", 500}};
         h.services.limits.erase(name);
-        EXPECT_EQ(Describe(h.Command("CLIENTINIT")), "command=CLIENTINITANSWER answer=fail errormsg=UNKNOWN DB ERROR")
+        EXPECT_EQ(Describe(h.Command("CLIENTINIT")),
+                  "command=CLIENTINITANSWER answer=fail errormsg=UNKNOWN DB ERROR")
             << name;
         ExpectDead(h);
     }

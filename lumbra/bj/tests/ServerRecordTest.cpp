@@ -8,7 +8,7 @@
 #include <limits>
 #include <random>
 
-#include "lumbra/bj/tests/BjHarness.h"
+#include "lumbra/bj/testing/BjHarness.h"
 #include "lumbra/framework/Bytes.h"
 #include "lumbra/framework/SavedGameWriter.h"
 

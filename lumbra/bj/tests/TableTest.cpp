@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "lumbra/bj/client/Table.h"
-#include "lumbra/bj/tests/ClientHarness.h"
+#include "lumbra/bj/testing/ClientHarness.h"
 #include "lumbra/framework/Playback.h"
 #include "platform/win/user_constants.h"
 

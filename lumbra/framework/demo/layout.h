@@ -15,6 +15,9 @@ struct Point {
 };
 
 inline constexpr int kSheetW = 1024, kSheetH = 800;
+// The window icon and the hand cursor, by the resource ids of the demo's row (a card
+// game's).
+inline constexpr int kIconId = 133, kHandCursorId = 106;
 inline constexpr Rect kTable{0, 0, 640, 480};
 
 inline constexpr int kCardW = 53, kCardH = 73;

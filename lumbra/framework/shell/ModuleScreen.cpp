@@ -57,6 +57,7 @@ int ModuleScreen::Setup(win::HWND window, const std::function<void(const char*)>
     CenterPicture(window_, origin_, params_.bufferWidth, params_.bufferHeight);
     buttons_.Attach(&buffer_, &sheet_);
     buttons_.SetSpriteKey(spriteKey_);
+    // The module's own cursor (its resource table lists the file), else the system's hand.
     win::HCURSOR hand = win::LoadCursor(nullptr, win::MAKEINTRESOURCE(params_.handCursorId));
     buttons_.SetHandCursor(hand ? hand : win::LoadCursor(nullptr, win::IDC_HAND));
     buttons_.DrawButtons();

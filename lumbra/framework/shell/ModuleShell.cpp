@@ -7,6 +7,7 @@
 #include "lumbra/framework/Random.h"
 #include "lumbra/framework/SystemInfo.h"
 #include "lumbra/framework/WindowPlace.h"
+#include "lumbra/framework/shell/ModuleResources.h"
 #include "platform/kernel/clock.h"
 #include "platform/kernel/process.h"
 #include "platform/media/mmsystem.h"
@@ -98,6 +99,9 @@ int ModuleShell::ModuleMain(win::HINSTANCE inst, const char*, int showCommand)
 {
     instance = inst;
     errorText.clear();
+    // The module's icon and hand cursor come from its own files.
+    if (!win::Resources())
+        win::SetResourceTable(&ModuleResources(params));
     if (!HasBoxFunction())
         SetBoxFunction(&win::MessageBox);
     win::SetCursor(win::LoadCursor(nullptr, win::IDC_WAIT));
@@ -190,6 +194,7 @@ int ModuleShell::SetupWindows()
     wc.style = win::CS_HREDRAW | win::CS_VREDRAW | win::CS_OWNDC;
     wc.lpfnWndProc = ShellWndProc;
     wc.hInstance = instance;
+    wc.hIcon = win::LoadIcon(instance, win::MAKEINTRESOURCE(params.iconId));
     wc.lpszClassName = params.title;
     if (!win::RegisterClass(&wc))
         return 0;

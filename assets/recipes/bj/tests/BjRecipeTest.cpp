@@ -11,6 +11,8 @@
 #include "lumbra/bj/layout.h"
 #include "lumbra/framework/Dib.h"
 #include "lumbra/framework/HitMap.h"
+#include "lumbra/framework/ModuleIconFiles.h"
+#include "lumbra/framework/ModuleParams.h"
 #include "lumbra/mainclient/ModuleInfo.h"
 #include "platform/media/midi_reader.h"
 #include "platform/media/wave_reader.h"
@@ -32,10 +34,13 @@ protected:
             return;
         out_ = std::make_unique<assets::test::TempDir>();
         cache_ = std::make_unique<assets::test::TempDir>();
-        assets::Context ctx(out_->Path(), cache_->Path(), ASSET_SOURCES);
-        const assets::Recipe* recipe = assets::FindRecipe("bj");
-        ASSERT_NE(recipe, nullptr);
-        recipe->run(ctx);
+        // Black Jack's own files and the shared ones it loads (recipes/casino).
+        for (const char* name : {"bj", "casino"}) {
+            assets::Context ctx(out_->Path(), cache_->Path(), ASSET_SOURCES);
+            const assets::Recipe* recipe = assets::FindRecipe(name);
+            ASSERT_NE(recipe, nullptr) << name;
+            recipe->run(ctx);
+        }
     }
     static void TearDownTestSuite()
     {
@@ -213,6 +218,23 @@ TEST_F(BjRecipe, SoundsAreValidWavesAndTheTuneIsMidi)
     ASSERT_TRUE(std::holds_alternative<win::media::MidiInfo>(tune))
         << std::get<win::media::MidiError>(tune).text;
     EXPECT_EQ(std::get<win::media::MidiInfo>(tune).lengthMs, 32000u);
+}
+
+// The shell lists these files under the ids of Black Jack's row.
+TEST_F(BjRecipe, IconAndCursorAreTheRowsResources)
+{
+    const lumbra::ModuleParams* row = lumbra::FindModuleParams("blackjack");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->iconId, L::kIconId);
+    EXPECT_EQ(row->handCursorId, L::kHandCursorId);
+    for (const std::string& name :
+         {lumbra::ModuleIconFile(row->iconId), lumbra::ModuleCursorFile(row->handCursorId)}) {
+        const Bytes b = File("bj/res/" + name);
+        ASSERT_GT(b.size(), 54u) << name;
+        EXPECT_EQ(b[0], 'B') << name;
+        EXPECT_EQ(assets::test::Le(b, 18, 4), 32u) << name;
+        EXPECT_EQ(assets::test::Le(b, 22, 4), 32u) << name;
+    }
 }
 
 TEST_F(BjRecipe, ModInfNamesTheProgramAndTheLobbyPicture)

@@ -23,10 +23,13 @@ protected:
     static void SetUpTestSuite()
     {
         dir_ = new assets::test::TempDir;
-        const assets::Recipe* r = assets::FindRecipe("mainclient");
-        ASSERT_NE(r, nullptr);
-        assets::Context ctx(dir_->Path(), dir_->Path() / "cache", ASSET_SOURCES);
-        r->run(ctx);
+        // The lobby's files and the shared ones it loads (button.wav).
+        for (const char* name : {"mainclient", "casino"}) {
+            const assets::Recipe* r = assets::FindRecipe(name);
+            ASSERT_NE(r, nullptr) << name;
+            assets::Context ctx(dir_->Path(), dir_->Path() / "cache", ASSET_SOURCES);
+            r->run(ctx);
+        }
     }
     static void TearDownTestSuite()
     {

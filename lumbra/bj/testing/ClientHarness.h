@@ -14,7 +14,7 @@
 
 #include "lumbra/bj/client/BlackJackClient.h"
 #include "lumbra/bj/server/BlackJackServer.h"
-#include "lumbra/bj/tests/BjHarness.h"
+#include "lumbra/bj/testing/BjHarness.h"
 #include "lumbra/framework/LoopbackLink.h"
 #include "lumbra/framework/testing/ScriptedServices.h"
 

@@ -1,0 +1,115 @@
+#include "assets/ModuleFiles.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <map>
+#include <sstream>
+
+#include "assets/Bmp.h"
+#include "assets/Canvas.h"
+#include "assets/Error.h"
+#include "lumbra/framework/ModuleIconFiles.h"
+
+namespace assets {
+
+namespace {
+
+constexpr Rgb kSeeThrough{255, 0, 255};
+constexpr int kSize = 32;
+
+std::string Folded(const std::string& path)
+{
+    std::string out = path;
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+    return out;
+}
+
+} // namespace
+
+Image RenderModuleIcon(Rgb colour, std::string_view mark)
+{
+    Canvas c(kSize, kSize, false);
+    c.Clear(kSeeThrough);
+    c.FillCircle(15.5, 15.5, 15, {16, 16, 16});
+    c.FillCircle(15.5, 15.5, 14, colour);
+    // The chip's edge marks.
+    for (int i = 0; i < 8; ++i) {
+        const double a = i * 3.14159265358979 / 4;
+        c.Line(15.5 + 10 * std::cos(a), 15.5 + 10 * std::sin(a), 15.5 + 13.5 * std::cos(a),
+               15.5 + 13.5 * std::sin(a), {250, 250, 250}, 3);
+    }
+    c.FillCircle(15.5, 15.5, 9, {250, 250, 240});
+    c.TextCentred(mark, 16, 16, Face::SansBold, mark.size() > 1 ? 9 : 12, {20, 20, 20});
+    return c.ToImage();
+}
+
+Image RenderHandCursor()
+{
+    Canvas c(kSize, kSize, false);
+    c.Clear(kSeeThrough);
+    const Rgb ink{0, 0, 0}, skin{255, 255, 255};
+    // Outline first, one pixel larger all round, then the white hand.
+    auto hand = [&](double grow, Rgb fill) {
+        c.FillRoundRect(0 - grow, 0 - grow, 6 + 2 * grow, 16 + 2 * grow, 3, fill);   // the index finger
+        c.FillRoundRect(5 - grow, 7 - grow, 5 + 2 * grow, 10 + 2 * grow, 2, fill);   // the middle finger
+        c.FillRoundRect(9 - grow, 8 - grow, 5 + 2 * grow, 9 + 2 * grow, 2, fill);    // the ring finger
+        c.FillRoundRect(13 - grow, 9 - grow, 5 + 2 * grow, 8 + 2 * grow, 2, fill);   // the little finger
+        c.FillRoundRect(0 - grow, 12 - grow, 18 + 2 * grow, 12 + 2 * grow, 4, fill); // the palm
+        c.FillRoundRect(3 - grow, 22 - grow, 13 + 2 * grow, 6 + 2 * grow, 1, fill);  // the cuff
+    };
+    hand(1, ink);
+    hand(0, skin);
+    c.Line(5.5, 13, 5.5, 16, ink, 1);
+    c.Line(9.5, 13, 9.5, 16, ink, 1);
+    c.Line(13.5, 13, 13.5, 16, ink, 1);
+    Image img = c.ToImage();
+    // The hot spot is drawn: the fingertip's top left pixel.
+    img.At(0, 0) = 0xFF000000u;
+    return img;
+}
+
+void WriteModuleIconFiles(Context& ctx, const std::string& folder, int iconId, int cursorId, Rgb colour,
+                          std::string_view mark)
+{
+    const std::string res = folder + lumbra::kModuleResourceFolder + "/";
+    ctx.Write(res + lumbra::ModuleIconFile(iconId), WriteBmp24(RenderModuleIcon(colour, mark)));
+    ctx.Write(res + lumbra::ModuleCursorFile(cursorId), WriteBmp24(RenderHandCursor()));
+}
+
+void CheckOneWriterPerFile(const std::vector<RecipeFiles>& recipes)
+{
+    std::map<std::string, std::pair<const std::string*, const std::string*>> seen; // folded -> recipe, path
+    for (const RecipeFiles& r : recipes)
+        for (const std::string& p : r.paths) {
+            auto [it, fresh] = seen.try_emplace(Folded(p), &r.recipe, &p);
+            if (fresh || (*it->second.first == r.recipe && *it->second.second == p))
+                continue;
+            throw AssetError("\"" + *it->second.second + "\" of recipe " + *it->second.first + " and \"" + p +
+                             "\" of recipe " + r.recipe +
+                             " are one file of the run-time tree (names match without regard to case); "
+                             "a file that several programs load belongs to the shared recipe");
+        }
+}
+
+std::string StampText(const RecipeFiles& files)
+{
+    std::string out = files.recipe + "\n";
+    for (const std::string& p : files.paths)
+        out += p + "\n";
+    return out;
+}
+
+RecipeFiles ParseStamp(const std::string& text)
+{
+    RecipeFiles out;
+    std::istringstream in(text);
+    std::string line;
+    std::getline(in, out.recipe);
+    while (std::getline(in, line))
+        if (!line.empty())
+            out.paths.push_back(line);
+    return out;
+}
+
+} // namespace assets

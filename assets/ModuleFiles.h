@@ -1,0 +1,39 @@
+// What every module's recipe writes the same way: its window icon and its hand cursor
+// (the files the module's resource table names, lumbra/framework/ModuleIconFiles.h), and
+// the check that no file of the run-time tree has two writers.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "assets/Bytes.h"
+#include "assets/Image.h"
+#include "assets/Recipe.h"
+
+namespace assets {
+
+// 32 x 32: a chip in the module's colour with its short mark, pure magenta around it.
+Image RenderModuleIcon(Rgb colour, std::string_view mark);
+// 32 x 32: a white pointing hand outlined in black, its fingertip on the top left pixel
+// (the hot spot); pure magenta around it.
+Image RenderHandCursor();
+// res/icon<id>.bmp and res/cursor<id>.bmp in the module's folder (with its trailing '/').
+void WriteModuleIconFiles(Context& ctx, const std::string& folder, int iconId, int cursorId, Rgb colour,
+                          std::string_view mark);
+
+// The files one recipe wrote.
+struct RecipeFiles {
+    std::string recipe;
+    std::vector<std::string> paths;
+};
+// Every path of the run-time tree has one writer: the lookup of the programs finds files
+// without regard to case, so "a.wav" and "A.WAV" are the same file. Throws AssetError
+// naming both recipes and both spellings at the first path written twice.
+void CheckOneWriterPerFile(const std::vector<RecipeFiles>& recipes);
+
+// The stamp of a recipe's run lists its name and then each file it wrote, one a line.
+std::string StampText(const RecipeFiles& files);
+RecipeFiles ParseStamp(const std::string& text);
+
+} // namespace assets
