@@ -80,7 +80,7 @@ void BlackJackTable::Press(int row)
         OnTableMouse(0, 0, lumbra::kPressLeft, 0, row);
 }
 
-void BlackJackTable::OnTableMouse(int x, int y, win::UINT message, win::WPARAM flags, int forcedButton)
+int BlackJackTable::RowAt(int x, int y, int forcedButton) const
 {
     int button = 0;
     if (forcedButton == -1) {
@@ -90,8 +90,30 @@ void BlackJackTable::OnTableMouse(int x, int y, win::UINT message, win::WPARAM f
     } else {
         button = buttons->InTable(forcedButton) ? forcedButton : 0;
     }
+    // New game lies over Split's place.
     if (button == kRowSplit && buttons->IsEnabled(kRowNewGame))
         button = kRowNewGame;
+    return button;
+}
+
+void BlackJackTable::Hover(int button, win::WPARAM flags)
+{
+    if (leftPressed > 0 && buttons->IsEnabled(leftPressed))
+        Draw(leftPressed, button == leftPressed && flags == win::MK_LBUTTON ? lumbra::kButtonPressed
+                                                                            : lumbra::kButtonEnabled);
+    if (buttons->IsEnabled(button) && button != tipShown) {
+        if (const char* t = ButtonTip(button)) {
+            tip = t;
+            if (statusLine)
+                statusLine->PrintStatusMsg("%s", t);
+        }
+        tipShown = button;
+    }
+}
+
+void BlackJackTable::OnTableMouse(int x, int y, win::UINT message, win::WPARAM flags, int forcedButton)
+{
+    const int button = RowAt(x, y, forcedButton);
     if (forcedButton != -1) {
         if (message == lumbra::kPressRight) {
             rightPressed = button;
@@ -105,17 +127,7 @@ void BlackJackTable::OnTableMouse(int x, int y, win::UINT message, win::WPARAM f
 
     switch (message) {
     case win::WM_MOUSEMOVE:
-        if (leftPressed > 0 && buttons->IsEnabled(leftPressed))
-            Draw(leftPressed, button == leftPressed && flags == win::MK_LBUTTON ? lumbra::kButtonPressed
-                                                                                : lumbra::kButtonEnabled);
-        if (buttons->IsEnabled(button) && button != tipShown) {
-            if (const char* t = ButtonTip(button)) {
-                tip = t;
-                if (statusLine)
-                    statusLine->PrintStatusMsg("%s", t);
-            }
-            tipShown = button;
-        }
+        Hover(button, flags);
         break;
     case win::WM_LBUTTONDOWN:
         if (!buttons->IsEnabled(button))

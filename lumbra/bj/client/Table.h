@@ -110,6 +110,10 @@ public:
     void PlaybackError(const char* text) override;
 
 private:
+    // The row under a table point, or the forced one; New game stands for Split's place.
+    int RowAt(int x, int y, int forcedButton) const;
+    // WM_MOUSEMOVE: the pressed look follows the mouse, the tip of a new enabled row shows.
+    void Hover(int button, win::WPARAM flags);
     void Draw(int row, int look);
     void DrawInState(int row);
     void Effect(const char* file);
