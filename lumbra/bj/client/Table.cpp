@@ -42,7 +42,8 @@ const char* ButtonTip(int row)
 }
 
 BlackJackTable::BlackJackTable(lumbra::CasinoCfg& casino, lumbra::GameCfg& game, TableOutside outside)
-    : casino(casino), game(game), outside(std::move(outside)), rows(BlackJackButtonTable()), ownButtons(rows)
+    : TableServices(std::move(outside), kServerTag), casino(casino), game(game), rows(BlackJackButtonTable()),
+      ownButtons(rows)
 {
 }
 
@@ -372,19 +373,6 @@ bool BlackJackTable::OnKey(win::UINT message, win::WPARAM key, win::LPARAM flags
     return false;
 }
 
-void BlackJackTable::PrintModeMsg()
-{
-    if (statusLine && outside.modeText)
-        statusLine->PrintModeMsg(outside.modeText().c_str());
-}
-
-void BlackJackTable::SetStatusMsg(const char* text)
-{
-    status = text;
-    if (statusLine)
-        statusLine->SetStatusMsg("%s", text);
-}
-
 void BlackJackTable::ShowPromptWithResult(const std::string& text)
 {
     SetStatusMsg(text.c_str());
@@ -403,46 +391,6 @@ void BlackJackTable::ShowMoney(double amount, bool bettingOpen)
             if (amount >= kChipAmounts[i])
                 buttons->EnableButton(lumbra::kFirstChipRow + i);
     buttons->DrawButtons();
-}
-
-void BlackJackTable::PlayWave(const char* file, int wait, int kind)
-{
-    if (outside.playWave)
-        outside.playWave(file, wait, kind);
-}
-
-int BlackJackTable::Box(const char* text, const char* caption, unsigned type)
-{
-    return outside.box ? outside.box(text, caption, type) : 1;
-}
-
-void BlackJackTable::WriteCasinoCfg()
-{
-    if (outside.writeCasinoCfg)
-        outside.writeCasinoCfg();
-}
-
-void BlackJackTable::Replay(int32_t step)
-{
-    if (playback)
-        playback->btnPlaybackClient.Replay(step);
-}
-
-int32_t BlackJackTable::TakeButton(int32_t button)
-{
-    return playback ? playback->btnPlaybackClient.TakeButton(button) : 0;
-}
-
-void BlackJackTable::AddButton(int32_t button, int32_t step)
-{
-    if (playback)
-        playback->btnLogClient.AddButton(button, step);
-}
-
-void BlackJackTable::PlaybackError(const char* text)
-{
-    if (playback)
-        playback->ReportPlaybackError(text, 0, kServerTag, 0, 0);
 }
 
 } // namespace bj

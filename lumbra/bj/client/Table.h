@@ -14,6 +14,7 @@
 #include "lumbra/framework/ButtonTable.h"
 #include "lumbra/framework/Buttons.h"
 #include "lumbra/framework/Settings.h"
+#include "lumbra/framework/TableServices.h"
 #include "platform/kernel/types.h"
 
 namespace lumbra {
@@ -43,23 +44,11 @@ std::array<lumbra::ButtonRow, kButtonRows> BlackJackButtonTable();
 // The tip shown in the status line over an enabled row; null for none.
 const char* ButtonTip(int row);
 
-struct TableOutside {
-    std::function<void(const char* file, int wait, int kind)> playWave;
-    std::function<int(const char* text, const char* caption, unsigned type)> box;
-    // The options dialog; false when it cannot be shown.
-    std::function<bool()> showOptions;
-    std::function<void()> postHelp;
-    std::function<void()> postClose;
-    // The shell's PressButton (it holds presses back while a replay runs); unset presses
-    // the row at once.
-    std::function<void(int row)> pressButton;
-    std::function<void()> writeCasinoCfg;
-    std::function<std::string()> modeText;
-};
+using lumbra::TableOutside;
 
 class TableAnimation;
 
-class BlackJackTable : public ClientHost {
+class BlackJackTable : public lumbra::TableServices<ClientHost> {
 public:
     BlackJackTable(lumbra::CasinoCfg& casino, lumbra::GameCfg& game, TableOutside outside);
 
@@ -89,25 +78,15 @@ public:
     std::array<lumbra::ButtonRow, kButtonRows>& Rows() { return rows; }
     // The last tip and sticky status text handed to the status line.
     const std::string& Tip() const { return tip; }
-    const std::string& Status() const { return status; }
 
     // ClientHost
-    void PrintModeMsg() override;
-    void SetStatusMsg(const char* text) override;
     void ShowPromptWithResult(const std::string& text) override;
     void ShowMoney(double amount, bool bettingOpen) override;
     void DisableGameButtons() override { buttons->DisableGameButtons(); }
     void EnableButton(int row) override { buttons->EnableButton(row); }
     void DrawButtons() override { buttons->DrawButtons(); }
-    void PlayWave(const char* file, int wait, int kind) override;
-    int Box(const char* text, const char* caption, unsigned type) override;
-    void WriteCasinoCfg() override;
     bool NewGameButtonOption() override { return game.newGameButton == 1; }
     bool VoiceSamples() override { return game.voiceSamples == 1; }
-    void Replay(int32_t step) override;
-    int32_t TakeButton(int32_t button) override;
-    void AddButton(int32_t button, int32_t step) override;
-    void PlaybackError(const char* text) override;
 
 private:
     // The row under a table point, or the forced one; New game stands for Split's place.
@@ -125,14 +104,11 @@ private:
 
     lumbra::CasinoCfg& casino;
     lumbra::GameCfg& game;
-    TableOutside outside;
     std::array<lumbra::ButtonRow, kButtonRows> rows;
     lumbra::Buttons ownButtons;
     lumbra::Buttons* buttons = &ownButtons;
     BlackJackClientRecord* record = nullptr;
     TableAnimation* drawing = nullptr;
-    lumbra::StatusLine* statusLine = nullptr;
-    lumbra::Playback* playback = nullptr;
     const lumbra::HitMap* hitMap = nullptr;
     const lumbra::Dib* sheet = nullptr;
     win::POINT origin{0, 0};
@@ -141,7 +117,6 @@ private:
     int rightPressed = 0;
     int tipShown = 0;
     std::string tip;
-    std::string status;
 };
 
 } // namespace bj

@@ -26,7 +26,7 @@ bool IsChipRow(int row)
 } // namespace
 
 CaribbeanTable::CaribbeanTable(lumbra::GameCfg& game, TableOutside o)
-    : game(game), outside(std::move(o)), rows(L::kButtons), ownButtons(rows)
+    : TableServices(std::move(o), kServerTag), game(game), rows(L::kButtons), ownButtons(rows)
 {
     keys.newGameRow = L::kRowNewGame;
     keys.dealRow = L::kRowDeal;
@@ -341,19 +341,6 @@ bool CaribbeanTable::OnKey(win::UINT message, win::WPARAM key, win::LPARAM flags
     return keys.OnKey(message, key, flags);
 }
 
-void CaribbeanTable::PrintModeMsg()
-{
-    if (statusLine && outside.modeText)
-        statusLine->PrintModeMsg(outside.modeText().c_str());
-}
-
-void CaribbeanTable::SetStatusMsg(const char* text)
-{
-    status = text;
-    if (statusLine)
-        statusLine->SetStatusMsg("%s", text);
-}
-
 void CaribbeanTable::ShowMoney(double amount)
 {
     const bool open = ChipsAllowed();
@@ -367,46 +354,6 @@ void CaribbeanTable::ShowMoney(double amount)
             if (amount >= kChipAmounts[i])
                 buttons->EnableButton(L::kRowChip1 + i);
     buttons->DrawButtons();
-}
-
-void CaribbeanTable::PlayWave(const char* file, int wait, int kind)
-{
-    if (outside.playWave)
-        outside.playWave(file, wait, kind);
-}
-
-int CaribbeanTable::Box(const char* text, const char* caption, unsigned type)
-{
-    return outside.box ? outside.box(text, caption, type) : 1;
-}
-
-void CaribbeanTable::WriteCasinoCfg()
-{
-    if (outside.writeCasinoCfg)
-        outside.writeCasinoCfg();
-}
-
-void CaribbeanTable::Replay(int32_t step)
-{
-    if (playback)
-        playback->btnPlaybackClient.Replay(step);
-}
-
-int32_t CaribbeanTable::TakeButton(int32_t button)
-{
-    return playback ? playback->btnPlaybackClient.TakeButton(button) : 0;
-}
-
-void CaribbeanTable::AddButton(int32_t button, int32_t step)
-{
-    if (playback)
-        playback->btnLogClient.AddButton(button, step);
-}
-
-void CaribbeanTable::PlaybackError(const char* text)
-{
-    if (playback)
-        playback->ReportPlaybackError(text, 0, kServerTag, 0, 0);
 }
 
 } // namespace cs

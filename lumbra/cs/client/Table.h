@@ -15,6 +15,7 @@
 #include "lumbra/framework/ButtonTable.h"
 #include "lumbra/framework/Buttons.h"
 #include "lumbra/framework/Settings.h"
+#include "lumbra/framework/TableServices.h"
 #include "lumbra/framework/shell/TableKeys.h"
 #include "platform/kernel/types.h"
 
@@ -29,20 +30,9 @@ namespace cs {
 
 namespace layout = lumbra::cs::layout;
 
-struct TableOutside {
-    std::function<void(const char* file, int wait, int kind)> playWave;
-    std::function<int(const char* text, const char* caption, unsigned type)> box;
-    // The options dialog; false when it cannot be shown.
-    std::function<bool()> showOptions;
-    std::function<void()> postHelp;
-    std::function<void()> postClose;
-    // The shell's PressButton (held back while a replay runs); unset presses at once.
-    std::function<void(int row)> pressButton;
-    std::function<void()> writeCasinoCfg;
-    std::function<std::string()> modeText;
-};
+using lumbra::TableOutside;
 
-class CaribbeanTable : public ClientHost {
+class CaribbeanTable : public lumbra::TableServices<ClientHost> {
 public:
     CaribbeanTable(lumbra::GameCfg& game, TableOutside outside);
 
@@ -69,23 +59,13 @@ public:
     lumbra::Buttons& GetButtons() { return *buttons; }
     void UseButtons(lumbra::Buttons& other) { buttons = &other; }
     const std::string& Tip() const { return tip; }
-    const std::string& Status() const { return status; }
 
     // ClientHost
-    void PrintModeMsg() override;
-    void SetStatusMsg(const char* text) override;
     void ShowMoney(double amount) override;
     void DisableGameButtons() override { buttons->DisableGameButtons(); }
     void EnableButton(int row) override { buttons->EnableButton(row); }
     void DrawButtons() override { buttons->DrawButtons(); }
-    void PlayWave(const char* file, int wait, int kind) override;
-    int Box(const char* text, const char* caption, unsigned type) override;
-    void WriteCasinoCfg() override;
     bool NewGameButtonOption() override { return game.newGameButton == 1; }
-    void Replay(int32_t step) override;
-    int32_t TakeButton(int32_t button) override;
-    void AddButton(int32_t button, int32_t step) override;
-    void PlaybackError(const char* text) override;
 
 private:
     void Draw(int row, int look);
@@ -98,15 +78,12 @@ private:
     bool ChipsAllowed() const { return record && record->chipsAllowed; }
 
     lumbra::GameCfg& game;
-    TableOutside outside;
     std::array<lumbra::ButtonRow, layout::kButtonRows> rows;
     lumbra::Buttons ownButtons;
     lumbra::Buttons* buttons = &ownButtons;
     lumbra::TableKeys keys;
     CaribbeanClientRecord* record = nullptr;
     TableAnimation* drawing = nullptr;
-    lumbra::StatusLine* statusLine = nullptr;
-    lumbra::Playback* playback = nullptr;
     const lumbra::HitMap* hitMap = nullptr;
     const lumbra::Dib* sheet = nullptr;
     win::POINT origin{0, 0};
@@ -115,7 +92,6 @@ private:
     int rightPressed = 0;
     int lastOver = 0;
     std::string tip;
-    std::string status;
 };
 
 } // namespace cs
