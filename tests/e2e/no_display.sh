@@ -10,6 +10,9 @@ done
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 cd "$dir" || exit 1
+# In sanitized builds: D-Bus keeps what SDL's failed start asked of it until the process ends.
+echo "leak:libdbus-1.so" >lsan.supp
+export LSAN_OPTIONS="suppressions=$dir/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 env -u WIN_BACKEND -u WAYLAND_DISPLAY DISPLAY="$display" WIN_DESKTOP=none XDG_CONFIG_HOME="$dir" \
   "$program" >out.txt 2>err.txt
 status=$?

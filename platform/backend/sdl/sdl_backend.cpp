@@ -664,8 +664,10 @@ std::unique_ptr<Backend> CreateSdlBackend()
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if (!chosen && std::getenv("DISPLAY") && !(wayland && *wayland))
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        SDL_Quit();     // what the failed start took goes too
         return nullptr; // the program's entry says that there is no display
+    }
     const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if (!chosen && (driver == "offscreen" || driver == "dummy" || driver.empty())) {
         SDL_Quit();
