@@ -116,6 +116,22 @@ void BackBuffer::DrawSprite(int x, int y, const Dib* source, int sx, int sy, int
     AddDirty(c);
 }
 
+int BackBuffer::DrawRotated(int x, int y, const Dib* source, int sx, int sy, int w, int h, int viewAngle,
+                            int verticalAngle, int horizontalAngle)
+{
+    Clipped c;
+    if (!source || front_.Empty() || !ClipToBuffer(x, y, sx, sy, w, h, c))
+        return 0;
+    front_.SetClipRect(clip_.x, clip_.y, clip_.x + clip_.w, clip_.y + clip_.h);
+    ClipRect box;
+    const int drawn =
+        source->RotateBlit(&front_, x, y, sx, sy, w, h, viewAngle, verticalAngle, horizontalAngle, box);
+    front_.SetClipRect(0, 0, width_, height_);
+    if (drawn)
+        AddDirty({box.left, box.top, 0, 0, box.right - box.left, box.bottom - box.top});
+    return drawn;
+}
+
 void BackBuffer::EraseRect(int x, int y, int w, int h)
 {
     DrawBackground(x, y, picture_, x + pictureOrigin_.x, y + pictureOrigin_.y, w, h, kOpaque);

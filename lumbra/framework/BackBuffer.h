@@ -47,6 +47,11 @@ public:
     void DrawBackground(int x, int y, const Dib* source, int sx, int sy, int w, int h, int32_t key);
     // Into the front only: gone at the end of the frame.
     void DrawSprite(int x, int y, const Dib* source, int sx, int sy, int w, int h, int32_t key);
+    // Into the front only, turned (Dib::RotateBlit) and opaque: nothing when the unturned
+    // rectangle lies off the buffer's clip. The box of what was drawn is dirty like a
+    // sprite's. 0 when nothing was drawn.
+    int DrawRotated(int x, int y, const Dib* source, int sx, int sy, int w, int h, int viewAngle,
+                    int verticalAngle, int horizontalAngle);
     // The background of the rectangle drawn again from the picture.
     void EraseRect(int x, int y, int w, int h);
     // A palette index into both layers.

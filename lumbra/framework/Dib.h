@@ -9,6 +9,7 @@
 // PixelAddress leaves its reason in DibLastError().
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -40,6 +41,12 @@ int DibColorCount(int bitCount, uint32_t colorsUsed);
 
 struct ClipRect {
     int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// A corner of a shape to fill: its screen point and its source point in 16.16 fixed point.
+struct QuadCorner {
+    int x = 0, y = 0;
+    int32_t u = 0, v = 0;
 };
 
 class Dib {
@@ -82,6 +89,18 @@ public:
     // bitmap. key: kOpaque, or a colour whose low byte is left out. 1 when something was
     // copied.
     int Blit(Dib* dest, int x, int y, int sx, int sy, int w, int h, int32_t key) const;
+    // The w x h rectangle at (sx, sy) turned about its centre by three angles in 1024ths of
+    // a turn (about the view axis, then the vertical, then the horizontal axis), seen from
+    // 512 units, drawn with its centre at (x + w / 2, y + h / 2) of `target`, opaque.
+    // Only pixels inside the target's clip rectangle are written; `box` is the rectangle
+    // (right and bottom exclusive) holding every pixel written. 1 when something was
+    // drawn; 0 for a missing or not 8-bit Dib, an empty size, or a face turned away.
+    int RotateBlit(Dib* target, int x, int y, int sx, int sy, int w, int h, int viewAngle, int verticalAngle,
+                   int horizontalAngle, ClipRect& box) const;
+    // Fills the shape of corners top-left, top-right, bottom-right, bottom-left from this
+    // bitmap, an affine walk along each scanline, no key colour; a scanline whose right end
+    // does not lie right of its left end draws nothing. `box` as for RotateBlit.
+    int FillQuad(Dib* target, const std::array<QuadCorner, 4>& corners, ClipRect& box) const;
     // Fills a rectangle, clipped to this bitmap's clip rectangle, with the colour's low
     // byte. 1 when something was filled.
     int Fill(int x, int y, int w, int h, int32_t colour);
