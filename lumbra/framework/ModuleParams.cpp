@@ -41,7 +41,7 @@ constexpr ModuleParams kTable[] = {
      640, 480},
     {"videopoker", "Video Poker", "VP", "VPoker.cfg", "../midi/casino03.mid", kHelpMixed, 5000, LateTick::Carry40,
      "ERROR", 466, 23, true, BusyTitle::Installed, true, false, "res\\BtnData.bmp", "res\\Data.bmp", 135, 132,
-     false, true, true, kSheetError, true, kTableOptions, "Options", CloseRule::UnlessRowEnabled, 13,
+     false, true, true, kSheetError, true, kTableOptions, "Video Poker Configuration", CloseRule::UnlessRowEnabled, 13,
      "You can't quit at this point!", 640, 480},
     {"roulette", "Roulette", "RO", nullptr, "../midi/casino02.mid", kHelpMixed, 5000, LateTick::Carry40,
      "ERROR", 466, 14, true, BusyTitle::Animates, false, false, "res\\r_button.bmp", "res\\r_data.bmp", 101, 118,
