@@ -196,6 +196,69 @@ Bytes CasinoTune04()
     }
     return WriteMidi({conductor, flute, guitar, bass, drums}, kDivision,
                      static_cast<uint32_t>(kBossa.size()) * kBar);
+    struct MachineBar {
+        int root;                // bass register
+        std::array<int, 3> pad;  // chord tones above the root
+        std::array<int, 8> riff; // eighth notes: a pitch, 0 rest, -1 hold the last
+    };
+
+    const std::array<MachineBar, 8> kMachineBars = {{
+        {36, {4, 7, 10}, {72, 0, 76, 79, H, 76, 72, 0}},
+        {41, {4, 7, 10}, {77, 0, 81, 84, H, 81, 77, 0}},
+        {36, {4, 7, 10}, {72, 0, 76, 79, 81, 79, 76, 74}},
+        {36, {4, 7, 10}, {72, H, H, 0, 67, 69, 70, 71}},
+        {43, {4, 7, 10}, {74, 0, 79, 83, H, 79, 74, 0}},
+        {41, {4, 7, 10}, {77, 0, 81, 84, H, 81, 77, 0}},
+        {36, {4, 7, 10}, {76, 74, 72, 70, 69, 67, 64, 67}},
+        {43, {4, 7, 10}, {71, H, 74, H, 67, 0, 0, 0}},
+    }};
+
+} // namespace
+
+Bytes CasinoTune03()
+{
+    MidiTrack conductor, keys, organ, bass, drums;
+    conductor.Name("Casino 03");
+    conductor.Tempo(0, 132);
+    conductor.TimeSignature(0, 4, 2);
+    keys.Program(0, 0, 4);
+    organ.Program(0, 1, 16);
+    bass.Program(0, 2, 33);
+    keys.Control(0, 0, 7, 100);
+    organ.Control(0, 1, 7, 58);
+    bass.Control(0, 2, 7, 100);
+    drums.Control(0, kDrums, 7, 76);
+    for (size_t b = 0; b < kMachineBars.size(); ++b) {
+        const MachineBar& bar = kMachineBars[b];
+        const uint32_t t = static_cast<uint32_t>(b) * kBar;
+        for (int e = 0; e < 8; ++e) {
+            const int pitch = bar.riff[static_cast<size_t>(e)];
+            if (pitch <= 0)
+                continue;
+            int end = e + 1;
+            while (end < 8 && bar.riff[static_cast<size_t>(end)] == H)
+                ++end;
+            const uint32_t from = Eighth(e), to = end < 8 ? Eighth(end) : static_cast<uint32_t>(kBar);
+            keys.Note(t + from, to - from - 20, 0, pitch, e % 2 ? 78 : 92);
+        }
+        for (int tone : bar.pad)
+            organ.Note(t, kBar - 30, 1, bar.root + 24 + tone, 50);
+        // The shuffle bass: root, fifth, sixth, fifth on the swung beats.
+        const int walk[4] = {0, 7, 9, 7};
+        for (int q = 0; q < 4; ++q) {
+            const uint32_t at = t + static_cast<uint32_t>(q * kQuarter);
+            bass.Note(at, kSwung - 20, 2, bar.root + walk[q], 96);
+            bass.Note(at + kSwung, kQuarter - kSwung - 20, 2, bar.root + walk[q], 70);
+        }
+        for (int q = 0; q < 4; ++q) {
+            const uint32_t at = t + static_cast<uint32_t>(q * kQuarter);
+            drums.Note(at, 60, kDrums, 42, 64);
+            drums.Note(at + kSwung, 40, kDrums, 42, 46);
+            drums.Note(at, 60, kDrums, q % 2 ? 38 : 36, q % 2 ? 72 : 84);
+        }
+    }
+    return WriteMidi({conductor, keys, organ, bass, drums}, kDivision,
+                     static_cast<uint32_t>(kMachineBars.size()) * kBar);
 }
 
 } // namespace assets

@@ -15,4 +15,9 @@ Bytes CasinoTune02();
 // a root-fifth bass and a shaker with rim clicks. It ends on the bar line so it loops.
 Bytes CasinoTune04();
 
+// Eight bars of a bright shuffle in C at 132 beats a minute for the machines (video poker
+// and the slots play "casino03.mid"): electric piano riff, organ pads, bass and drums,
+// ending on the bar line so it loops.
+Bytes CasinoTune03();
+
 } // namespace assets

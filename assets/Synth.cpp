@@ -237,13 +237,73 @@ Samples Lose()
     return s.Take();
 }
 
+Samples CardFlip()
+{
+    Synth s(0.2, 53);
+    // A card turned over on glass, loopable: two soft snaps 100 ms apart.
+    for (int i = 0; i < 2; ++i) {
+        s.Noise(0.1 * i, 0.03, 5200, 0.9, {0.001, 0.025, 0, 0.004});
+        s.Noise(0.1 * i + 0.012, 0.05, 1400, 0.5, {0.004, 0.04, 0, 0.005});
+    }
+    return s.Take(0.7);
+}
+
+Samples HoldClick()
+{
+    Synth s(0.12, 59);
+    // A card marked to hold: a short two-tone chirp.
+    s.Tone(0, 0.05, Wave::Square, 1320, 1320, 0.35, {0.001, 0.04, 0, 0.005});
+    s.Tone(0.05, 0.06, Wave::Square, 1760, 1760, 0.35, {0.001, 0.05, 0, 0.005});
+    return s.Take(0.6);
+}
+
+Samples MachineButton()
+{
+    Synth s(0.09, 61);
+    // A machine's plastic push button: a dull thump under a click.
+    s.Tone(0, 0.06, Wave::Sine, 260, 180, 0.7, {0.001, 0.05, 0, 0.01});
+    s.Noise(0, 0.01, 4000, 0.6, {0.0005, 0.008, 0, 0.002});
+    return s.Take(0.7);
+}
+
+Samples CoinIn()
+{
+    Synth s(0.55, 67);
+    // A coin dropped into a machine: a bright strike, a short slide and the fall inside.
+    s.Tone(0, 0.18, Wave::Sine, 3950, 3900, 0.8, {0.0005, 0.15, 0, 0.03});
+    s.Tone(0, 0.12, Wave::Sine, 6100, 6050, 0.3, {0.0005, 0.08, 0, 0.03});
+    s.Noise(0.05, 0.18, 2600, 0.25, {0.02, 0.12, 0.2, 0.04});
+    for (int i = 0; i < 3; ++i)
+        s.Tone(0.28 + 0.07 * i, 0.12, Wave::Sine, 2400 - 200 * i, 2350 - 200 * i, 0.4 / (1 + i),
+               {0.0005, 0.08, 0, 0.02});
+    return s.Take();
+}
+
+Samples CashOut()
+{
+    Synth s(0.16, 71);
+    // Coins falling into the tray, a burst every 160 ms while a payout runs.
+    for (int i = 0; i < 5; ++i) {
+        const double at = 0.028 * i;
+        const double f = 3400 + 370 * ((i * 3) % 5);
+        s.Tone(at, 0.09, Wave::Sine, f, f - 40, 0.6, {0.0005, 0.07, 0, 0.02});
+        s.Noise(at, 0.008, 7000, 0.3, {0.0005, 0.006, 0, 0.002});
+    }
+    return s.Take(0.8);
+}
+
 const std::map<std::string, std::function<Samples()>>& Table()
 {
     static const std::map<std::string, std::function<Samples()>> t = {
-        {"click", Click},       {"chipdrop", ChipDrop},   {"carddeal", CardDeal}, {"shuffle", Shuffle},
-        {"reelspin", ReelSpin}, {"reelstop", ReelStop},   {"coindrop", CoinDrop}, {"bell", BellSound},
-        {"fanfare", Fanfare},   {"racestart", RaceStart}, {"crowd", Crowd},       {"win", Win},
-        {"lose", Lose},
+        {"click", Click},         {"chipdrop", ChipDrop},
+        {"carddeal", CardDeal},   {"shuffle", Shuffle},
+        {"reelspin", ReelSpin},   {"reelstop", ReelStop},
+        {"coindrop", CoinDrop},   {"bell", BellSound},
+        {"fanfare", Fanfare},     {"racestart", RaceStart},
+        {"crowd", Crowd},         {"win", Win},
+        {"lose", Lose},           {"cardflip", CardFlip},
+        {"holdclick", HoldClick}, {"machinebutton", MachineButton},
+        {"coinin", CoinIn},       {"cashout", CashOut},
     };
     return t;
 }

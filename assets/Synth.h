@@ -35,7 +35,8 @@ private:
 };
 
 // The stock sounds by name: "click", "chipdrop", "carddeal", "shuffle", "reelspin",
-// "reelstop", "coindrop", "bell", "fanfare", "racestart", "crowd", "win", "lose".
+// "reelstop", "coindrop", "bell", "fanfare", "racestart", "crowd", "win", "lose",
+// "cardflip", "holdclick", "machinebutton", "coinin", "cashout".
 Samples StockSound(const std::string& name);
 std::vector<std::string> StockSoundNames();
 

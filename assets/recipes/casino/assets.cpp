@@ -35,8 +35,9 @@ CASINO_ASSET_RECIPE(casino)
     const std::string wav = kWav, midi = kMidi;
     ctx.Sound(wav + "button.wav", ButtonSound());
     ctx.Sound(wav + "chip.wav", StockSound("chipdrop"));
-    ctx.Sound(wav + "CoinIn.wav", StockSound("coindrop"));
-    ctx.Sound(wav + "CashOut.wav", StockSound("bell"));
+    // The machines' coin sounds (video poker and the slots).
+    ctx.Sound(wav + "CoinIn.wav", StockSound("coinin"));
+    ctx.Sound(wav + "CashOut.wav", StockSound("cashout"));
     const VoiceOptions dealer = DealerVoice();
     for (const Line& v : kResults)
         ctx.Voice(wav + v.file + ".wav", v.text, dealer);
@@ -45,4 +46,6 @@ CASINO_ASSET_RECIPE(casino)
         ctx.Voice(wav + std::to_string(n) + ".wav", std::to_string(n), dealer);
     // The card tables' tune (Black Jack, Pai Gow, Roulette).
     ctx.Write(midi + "casino02.mid", CasinoTune02());
+    // The machines' tune (video poker and the slots).
+    ctx.Write(midi + "casino03.mid", CasinoTune03());
 }

@@ -1,0 +1,4 @@
+// Video Poker's part of the casino's help file: the machine as it plays.
+#include "assets/HelpTopics.h"
+
+CASINO_HELP_TOPIC(videopoker, "Video Poker", "VP/help.md");

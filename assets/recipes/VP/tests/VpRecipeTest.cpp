@@ -1,0 +1,168 @@
+// The Video Poker recipe, run once into a private tree; its pictures are read back with
+// the module's own bitmap and hit-map loaders and the lobby's mod.inf reader.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <variant>
+
+#include "assets/Recipe.h"
+#include "assets/tests/TestTools.h"
+#include "lumbra/VP/layout.h"
+#include "lumbra/framework/Dib.h"
+#include "lumbra/framework/HitMap.h"
+#include "lumbra/mainclient/ModuleInfo.h"
+#include "platform/media/midi_reader.h"
+#include "platform/media/wave_reader.h"
+
+#ifndef ASSET_SOURCES
+#error "ASSET_SOURCES names assets/sources"
+#endif
+
+namespace {
+
+namespace L = lumbra::vp::layout;
+using assets::Bytes;
+
+class VpRecipe : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!assets::test::HaveTool("espeak-ng"))
+            return;
+        out_ = std::make_unique<assets::test::TempDir>();
+        cache_ = std::make_unique<assets::test::TempDir>();
+        assets::Context ctx(out_->Path(), cache_->Path(), ASSET_SOURCES);
+        // The machine's own files and the shared ones it loads (recipes/casino).
+        for (const char* name : {"VP", "casino"}) {
+            const assets::Recipe* recipe = assets::FindRecipe(name);
+            ASSERT_NE(recipe, nullptr) << name;
+            recipe->run(ctx);
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        out_.reset();
+        cache_.reset();
+    }
+    void SetUp() override
+    {
+        if (!out_)
+            GTEST_SKIP() << "espeak-ng is not installed (Debian package espeak-ng)";
+    }
+    static Bytes File(const std::string& path)
+    {
+        return assets::test::ReadFile(out_->Path() / "lumbra/GAMES" / path);
+    }
+    static lumbra::Dib Picture(const std::string& path)
+    {
+        lumbra::Dib dib;
+        EXPECT_EQ(dib.LoadFromBytes(File(path)), 1) << path;
+        return dib;
+    }
+    static inline std::unique_ptr<assets::test::TempDir> out_, cache_;
+};
+
+uint8_t At(const lumbra::Dib& dib, int x, int y)
+{
+    const uint8_t* p = dib.PixelAddress(x, y);
+    return p ? *p : 0;
+}
+
+// The pixels of a w x h area, row by row.
+std::vector<uint8_t> Area(const lumbra::Dib& dib, int x, int y, int w, int h)
+{
+    std::vector<uint8_t> out;
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i)
+            out.push_back(At(dib, x + i, y + j));
+    return out;
+}
+
+TEST_F(VpRecipe, SheetHoldsTheLayoutsPicturesWithTheirKeys)
+{
+    const lumbra::Dib sheet = Picture("VP/res/Data.bmp");
+    ASSERT_GE(sheet.Width(), 694);
+    ASSERT_GE(sheet.Height(), 978);
+    ASSERT_EQ(sheet.BitCount(), 8);
+    const uint8_t key = At(sheet, L::kSpriteKeyPixel.x, L::kSpriteKeyPixel.y);
+    const uint8_t fontKey = At(sheet, L::kFont[0].x, L::kFont[0].y);
+    EXPECT_NE(key, fontKey);
+    // The keyed looks have the key in their corners; the opaque ones and the face do not.
+    for (L::Point p : {L::Point{L::kCoin.x, L::kCoin.y}, L::kHelpPressed, L::kExitPressed, L::kBillLook[4]})
+        EXPECT_EQ(At(sheet, p.x, p.y), key) << p.x << "," << p.y;
+    for (int y = 0; y < 480; y += 7)
+        for (int x = 0; x < 640; x += 7)
+            ASSERT_NE(At(sheet, x, y), key) << x << "," << y;
+    // The lit pay table differs from the unlit one in every coin column and rank row.
+    for (const L::Rect& r : L::kCoinColumn)
+        EXPECT_NE(Area(sheet, L::kPaytable.x + r.x, L::kPaytable.y + r.y, r.w, r.h),
+                  Area(sheet, L::kLitPaytable.x + r.x, L::kLitPaytable.y + r.y, r.w, r.h));
+    for (const L::Rect& r : L::kRankRow)
+        EXPECT_NE(Area(sheet, L::kPaytable.x + r.x, L::kPaytable.y + r.y, r.w, r.h),
+                  Area(sheet, L::kLitPaytable.x + r.x, L::kLitPaytable.y + r.y, r.w, r.h));
+    // Fifty-three different card pictures.
+    std::set<std::vector<uint8_t>> cards;
+    for (const L::Point p : L::CardSprites())
+        cards.insert(Area(sheet, p.x, p.y, L::kCardW, L::kCardH));
+    EXPECT_EQ(cards.size(), 53u);
+    // The selected coin values differ from the face's spots.
+    for (int i = 0; i < 3; ++i) {
+        const auto& row = L::kButtons[static_cast<std::size_t>(L::kRowCoin025 + i)];
+        EXPECT_NE(Area(sheet, row[lumbra::kBtnX], row[lumbra::kBtnY], 53, 53),
+                  Area(sheet, L::kCoinSelected[i].x, L::kCoinSelected[i].y, 53, 53));
+    }
+}
+
+TEST_F(VpRecipe, HitMapGivesEveryRowItsAreaAndTheHoldRowsTheirCards)
+{
+    const Bytes b = File("VP/res/BtnData.bmp");
+    const auto map = lumbra::ParseHitMap(b);
+    ASSERT_NE(map, nullptr);
+    for (int row = 1; row < L::kButtonRows; ++row) {
+        const L::Rect a = L::HitArea(row);
+        if (a.w == 0)
+            continue;
+        const int cx = (a.x + a.w / 2) & ~1, cy = (a.y + a.h / 2) & ~1;
+        EXPECT_EQ(lumbra::HitMapLookup(map.get(), cx, cy), row) << row;
+    }
+    for (int slot = 0; slot < L::kSlots; ++slot) {
+        const L::Point card = L::SlotPlace(slot);
+        EXPECT_EQ(lumbra::HitMapLookup(map.get(), (card.x + 20) & ~1, (card.y + 30) & ~1),
+                  L::kRowHold1 + slot);
+    }
+    EXPECT_EQ(lumbra::HitMapLookup(map.get(), 300, 200), 0);
+}
+
+TEST_F(VpRecipe, SoundsAreValidWavesAndTheTuneIsMidi)
+{
+    for (const char* name : {"FlipCard", "Hold", "VpBtn", "CoinIn", "CashOut"}) {
+        const auto r = win::media::ParseWave(File(std::string("wav/") + name + ".wav"));
+        ASSERT_TRUE(std::holds_alternative<win::media::WaveFormat>(r)) << name;
+        const auto& f = std::get<win::media::WaveFormat>(r);
+        EXPECT_EQ(f.samplesPerSec, 22050u) << name;
+        EXPECT_GT(f.dataSize, f.samplesPerSec * f.blockAlign / 50) << name;
+    }
+    const auto tune = win::media::ParseMidi(File("midi/casino03.mid"));
+    ASSERT_TRUE(std::holds_alternative<win::media::MidiInfo>(tune));
+    EXPECT_GT(std::get<win::media::MidiInfo>(tune).lengthMs, 10000u);
+}
+
+TEST_F(VpRecipe, ModInfNamesTheProgramAndTheLobbyPicture)
+{
+    const Bytes b = File("VP/mod.inf");
+    const std::string text(b.begin(), b.end());
+    EXPECT_EQ(text.find('\n'), text.find("\r\n") + 1) << "CR LF line ends";
+    char field[64] = {};
+    ASSERT_EQ(lumbra::mainclient::FindInfKey(text.data(), text.size(), "exefile", field, 16), 1);
+    EXPECT_STREQ(field, "videopoker");
+    ASSERT_EQ(lumbra::mainclient::FindInfKey(text.data(), text.size(), "picture", field, 16), 1);
+    EXPECT_STREQ(field, "vpslot.bmp");
+    const lumbra::Dib slot = Picture("VP/vpslot.bmp");
+    EXPECT_EQ(slot.Width(), 256);
+    EXPECT_EQ(slot.Height(), 80);
+    EXPECT_NE(At(slot, 128, 40), At(slot, 0, 0));
+}
+
+} // namespace
