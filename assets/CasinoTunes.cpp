@@ -196,22 +196,26 @@ Bytes CasinoTune04()
     }
     return WriteMidi({conductor, flute, guitar, bass, drums}, kDivision,
                      static_cast<uint32_t>(kBossa.size()) * kBar);
-    struct MachineBar {
-        int root;                // bass register
-        std::array<int, 3> pad;  // chord tones above the root
-        std::array<int, 8> riff; // eighth notes: a pitch, 0 rest, -1 hold the last
-    };
+}
 
-    const std::array<MachineBar, 8> kMachineBars = {{
-        {36, {4, 7, 10}, {72, 0, 76, 79, H, 76, 72, 0}},
-        {41, {4, 7, 10}, {77, 0, 81, 84, H, 81, 77, 0}},
-        {36, {4, 7, 10}, {72, 0, 76, 79, 81, 79, 76, 74}},
-        {36, {4, 7, 10}, {72, H, H, 0, 67, 69, 70, 71}},
-        {43, {4, 7, 10}, {74, 0, 79, 83, H, 79, 74, 0}},
-        {41, {4, 7, 10}, {77, 0, 81, 84, H, 81, 77, 0}},
-        {36, {4, 7, 10}, {76, 74, 72, 70, 69, 67, 64, 67}},
-        {43, {4, 7, 10}, {71, H, 74, H, 67, 0, 0, 0}},
-    }};
+namespace {
+
+struct MachineBar {
+    int root;                // bass register
+    std::array<int, 3> pad;  // chord tones above the root
+    std::array<int, 8> riff; // eighth notes: a pitch, 0 rest, -1 hold the last
+};
+
+const std::array<MachineBar, 8> kMachineBars = {{
+    {36, {4, 7, 10}, {72, 0, 76, 79, H, 76, 72, 0}},
+    {41, {4, 7, 10}, {77, 0, 81, 84, H, 81, 77, 0}},
+    {36, {4, 7, 10}, {72, 0, 76, 79, 81, 79, 76, 74}},
+    {36, {4, 7, 10}, {72, H, H, 0, 67, 69, 70, 71}},
+    {43, {4, 7, 10}, {74, 0, 79, 83, H, 79, 74, 0}},
+    {41, {4, 7, 10}, {77, 0, 81, 84, H, 81, 77, 0}},
+    {36, {4, 7, 10}, {76, 74, 72, 70, 69, 67, 64, 67}},
+    {43, {4, 7, 10}, {71, H, 74, H, 67, 0, 0, 0}},
+}};
 
 } // namespace
 

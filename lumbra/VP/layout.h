@@ -36,6 +36,8 @@ struct Point {
 };
 
 inline constexpr int kSheetW = 694, kSheetH = 978;
+// The window icon and the hand cursor of the module's row (res/icon135.bmp, res/cursor132.bmp).
+inline constexpr int kIconId = 135, kHandCursorId = 132;
 inline constexpr Rect kFace{0, 0, 640, 480};
 
 // ---- Cards -----------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "assets/Elements.h"
 #include "assets/FittedFont.h"
 #include "assets/HitMap.h"
+#include "assets/ModuleFiles.h"
 #include "assets/Recipe.h"
 #include "assets/Sheet.h"
 #include "assets/Synth.h"
@@ -448,6 +449,8 @@ CASINO_ASSET_RECIPE(VP)
             hits.push_back({row, R(a)});
     }
     ctx.Write(folder + "res/BtnData.bmp", WriteBmp8(RenderHitMap(hits), HitMapPalette()));
+
+    WriteModuleIconFiles(ctx, folder, L::kIconId, L::kHandCursorId, {40, 60, 170}, "VP");
 
     const Image slot = SlotPicture();
     ctx.Picture(folder + "vpslot.bmp", slot, SlotPalette(slot));
