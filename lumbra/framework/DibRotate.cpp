@@ -2,6 +2,7 @@
 // seen in perspective from 512 units, and filled into the target as a four-cornered shape
 // with an affine texture walk along each scanline (two divisions a scanline, none a pixel).
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -60,7 +61,12 @@ int Dib::FillQuad(Dib* target, const std::array<QuadCorner, 4>& corners, ClipRec
     const int top = corners[static_cast<std::size_t>(topCorner)].y;
     const int bottom = corners[static_cast<std::size_t>(bottomCorner)].y;
     const auto rows = static_cast<std::size_t>(bottom - top + 1);
-    std::vector<EdgePoint> left(rows), right(rows);
+    // The edge tables live on between calls (one card frame after another).
+    thread_local std::vector<EdgePoint> left, right;
+    if (left.size() < rows) {
+        left.resize(rows);
+        right.resize(rows);
+    }
     // Backwards round the shape is its left side when the face looks at the viewer, the
     // other way its right; a face turned away has them crossed and draws nothing.
     for (int c = topCorner; c != bottomCorner;) {
@@ -79,6 +85,9 @@ int Dib::FillQuad(Dib* target, const std::array<QuadCorner, 4>& corners, ClipRec
     const int clipRight = std::min(target->Width(), clip.right);
     const int clipBottom = std::min(target->Height(), clip.bottom);
     const int sourceW = Width(), sourceH = Height();
+    // Row 0 (the top) lies last in the bottom-up rows; each row further down lies a stride before.
+    const uint8_t* sourceTop = PixelAddress(0, 0);
+    const auto stride = static_cast<std::ptrdiff_t>(Stride());
     box = {clipRight, clipBottom, clipLeft, clipTop};
     bool wrote = false;
     for (int y = std::max(top, clipTop); y <= bottom && y < clipBottom; ++y) {
@@ -94,17 +103,23 @@ int Dib::FillQuad(Dib* target, const std::array<QuadCorner, 4>& corners, ClipRec
             continue;
         int32_t u = l.u + du * (from - xl), v = l.v + dv * (from - xl);
         uint8_t* out = target->PixelAddress(from, y);
+        int first = -1, last = -1;
         for (int x = from; x < to; ++x, ++out, u += du, v += dv) {
             const int col = u >> 16, row = (v >> 16) - 1;
             if (col < 0 || col >= sourceW || row < 0 || row >= sourceH)
                 continue;
-            *out = *PixelAddress(col, row);
-            wrote = true;
-            box.left = std::min(box.left, x);
-            box.right = std::max(box.right, x + 1);
-            box.top = std::min(box.top, y);
-            box.bottom = std::max(box.bottom, y + 1);
+            *out = sourceTop[static_cast<std::ptrdiff_t>(col) - static_cast<std::ptrdiff_t>(row) * stride];
+            if (first < 0)
+                first = x;
+            last = x;
         }
+        if (first < 0)
+            continue;
+        wrote = true;
+        box.left = std::min(box.left, first);
+        box.right = std::max(box.right, last + 1);
+        box.top = std::min(box.top, y);
+        box.bottom = std::max(box.bottom, y + 1);
     }
     return wrote ? 1 : 0;
 }
