@@ -7,6 +7,7 @@
 #include "platform/gdi/canvas.h"
 #include "platform/gdi/dib.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/indexed_row.h"
 #include "platform/gdi/raster.h"
 
 namespace win::gdi {
@@ -81,6 +82,9 @@ struct Source {
     int height = 0;
     // Fills out[i] with the value of source pixel (xs[i], sy); xs are inside the source.
     std::function<void(int sy, const int* xs, int n, uint32_t* out)> row;
+    // Optional: fills out[0..n) with source pixels (sx .. sx + n - 1, sy), for unstretched
+    // copies that write straight into the destination row.
+    std::function<void(int sy, int sx, int n, uint32_t* out)> span;
 };
 
 // Copies with stretching (nearest pixel), clipping to the destination's clip and to the
@@ -109,6 +113,16 @@ void Transfer(const Canvas& d, RECT dst, const Source& src, int sx, int sy, int 
     uint32_t mask = d.bits == 8 ? 0xff : 0xffffff;
     int n = static_cast<int>(xs.size());
     bool contiguous = dxs.back() - dxs.front() + 1 == n;
+    if (d.bits == 32 && code == 0xCC && !keyed && contiguous && sw == dw && src.span) {
+        // One to one: each row converted in one pass into the destination.
+        for (int y = r.top; y < r.bottom; ++y) {
+            int64_t s = sy + (int64_t{y - dst.top} * sh) / dh;
+            if (s >= 0 && s < src.height)
+                src.span(static_cast<int>(s), xs.front(), n, d.Row32(y) + dxs.front());
+        }
+        Touched(d, r);
+        return;
+    }
     for (int y = r.top; y < r.bottom; ++y) {
         int64_t s = sy + (int64_t{y - dst.top} * sh) / dh;
         if (s < 0 || s >= src.height)
@@ -152,6 +166,9 @@ Source CanvasSource(const Canvas& s, const Canvas& d)
                 out[i] = row[xs[i]];
         };
     } else if (s.bits == 8 && d.bits == 32) {
+        src.span = [s](int y, int x, int n, uint32_t* out) {
+            IndexedToPixels(s.Row8(y) + x, n, s.table, out);
+        };
         src.row = [s](int y, const int* xs, int n, uint32_t* out) {
             const uint8_t* row = s.Row8(y);
             for (int i = 0; i < n; ++i)
@@ -186,6 +203,12 @@ Source DibSource(const DibView& dib, const DcState& dc, const Canvas& d)
     src.height = dib.height;
     ColorTable colors = DibColors(dib, &dc);
     if (d.bits == 32) {
+        if (dib.bitCount == 8) {
+            // The 256 colours as a table of 32-bit values; no branch or call per pixel.
+            src.span = [dib, colors](int y, int x, int n, uint32_t* out) {
+                IndexedToPixels(dib.Row(y) + x, n, colors, out);
+            };
+        }
         src.row = [dib, colors](int y, const int* xs, int n, uint32_t* out) {
             const uint8_t* row = dib.Row(y);
             if (dib.bitCount == 8) {
