@@ -33,14 +33,16 @@ run: deps
 
 # Every test, headless; prints CTest's summary.
 test: build
-	@cd $(BUILD) && ctest -j $(JOBS) --output-on-failure --timeout 300 --repeat until-pass:2
+	@cd $(BUILD) && ctest -j $(JOBS) --output-on-failure --timeout 300
 
-# libFuzzer builds with clang; each target runs FUZZ_SECONDS.
+# libFuzzer builds with clang, the libraries instrumented; each target runs FUZZ_SECONDS
+# from its seeds, FUZZ_JOBS at a time.
 FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 4
 fuzz: deps
-	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCASINO_FUZZ=ON -DCASINO_SANITIZE=ON >/dev/null
+	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCASINO_FUZZ=ON -DCASINO_SANITIZE=ON -DCASINO_FUZZ_SECONDS=$(FUZZ_SECONDS) >/dev/null
 	@cmake --build build-fuzz -j $(JOBS)
-	@for f in build-fuzz/fuzz/*; do echo "== $$f"; $$f -max_total_time=$(FUZZ_SECONDS) || exit 1; done
+	@cd build-fuzz && ctest -L fuzz -j $(FUZZ_JOBS) --output-on-failure
 
 # The contact sheet of every generated picture, palette and sound: build/dist/assets.html.
 assets-sheet: build

@@ -1,6 +1,8 @@
 #include "assets/ContactSheet.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "assets/Bytes.h"
+#include "assets/Error.h"
 #include "assets/Text.h"
 
 namespace assets {
@@ -23,6 +26,9 @@ uint32_t Le(const Bytes& b, size_t at, int n)
     return v;
 }
 
+// The largest side the sheet shows; a header claiming more is not a picture of ours.
+constexpr int64_t kMaxSide = 1 << 16;
+
 struct BmpInfo {
     int width = 0, height = 0, bits = 0;
     std::vector<uint32_t> table;
@@ -32,9 +38,13 @@ bool ReadBmpInfo(const Bytes& b, BmpInfo& info)
 {
     if (b.size() < 54 || b[0] != 'B' || b[1] != 'M')
         return false;
-    info.width = static_cast<int32_t>(Le(b, 18, 4));
-    info.height = static_cast<int32_t>(Le(b, 22, 4));
+    const int64_t width = static_cast<int32_t>(Le(b, 18, 4));
+    const int64_t height = std::abs(int64_t{static_cast<int32_t>(Le(b, 22, 4))}); // negative: top-down
     info.bits = static_cast<int>(Le(b, 28, 2));
+    if (width < 1 || width > kMaxSide || height < 1 || height > kMaxSide || info.bits < 1 || info.bits > 32)
+        return false;
+    info.width = static_cast<int>(width);
+    info.height = static_cast<int>(height);
     const uint32_t hdr = Le(b, 14, 4);
     uint32_t colours = Le(b, 46, 4);
     if (colours == 0 && info.bits <= 8)
@@ -77,7 +87,7 @@ int WriteContactSheet(const fs::path& dist)
             BmpInfo info;
             if (!ReadBmpInfo(ReadAll(dist / rel), info))
                 continue;
-            const int h = std::abs(info.height);
+            const int h = info.height;
             pics << "<figure><img src=\"" << href << "\" width=\"" << 2 * info.width << "\" height=\""
                  << 2 * h << "\"><figcaption>" << href << " &mdash; " << info.width << "x" << h << ", "
                  << info.bits << "-bit</figcaption></figure>\n";
@@ -121,6 +131,9 @@ int WriteContactSheet(const fs::path& dist)
         << palettes.str() << "<h2>Sounds</h2>\n<ul>\n"
         << sounds.str() << "</ul>\n<h2>Tunes, animations and texts</h2>\n<ul>\n"
         << others.str() << "</ul>\n</body></html>\n";
+    out.close();
+    if (!out)
+        throw AssetError("cannot write " + (dist / "assets.html").string());
     return listed;
 }
 

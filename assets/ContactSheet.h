@@ -8,7 +8,8 @@
 
 namespace assets {
 
-// Writes <dist>/assets.html; returns the number of files listed.
+// Writes <dist>/assets.html; returns the number of files listed. A picture whose header
+// is not one a picture can have is left out; a failed write throws AssetError.
 int WriteContactSheet(const std::filesystem::path& dist);
 
 } // namespace assets

@@ -42,13 +42,18 @@ void Context::Write(const std::string& path, const Bytes& bytes)
     }
     fs::create_directories(target.parent_path());
     const fs::path tmp = target.string() + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out)
-            throw AssetError("cannot write " + target.string());
+    // The stream is closed, its last buffer written, before it is judged: a full disk
+    // leaves the old file and no temporary behind.
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    std::error_code ec;
+    if (out)
+        fs::rename(tmp, target, ec);
+    if (!out || ec) {
+        fs::remove(tmp, ec);
+        throw AssetError("cannot write " + target.string());
     }
-    fs::rename(tmp, target);
     ++changed_;
 }
 

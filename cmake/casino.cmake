@@ -33,6 +33,11 @@ function(casino_add_library name)
   target_link_libraries(${name} PUBLIC ${A_PUBLIC_LINK} PRIVATE ${A_LINK})
   set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
   casino_warnings(${name})
+  # The fuzz build gives every library coverage counters, so the fuzzers see the
+  # code they reach; only the fuzz target itself links libFuzzer's main.
+  if(CASINO_FUZZ)
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
 endfunction()
 
 # casino_add_program(name DEST <folder under dist> [OUTPUT_NAME n] SOURCES ... LINK ...)
@@ -99,7 +104,16 @@ function(casino_add_fuzz name)
   if(CASINO_FUZZ)
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
-    add_test(NAME fuzz.${name} COMMAND ${name} -max_total_time=5 -rss_limit_mb=2048 ${corpus})
+    # New inputs go to a folder of the build, never into the seeds; a crash, leak or
+    # slow input is written beside it and fails the test.
+    set(found ${CMAKE_BINARY_DIR}/fuzz-corpus/${name})
+    file(MAKE_DIRECTORY ${found} ${CMAKE_BINARY_DIR}/fuzz-artifacts)
+    add_test(NAME fuzz.${name}
+             COMMAND ${name} -max_total_time=${CASINO_FUZZ_SECONDS} -rss_limit_mb=2048 -timeout=25
+                     -print_final_stats=1 -artifact_prefix=${CMAKE_BINARY_DIR}/fuzz-artifacts/${name}-
+                     ${found} ${corpus})
+    math(EXPR limit "${CASINO_FUZZ_SECONDS} + 120")
+    set_tests_properties(fuzz.${name} PROPERTIES TIMEOUT ${limit})
   else()
     target_link_libraries(${name} PRIVATE casino_fuzz_driver)
     add_test(NAME fuzz.${name} COMMAND ${name} --runs=20000 --seconds=5 ${corpus})

@@ -66,6 +66,54 @@ TEST(Recipes, ContextRefusesPathsOutsideTheTreeAndDoubleWrites)
     EXPECT_THROW(ctx.Write("a/b.txt", {'y'}), std::exception);
 }
 
+// A full disk for one file: its temporary is /dev/full, where every write fails with
+// ENOSPC once the stream's buffer is flushed.
+TEST(Recipes, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary)
+{
+    if (!fs::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    test::TempDir out;
+    const fs::path target = out.Path() / "a" / "VIRU.BMG";
+    fs::create_directories(target.parent_path());
+    std::ofstream(target, std::ios::binary) << "good";
+    fs::create_symlink("/dev/full", target.string() + ".tmp");
+    Context ctx(out.Path(), out.Path(), ASSET_SOURCES);
+    EXPECT_THROW(ctx.Write("a/VIRU.BMG", Bytes(100, 'x')), AssetError);
+    EXPECT_EQ(test::ReadFile(target), (Bytes{'g', 'o', 'o', 'd'}));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(target.string() + ".tmp")));
+    EXPECT_EQ(ctx.Changed(), 0);
+}
+
+// Headers no picture has: the sheet leaves them out and lists the sound beside them.
+TEST(ContactSheet, LeavesOutPicturesWithImpossibleSizes)
+{
+    test::TempDir dist;
+    const auto bmp = [](uint32_t width, uint32_t height) {
+        Bytes b(54 + 4, 0);
+        b[0] = 'B';
+        b[1] = 'M';
+        for (int i = 0; i < 4; ++i) {
+            b[14 + i] = static_cast<uint8_t>(40 >> (8 * i));
+            b[18 + i] = static_cast<uint8_t>(width >> (8 * i));
+            b[22 + i] = static_cast<uint8_t>(height >> (8 * i));
+        }
+        b[28] = 8;
+        b[46] = 1; // one colour
+        return b;
+    };
+    dist.Save("wide.bmp", bmp(0x7fffffff, 1));
+    dist.Save("tall.bmp", bmp(1, 0x80000000u)); // INT_MIN rows
+    dist.Save("none.bmp", bmp(0, 1));
+    dist.Save("ok.bmp", bmp(3, 0xfffffffeu)); // two rows, top-down
+    dist.Save("a.wav", {});
+    EXPECT_EQ(WriteContactSheet(dist.Path()), 2);
+    const Bytes html = test::ReadFile(dist.Path() / "assets.html");
+    const std::string s(html.begin(), html.end());
+    EXPECT_NE(s.find("ok.bmp &mdash; 3x2, 8-bit"), std::string::npos) << s;
+    EXPECT_EQ(s.find("wide.bmp"), std::string::npos);
+    EXPECT_EQ(s.find("tall.bmp"), std::string::npos);
+}
+
 TEST(Text, CrLfAndHelpPages)
 {
     EXPECT_EQ(ToCrLf("a\nb\r\nc\rd"), "a\r\nb\r\nc\r\nd\r\n");

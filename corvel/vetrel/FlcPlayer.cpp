@@ -12,6 +12,9 @@ namespace {
 
 constexpr size_t kHeaderSize = 128, kFrameHeaderSize = 16, kChunkHeaderSize = 6;
 constexpr uint16_t kMagic = 0xAF12, kFrameType = 0xF1FA;
+// The largest side a frame may have: more than any screen the table is shown on, and
+// what a header claims is allocated before a single pixel of it is read.
+constexpr int kMaxSide = 4096;
 constexpr uint16_t kColour256 = 4, kDeltaFlc = 7, kColour64 = 11, kDeltaFli = 12, kBlack = 13, kByteRun = 15,
                    kCopy = 16;
 
@@ -118,8 +121,9 @@ win::BOOL CFlcPlayer::OpenMemory(win::HDC dc, std::vector<uint8_t> file, int x, 
     const int frames = static_cast<int>(Le(h, 6, 2));
     width_ = static_cast<int>(Le(h, 8, 2));
     height_ = static_cast<int>(Le(h, 10, 2));
-    // A header without frames or pixels describes nothing to play.
-    if (frames == 0 || width_ == 0 || height_ == 0)
+    // A header without frames or pixels describes nothing to play, one wider or taller
+    // than a screen nothing that can be shown.
+    if (frames == 0 || width_ == 0 || height_ == 0 || width_ > kMaxSide || height_ > kMaxSide)
         return Fail(kNotFlc);
 
     bitmapInfo_.fill(0);
@@ -134,15 +138,15 @@ win::BOOL CFlcPlayer::OpenMemory(win::HDC dc, std::vector<uint8_t> file, int x, 
 
     frameOffset1_ = Le(h, 80, 4);
     frameOffset2_ = Le(h, 84, 4);
+    // The first frame is checked before the frame buffer is allocated.
+    if (!FrameAt(frameOffset1_))
+        return Fail(kBadFrameHeader);
+    if (frameOffset2_ == 0)
+        frameOffset2_ = frameOffset1_ + Le(file_, frameOffset1_, 4);
     try {
         pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0);
     } catch (const std::bad_alloc&) {
         return Fail(kNoMemory);
-    }
-    if (frameOffset2_ == 0) {
-        if (frameOffset1_ > file_.size() || file_.size() - frameOffset1_ < kFrameHeaderSize)
-            return Fail(kBadFrameHeader);
-        frameOffset2_ = frameOffset1_ + Le(file_, frameOffset1_, 4);
     }
     position_ = frameOffset1_;
     paletteAllowed_ = true;
@@ -211,19 +215,23 @@ void CFlcPlayer::Redraw(win::HDC dc)
         Paint(dc);
 }
 
+bool CFlcPlayer::FrameAt(size_t at) const
+{
+    if (at > file_.size() || file_.size() - at < kFrameHeaderSize)
+        return false;
+    const size_t size = Le(file_, at, 4);
+    const uint16_t type = static_cast<uint16_t>(Le(file_, at + 4, 2));
+    return type == kFrameType && size >= kFrameHeaderSize && size <= file_.size() - at;
+}
+
 bool CFlcPlayer::DecodeFrame(win::HDC dc)
 {
-    if (position_ > file_.size() || file_.size() - position_ < kFrameHeaderSize) {
+    if (!FrameAt(position_)) {
         lastError_ = kBadFrameHeader;
         return false;
     }
     const size_t size = Le(file_, position_, 4);
-    const uint16_t type = static_cast<uint16_t>(Le(file_, position_ + 4, 2));
     const uint16_t chunks = static_cast<uint16_t>(Le(file_, position_ + 6, 2));
-    if (type != kFrameType || size < kFrameHeaderSize || size > file_.size() - position_) {
-        lastError_ = kBadFrameHeader;
-        return false;
-    }
     const size_t start = position_;
     position_ += size;
     if (size > kFrameHeaderSize) {

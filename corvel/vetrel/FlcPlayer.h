@@ -64,6 +64,8 @@ public:
     const BitmapInfo& Info() const { return bitmapInfo_; }
 
 private:
+    // A whole frame header of the frame type at this offset, the frame inside the file.
+    bool FrameAt(size_t at) const;
     bool DecodeFrame(win::HDC dc);
     bool DecodeChunk(uint16_t type, std::span<const uint8_t> data);
     bool Colours(std::span<const uint8_t> data, bool sixBit);

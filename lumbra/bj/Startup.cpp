@@ -32,7 +32,7 @@ public:
         : params(*FindModuleParams("blackjack")), rows(L::kButtons),
           screen(params, rows, FontFromCells(L::kFont, L::kLineHeight),
                  {L::kSpriteKeyPixel.x, L::kSpriteKeyPixel.y}),
-          shell(params, Hooks()), table(shell.Casino(), shell.GameSettings(), TableOutsideOf()),
+          shell(params, Hooks()), table(shell.GameSettings(), TableOutsideOf()),
           drawing(DrawingOutsideOf())
     {
         services.resetPlaybackLogs = [this] { shell.Logs().ResetPlaybackLogs(); };

@@ -65,6 +65,8 @@ template <class Visit> bool WalkRecords(std::span<const uint8_t> store, Visit vi
     return true;
 }
 
+} // namespace
+
 bool WriteFileReplacing(const char* file, std::span<const uint8_t> bytes)
 {
     std::string temp = std::string(file) + ".tmp";
@@ -79,8 +81,6 @@ bool WriteFileReplacing(const char* file, std::span<const uint8_t> bytes)
     win::remove(temp.c_str());
     return false;
 }
-
-} // namespace
 
 std::string DbRecordHeader::Text(const std::array<char, kDbTextWidth>& field)
 {

@@ -56,6 +56,11 @@ std::optional<DbRecordHeader> ParseDbRecordHeader(std::span<const uint8_t> bytes
 std::vector<uint8_t> EncodeDbRecord(int32_t userId, const char* game, const char* name, int32_t index,
                                     std::span<const uint8_t> data);
 
+// Writes a whole store file through a temporary beside it, flushed and closed before it
+// is renamed over the file; on any failure the temporary is removed, the old file stays
+// and the result is false.
+bool WriteFileReplacing(const char* file, std::span<const uint8_t> bytes);
+
 // The data of the first record of this user, game, name (any name when null) and index.
 // 0 and the data (its size is the data's size); -1 when no game is given; -18 when the
 // file cannot be opened or no record matches.

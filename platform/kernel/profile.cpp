@@ -1,5 +1,6 @@
 #include "platform/kernel/profile.h"
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -67,8 +69,30 @@ Loaded Load(const std::string& path)
     return l;
 }
 
+// Removes the temporaries "<file>.~<pid>" that writers killed mid-write left beside the
+// file: those whose process is gone. A live writer's own temporary is left alone.
+void RemoveStaleTemporaries(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash);
+    const std::string prefix = path.substr(slash == std::string::npos ? 0 : slash + 1) + ".~";
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const std::string digits = name.substr(prefix.size());
+        if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const pid_t pid = static_cast<pid_t>(std::stol(digits));
+        if (pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH)
+            std::filesystem::remove(it->path(), ec);
+    }
+}
+
 bool Store(const std::string& path, const IniFile& ini)
 {
+    RemoveStaleTemporaries(path);
     std::string tmp = path + ".~" + std::to_string(::getpid());
     std::FILE* fp = std::fopen(tmp.c_str(), "wb");
     if (!fp)

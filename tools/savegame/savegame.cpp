@@ -1,7 +1,6 @@
 // savegame DESCRIPTION OUTPUT: writes the saved game a description gives (Description.h)
 // as a db_savef file, replacing OUTPUT. Exit 0, or 1 with the reason on stderr.
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -32,18 +31,9 @@ int main(int argc, char** argv)
         auto one = lumbra::EncodeDbRecord(r.userId, r.game.c_str(), r.name.c_str(), r.index, r.data);
         bytes.insert(bytes.end(), one.begin(), one.end());
     }
-    std::string tmp = std::string(argv[2]) + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out) {
-            std::fprintf(stderr, "savegame: cannot write %s\n", tmp.c_str());
-            return 1;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, argv[2], ec);
-    if (ec) {
+    // Through a temporary that is closed and checked before it replaces OUTPUT: a full
+    // disk leaves the old file as it was.
+    if (!lumbra::WriteFileReplacing(argv[2], bytes)) {
         std::fprintf(stderr, "savegame: cannot write %s\n", argv[2]);
         return 1;
     }

@@ -127,6 +127,15 @@ TEST(FlcPlayer, RefusesBadFilesWithTheirErrorCodes)
         {"short header", [](Bytes& b) { b.resize(100); }, CFlcPlayer::kBadHeader},
         {"wrong magic", [](Bytes& b) { b[4] = 0x11; }, CFlcPlayer::kNotFlc},
         {"no frames", [](Bytes& b) { b[6] = b[7] = 0; }, CFlcPlayer::kNotFlc},
+        {"wider than a screen", [](Bytes& b) { b[9] = 0xff; }, CFlcPlayer::kNotFlc},
+        {"taller than a screen", [](Bytes& b) { b[10] = b[11] = 0xff; }, CFlcPlayer::kNotFlc},
+        {"a screen-sized header and no frame",
+         [](Bytes& b) {
+             b[8] = b[10] = 0;
+             b[9] = b[11] = 0x10;
+             b.resize(130);
+         },
+         CFlcPlayer::kBadFrameHeader},
         {"frame 1 past the end", [](Bytes& b) { b[82] = 0x40; }, CFlcPlayer::kBadFrameHeader},
         {"wrong frame type", [](Bytes& b) { b[128 + 4] = 0; }, CFlcPlayer::kBadFrameHeader},
         {"frame larger than the file", [](Bytes& b) { b[128 + 2] = 0x10; }, CFlcPlayer::kBadFrameHeader},

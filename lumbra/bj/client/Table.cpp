@@ -41,8 +41,8 @@ const char* ButtonTip(int row)
     return row >= 0 && row < kButtonRows ? kTips[row] : nullptr;
 }
 
-BlackJackTable::BlackJackTable(lumbra::CasinoCfg& casino, lumbra::GameCfg& game, TableOutside outside)
-    : TableServices(std::move(outside), kServerTag), casino(casino), game(game), rows(BlackJackButtonTable()),
+BlackJackTable::BlackJackTable(lumbra::GameCfg& game, TableOutside outside)
+    : TableServices(std::move(outside), kServerTag), game(game), rows(BlackJackButtonTable()),
       ownButtons(rows)
 {
 }

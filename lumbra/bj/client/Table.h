@@ -50,7 +50,7 @@ class TableAnimation;
 
 class BlackJackTable : public lumbra::TableServices<ClientHost> {
 public:
-    BlackJackTable(lumbra::CasinoCfg& casino, lumbra::GameCfg& game, TableOutside outside);
+    BlackJackTable(lumbra::GameCfg& game, TableOutside outside);
 
     // The pieces that exist once the module is set up; each may stay null in tests.
     void Attach(BlackJackClientRecord* record, TableAnimation* drawing, lumbra::StatusLine* status,
@@ -102,7 +102,6 @@ private:
     void Press(int row);
     bool Betting() const { return record && record->bettingOpen; }
 
-    lumbra::CasinoCfg& casino;
     lumbra::GameCfg& game;
     std::array<lumbra::ButtonRow, kButtonRows> rows;
     lumbra::Buttons ownButtons;

@@ -17,7 +17,7 @@ constexpr win::UINT kLeft = 1;
 constexpr win::UINT kRight = 2;
 
 struct TableFixture : ::testing::Test {
-    TableFixture() : table(casino, game, Outside())
+    TableFixture() : table(game, Outside())
     {
         table.Attach(&record, &instant, nullptr, &playback, nullptr);
         record.money = 1000;
@@ -44,7 +44,6 @@ struct TableFixture : ::testing::Test {
         table.EnableButton(kRowRebet);
     }
 
-    lumbra::CasinoCfg casino;
     lumbra::GameCfg game;
     lumbra::Playback playback;
     InstantTable instant;
@@ -182,10 +181,9 @@ TEST_F(TableFixture, SoundsOnPressOnlyWhereTheyApply)
 // A hand by presses only: the $5 chip, Deal, Stand, then the next hand's betting.
 TEST(TableHand, BetFiveDealStandAgainstTheServer)
 {
-    lumbra::CasinoCfg casino;
     lumbra::GameCfg game;
     game.newGameButton = 0;
-    BlackJackTable table(casino, game, {});
+    BlackJackTable table(game, {});
     Table t(1000);
     t.Stack({"TD", "8H", "9C", "7S"});
     table.Attach(t.client.get(), &t.instant, nullptr, nullptr, nullptr);

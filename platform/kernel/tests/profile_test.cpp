@@ -1,4 +1,8 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
+#include <string>
 
 #include "platform/kernel/files.h"
 #include "platform/kernel/profile.h"
@@ -28,6 +32,27 @@ TEST_F(ProfileTest, WritesAndReadsInTheWindowsFolderWithCrLf)
     EXPECT_EQ(Read("LUMBRA RUDUDA", "Path"), "D:\\X\\");
     EXPECT_EQ(win::GetPrivateProfileInt("Lumbra Rududa", "count", 5, "LBCASINO.INI"), 12u);
     EXPECT_FALSE(fs::exists(root / "windows/lbcasino.ini")); // the existing file was found
+}
+
+// A writer killed between writing its temporary and renaming it leaves "<file>.~<pid>";
+// the next write of the file removes it, and only temporaries of processes that are gone.
+TEST_F(ProfileTest, AWriteRemovesTheTemporariesOfKilledWriters)
+{
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        ::_exit(0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const fs::path dead = Put("windows/LBCASINO.INI.~" + std::to_string(child));
+    const fs::path live = Put("windows/LBCASINO.INI.~" + std::to_string(::getppid()));
+    const fs::path other = Put("windows/LBCASINO.INI.~old");
+    const fs::path neighbour = Put("windows/OTHER.INI.~" + std::to_string(child));
+    ASSERT_TRUE(win::WritePrivateProfileString("Lumbra Rududa", "PATH", "C:\\", "LBCASINO.INI"));
+    EXPECT_FALSE(fs::exists(dead));
+    EXPECT_TRUE(fs::exists(live)) << "a live writer's temporary";
+    EXPECT_TRUE(fs::exists(other));
+    EXPECT_TRUE(fs::exists(neighbour)) << "another file's";
+    EXPECT_EQ(Read("Lumbra Rududa", "PATH"), "C:\\");
 }
 
 TEST_F(ProfileTest, FindsAnExistingFileInAnyCase)

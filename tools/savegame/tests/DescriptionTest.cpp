@@ -2,6 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "lumbra/framework/SavedGameStore.h"
+
 namespace savegame {
 namespace {
 
@@ -57,6 +66,31 @@ TEST(SaveGameDescription, MalformedLinesAreRefusedWithTheirNumber)
         EXPECT_FALSE(ParseDescription(c.text, &error)) << c.text;
         EXPECT_EQ(error, c.error) << c.text;
     }
+}
+
+// The tool on a full disk: OUTPUT's temporary is /dev/full, where the flush fails with
+// ENOSPC. The tool says so, exits 1 and the good file stays; then a write that succeeds.
+TEST(SaveGameTool, AFullDiskKeepsTheOldFile)
+{
+    namespace fs = std::filesystem;
+    if (!fs::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    std::string pattern = (fs::temp_directory_path() / "savegame-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern;
+    const fs::path desc = dir / "desc.txt", good = dir / "good.db";
+    std::ofstream(desc) << "game CS\nEXISTANCEFLAG 0 int 2\n";
+    std::ofstream(good, std::ios::binary) << "good";
+    fs::create_symlink("/dev/full", good.string() + ".tmp");
+    const std::string run =
+        std::string(SAVEGAME_TOOL) + " '" + desc.string() + "' '" + good.string() + "' 2>/dev/null";
+    const int status = std::system(run.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_EQ(fs::file_size(good), 4u);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(good.string() + ".tmp")));
+    EXPECT_EQ(std::system((run + " >/dev/null").c_str()), 0);
+    EXPECT_EQ(fs::file_size(good), lumbra::kDbHeaderSize + 4);
+    fs::remove_all(dir);
 }
 
 } // namespace

@@ -62,7 +62,7 @@ protected:
     void TearDown() override { win::DestroyWindow(window); }
 
     // Setup's result and the failure text it gave.
-    std::pair<int, std::string> Setup(ModuleScreen& screen)
+    std::pair<int, std::string> SetupResult(ModuleScreen& screen)
     {
         std::string text;
         int r = screen.Setup(window, [&](const char* t) { text = t; });
@@ -92,7 +92,7 @@ TEST_F(ModuleScreenTest, SetupDrawsTheButtonsAndPresentsThePictureCentredInTheWi
         remapped = s.SpriteKeyIndex();
         return 1;
     };
-    ASSERT_EQ(Setup(screen), (std::pair<int, std::string>{1, ""}));
+    ASSERT_EQ(SetupResult(screen), (std::pair<int, std::string>{1, ""}));
     EXPECT_EQ(remapped, SheetPixel(600, 10)) << "the game's remap sees the sprite key";
     EXPECT_EQ(screen.SpriteKey(), SheetPixel(600, 10) | kKeyFlag);
     EXPECT_EQ(screen.Font().key, SheetPixel(0, fw_test::kFontY)) << "font key from the blank glyph";
@@ -143,7 +143,7 @@ TEST_F(ModuleScreenTest, SetupFailuresGiveTheirText)
         c.spoil();
         row.hitMapErrorShown = c.hitMapErrorShown;
         ModuleScreen screen(row, buttons, fw_test::MakeFont(), {0, 0});
-        EXPECT_EQ(Setup(screen), (std::pair<int, std::string>{c.result, c.text})) << c.name;
+        EXPECT_EQ(SetupResult(screen), (std::pair<int, std::string>{c.result, c.text})) << c.name;
     }
 }
 
@@ -151,9 +151,9 @@ TEST_F(ModuleScreenTest, AFailingGameRemapFailsTheSetup)
 {
     ModuleScreen screen(row, buttons, fw_test::MakeFont(), {0, 0});
     screen.onRemap = [](ModuleScreen&) { return 0; };
-    EXPECT_EQ(Setup(screen), (std::pair<int, std::string>{0, "Unable to remap bitmaps!"}));
+    EXPECT_EQ(SetupResult(screen), (std::pair<int, std::string>{0, "Unable to remap bitmaps!"}));
     ModuleScreen outside(row, buttons, fw_test::MakeFont(), {fw_test::kSheetW, 0});
-    EXPECT_EQ(Setup(outside), (std::pair<int, std::string>{0, "Unable to remap bitmaps!"}))
+    EXPECT_EQ(SetupResult(outside), (std::pair<int, std::string>{0, "Unable to remap bitmaps!"}))
         << "a sprite key pixel off the sheet";
 }
 
