@@ -9,13 +9,6 @@
 #include "platform/win/backend.h"
 #include "platform/win/tests/window_test_util.h"
 
-// The X and D-Bus libraries under SDL keep allocations until exit; leak checks of the
-// layer itself run in the headless tests.
-extern "C" const char* __lsan_default_options()
-{
-    return "detect_leaks=0";
-}
-
 using namespace win;
 
 namespace {

@@ -5,12 +5,6 @@
 #include "platform/win/user.h"
 #include "platform/win/winmain.h"
 
-// The X and D-Bus libraries under SDL keep allocations until exit.
-extern "C" const char* __lsan_default_options()
-{
-    return "detect_leaks=0";
-}
-
 using namespace win;
 
 namespace {

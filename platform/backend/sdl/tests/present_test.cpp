@@ -16,12 +16,6 @@
 #include "platform/win/tests/window_test_util.h"
 #include "platform/win/window_tree.h"
 
-// The X and D-Bus libraries under SDL keep allocations until exit.
-extern "C" const char* __lsan_default_options()
-{
-    return "detect_leaks=0";
-}
-
 using namespace win;
 
 namespace {
