@@ -62,12 +62,13 @@ std::string LineWith(const std::string& log, const std::string& text)
                       end == std::string::npos ? end : end - start - 1);
 }
 
-class BlackJackHand : public e2e::DesktopFixture {
+// The module's ends (its exit, fakemain seeing it) take real time as well as the clocks':
+// the fixture's waits go on paced by the real clock when the virtual time is up.
+class BlackJackHand : public e2e::ModuleFixture {
 protected:
     BlackJackHand() { setenv("WIN_MSGBOX", ("log:" + Folder() + "/boxes.log").c_str(), 1); }
     ~BlackJackHand() override { unsetenv("WIN_MSGBOX"); }
 
-    std::string Log() const { return ReadText(Folder() + "/fakemain.log"); }
     std::string Boxes() const { return ReadText(Folder() + "/boxes.log"); }
 
     void Advance(uint64_t ms)
@@ -77,15 +78,6 @@ protected:
                 Auto().AdvanceClock(module, 10);
             Auto().AdvanceClock(main.pid, 10);
         }
-    }
-    bool Until(const std::string& text, uint64_t ms)
-    {
-        for (uint64_t t = 0; t <= ms; t += 10) {
-            if (Log().find(text) != std::string::npos)
-                return true;
-            Advance(10);
-        }
-        return Log().find(text) != std::string::npos;
     }
     // Input waits for the module's thread, which runs only while its clock moves on: the
     // call goes out on a connection of its own while this thread moves the clocks.
@@ -184,8 +176,6 @@ protected:
         return n;
     }
 
-    desk::PrivateDesktop::Program main;
-    DWORD module = 0;
     HWND window = nullptr;
     POINT origin{0, 0};
 };
