@@ -82,7 +82,7 @@ public:
 
     HMENU m_hMenu = nullptr;
     operator HMENU() const { return m_hMenu; }
-    HMENU GetSafeHmenu() const { return this ? m_hMenu : nullptr; }
+    HMENU GetSafeHmenu() const { return m_hMenu; }
     static CMenu* FromHandle(HMENU menu);
     bool Attach(HMENU menu);
     HMENU Detach();

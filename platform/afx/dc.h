@@ -21,7 +21,7 @@ public:
 
     HDC m_hDC = nullptr;
     operator HDC() const { return m_hDC; }
-    HDC GetSafeHdc() const { return this ? m_hDC : nullptr; }
+    HDC GetSafeHdc() const { return m_hDC; }
     // A temporary object for a handle, valid until the message loop is idle.
     static CDC* FromHandle(HDC hdc);
     // Takes the handle (a printer DC from the print dialog is then printed on and

@@ -10,6 +10,9 @@ class CDataExchange;
 
 class CDialog : public CWnd {
     DECLARE_DYNAMIC(CDialog)
+private:
+    using CWnd::Create; // a dialog is made from its template
+
 public:
     CDialog() = default;
     explicit CDialog(UINT templateId, CWnd* parent = nullptr)

@@ -15,6 +15,9 @@ class CView;
 // indicators of the lock keys, shown while the lock is on.
 class CStatusBar : public CWnd {
     DECLARE_DYNAMIC(CStatusBar)
+private:
+    using CWnd::Create; // a bar is made only as its frame's child, by the Create below
+
 public:
     BOOL Create(CWnd* parent, DWORD style = WS_CHILD | WS_VISIBLE, UINT id = AFX_IDW_STATUS_BAR);
     // ID_SEPARATOR (the stretching message pane), ID_INDICATOR_CAPS, _NUM, _SCRL or a
@@ -37,6 +40,9 @@ private:
 
 class CFrameWnd : public CWnd {
     DECLARE_DYNCREATE(CFrameWnd)
+private:
+    using CWnd::Create; // a frame is made by LoadFrame or the Create below
+
 public:
     CFrameWnd() = default;
 

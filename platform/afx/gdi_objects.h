@@ -18,7 +18,7 @@ public:
     CGdiObject& operator=(const CGdiObject&) = delete;
 
     HGDIOBJ m_hObject = nullptr;
-    HGDIOBJ GetSafeHandle() const { return this ? m_hObject : nullptr; }
+    HGDIOBJ GetSafeHandle() const { return m_hObject; }
     bool Attach(HGDIOBJ obj);
     HGDIOBJ Detach();
     BOOL DeleteObject();

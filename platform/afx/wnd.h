@@ -39,7 +39,7 @@ public:
 
     HWND m_hWnd = nullptr;
     operator HWND() const { return m_hWnd; }
-    HWND GetSafeHwnd() const { return this ? m_hWnd : nullptr; }
+    HWND GetSafeHwnd() const { return m_hWnd; }
 
     static CWnd* FromHandle(HWND hwnd);
     // Only objects that own their window (made, attached or subclassed here).

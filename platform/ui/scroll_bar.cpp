@@ -624,8 +624,10 @@ BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show)
 {
     if (!IsWindow(hwnd))
         return FALSE;
-    if (bar == SB_CTL)
-        return ShowWindow(hwnd, show ? SW_SHOW : SW_HIDE) || TRUE;
+    if (bar == SB_CTL) {
+        ShowWindow(hwnd, show ? SW_SHOW : SW_HIDE); // its answer is the old visibility
+        return TRUE;
+    }
     DWORD bits = bar == SB_HORZ ? WS_HSCROLL : bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL | WS_VSCROLL;
     auto style = static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE));
     DWORD now = show ? style | bits : style & ~bits;
