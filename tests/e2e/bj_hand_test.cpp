@@ -144,7 +144,7 @@ protected:
         for (const auto& info : Auto().List(false))
             if (info.hwnd == window)
                 module = info.pid;
-        ASSERT_TRUE(Auto().Activate(window));
+        ASSERT_TRUE(Activate(window)); // while the clocks move on: the module answers on its thread
         ASSERT_TRUE(Until("c2 command=BEGINPLAYANSWER&answer=ok", 5000)) << Log();
         Advance(200);
     }
