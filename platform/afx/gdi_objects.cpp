@@ -50,8 +50,28 @@ CGdiObject* CGdiObject::FromHandle(HGDIOBJ obj)
     if (!obj)
         return nullptr;
     return Temps().Get(obj, [obj] {
-        // A temporary wraps the handle without owning it.
-        auto o = std::make_unique<CGdiObject>();
+        // A temporary of the handle's own kind wraps it without owning it.
+        std::unique_ptr<CGdiObject> o;
+        switch (GetObjectType(obj)) {
+        case OBJ_PEN:
+            o = std::make_unique<CPen>();
+            break;
+        case OBJ_BRUSH:
+            o = std::make_unique<CBrush>();
+            break;
+        case OBJ_FONT:
+            o = std::make_unique<CFont>();
+            break;
+        case OBJ_BITMAP:
+            o = std::make_unique<CBitmap>();
+            break;
+        case OBJ_PAL:
+            o = std::make_unique<CPalette>();
+            break;
+        default:
+            o = std::make_unique<CGdiObject>();
+            break;
+        }
         o->m_hObject = obj;
         o->stock_ = true;
         return o;
