@@ -115,6 +115,37 @@ protected:
     {
         return Input([&](desk::Automation& a) { return a.Key(window, desk::KeyAction::Press, vk); });
     }
+    // True when the screenshot shows the button's enabled look.
+    bool ShownEnabled(const Surface& shot, int row)
+    {
+        const lumbra::ButtonRow& r = L::kButtons[row];
+        const int key = r[lumbra::kBtnKind] == lumbra::kButtonKeyed
+                            ? *sheet.PixelAddress(L::kSpriteKeyPixel.x, L::kSpriteKeyPixel.y)
+                            : -1;
+        return e2e::SheetShare(shot, origin, sheet, r[lumbra::kBtnEnabledX], r[lumbra::kBtnEnabledY],
+                               r[lumbra::kBtnWidth], r[lumbra::kBtnHeight], r[lumbra::kBtnX],
+                               r[lumbra::kBtnY], key) > 0.9;
+    }
+    // Moves the clocks on until the button shows its enabled look (or orElse() holds).
+    // The virtual clocks run ahead of a module on a loaded machine: a click that comes
+    // before the module has enabled its button is lost, as a player's would be; what the
+    // module draws follows what it takes.
+    bool UntilEnabled(int row, const std::function<bool()>& orElse = {})
+    {
+        for (int i = 0; i < 2000; ++i) {
+            Surface shot;
+            if (Shot(shot) && ShownEnabled(shot, row))
+                return true;
+            if (orElse && orElse())
+                return true;
+            Advance(10);
+        }
+        return false;
+    }
+    bool ClickWhenEnabled(int row)
+    {
+        return UntilEnabled(row) && Click(Centre(L::kButtons[row], 0), Centre(L::kButtons[row], 1));
+    }
     static int Centre(const lumbra::ButtonRow& r, int axis)
     {
         return axis == 0 ? r[lumbra::kBtnX] + r[lumbra::kBtnWidth] / 2
@@ -144,6 +175,7 @@ protected:
         for (const auto& info : Auto().List(false))
             if (info.hwnd == window)
                 module = info.pid;
+        ASSERT_TRUE(sheet.Load(Dist("lumbra/GAMES/bj/res/Data.bmp").c_str()));
         ASSERT_TRUE(Activate(window)); // while the clocks move on: the module answers on its thread
         ASSERT_TRUE(Until("c2 command=BEGINPLAYANSWER&answer=ok", 5000)) << Log();
         Advance(200);
@@ -178,6 +210,7 @@ protected:
 
     HWND window = nullptr;
     POINT origin{0, 0};
+    lumbra::Dib sheet; // the module's sprite sheet
 };
 
 TEST_F(BlackJackHand, BetDealStandAndLeave)
@@ -186,12 +219,14 @@ TEST_F(BlackJackHand, BetDealStandAndLeave)
     Surface before;
     ASSERT_TRUE(Shot(before));
 
-    const auto& rows = L::kButtons;
-    ASSERT_TRUE(Click(Centre(rows[5], 0), Centre(rows[5], 1)));
-    ASSERT_TRUE(Click(Centre(rows[L::kRowDeal], 0), Centre(rows[L::kRowDeal], 1)));
+    ASSERT_TRUE(ClickWhenEnabled(5));
+    ASSERT_TRUE(ClickWhenEnabled(L::kRowDeal));
     ASSERT_TRUE(Until("c2 command=FIRSTDEALANSWER&answer=ok", 3000)) << Log();
     EXPECT_NE(Log().find("c1 command=FIRSTDEAL&BET=5.000000"), std::string::npos) << Log();
-    Advance(3000); // three flights, the face-down card and the totals
+    // Three flights, the face-down card and the totals, then Stand is offered (a natural
+    // stands by itself and leaves the button disabled).
+    auto natural = [&] { return Log().find("c2 command=WANTDEALERCARDSANSWER") != std::string::npos; };
+    ASSERT_TRUE(UntilEnabled(L::kRowStand, natural));
 
     // The two player cards and the dealer's up card where the layout puts them.
     const std::string deal = LineWith(Log(), "c2 command=FIRSTDEALANSWER");
@@ -199,8 +234,6 @@ TEST_F(BlackJackHand, BetDealStandAndLeave)
     ASSERT_TRUE(CardOf(deal, "PLAYERCARD", 0, s1, v1) && CardOf(deal, "PLAYERCARD", 1, s2, v2) &&
                 CardOf(deal, "DEALERCARD", 0, sd, vd))
         << deal;
-    lumbra::Dib sheet;
-    ASSERT_TRUE(sheet.Load(Dist("lumbra/GAMES/bj/res/Data.bmp").c_str()));
     Surface shot;
     ASSERT_TRUE(Shot(shot));
     // BJ_E2E_SHOTS names a folder that keeps the picture for a look at it.
@@ -215,7 +248,7 @@ TEST_F(BlackJackHand, BetDealStandAndLeave)
     EXPECT_GT(Matches(shot, sheet, sd, vd, L::CardPlace(L::kDealer, 1), 15, L::kCardH), 0.9);
     EXPECT_LT(Matches(shot, sheet, s2, v2, {100, 100}, L::kCardW, L::kCardH), 0.5) << "the felt elsewhere";
 
-    // Stand (a natural stands by itself and leaves the button disabled).
+    const auto& rows = L::kButtons;
     ASSERT_TRUE(Click(Centre(rows[L::kRowStand], 0), Centre(rows[L::kRowStand], 1)));
     ASSERT_TRUE(Until("c2 command=WANTDEALERCARDSANSWER&answer=ok", 5000)) << Log();
     const std::string settled = LineWith(Log(), "c2 command=WANTDEALERCARDSANSWER");
@@ -261,11 +294,8 @@ TEST_F(BlackJackHand, EscapeAsksOnceAndCancelPlaysOn)
     EXPECT_EQ(BoxesLogged("Return to main menu?"), 1);
 
     // The table still takes a bet and deals.
-    Surface shot;
-    ASSERT_TRUE(Shot(shot));
-    const auto& rows = L::kButtons;
-    ASSERT_TRUE(Click(Centre(rows[5], 0), Centre(rows[5], 1)));
-    ASSERT_TRUE(Click(Centre(rows[L::kRowDeal], 0), Centre(rows[L::kRowDeal], 1)));
+    ASSERT_TRUE(ClickWhenEnabled(5));
+    ASSERT_TRUE(ClickWhenEnabled(L::kRowDeal));
     ASSERT_TRUE(Until("c2 command=FIRSTDEALANSWER&answer=ok", 3000)) << Log();
 }
 

@@ -90,7 +90,9 @@ TEST_F(ModuleLink, AModuleOrphanedByAKilledMainClientIsStillKilledAtTheEnd)
     StartMain();
     ASSERT_NE(Module(), nullptr);
     // Past the greeting: a main client killed inside it would end the module by itself.
-    ASSERT_TRUE(Until("account sent 1", 2000)) << Log();
+    // fakemain logs the account record from inside the greeting, before its answer; the
+    // module's first packet comes only after the greeting has returned.
+    ASSERT_TRUE(Until("c1 command=CLIENTINIT", 2000)) << Log();
     Desktop().Kill(main);
     // fakemain is gone; its module now belongs to the test, which ends it.
     const auto killed = win::desk::KillDescendants();
