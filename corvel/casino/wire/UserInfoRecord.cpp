@@ -227,35 +227,4 @@ std::string CountryEntry(std::string_view line)
     return std::string(line.substr(4, 20));
 }
 
-std::string_view RegistrationString(int id)
-{
-    struct Entry {
-        int id;
-        std::string_view text;
-    };
-    static constexpr Entry kStrings[] = {
-        {133, "Registration Message"},
-        {153, "Please specify your postal or ZIP code"},
-        {154, "Please specify your City"},
-        {155, "Please specify your mailing address"},
-        {182,
-         "The country you've specified is not on our list.\r\nAre you sure your country is spelled so? Press "
-         "'Yes' to continue and 'No' to correct"},
-        {183, "Please specify your family Name "},
-        {184, "Please specify your first (given) Name "},
-        {185, "Incorrect date format. Please enter your birthdate as mm/dd/yy i.e. 11/01/63"},
-        {186, "Name or city is entered incorrectly. Please retype"},
-        {187, "Information incomplete. Please enter your email addres (player@example.com)."},
-        {188, "Information incomplete. Please enter your phone number with area code."},
-        {189, "Your user name cannot be blank. Please try again."},
-        {190, "Your password cannot be blank. Please try again."},
-        {191, "The passwords you entered did not match. Passwords are case sensitive. Please try again."},
-        {192, "The user name you have selected is already in use. Please choose another one."},
-    };
-    for (const Entry& e : kStrings)
-        if (e.id == id)
-            return e.text;
-    return {};
-}
-
 } // namespace corvel

@@ -92,7 +92,4 @@ FilterResult FilterPassword(std::string_view text);
 // column skipped, then at most 20 characters.
 std::string CountryEntry(std::string_view line);
 
-// The texts of the checks, by string id (for the program's string table).
-std::string_view RegistrationString(int id);
-
 } // namespace corvel

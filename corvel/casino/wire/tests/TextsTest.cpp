@@ -345,7 +345,6 @@ TEST(UserInfoRecord, RegistrationChecks)
     EXPECT_FALSE(BirthDateValid("02/30", 2026));
     EXPECT_TRUE(StateEnabled("Canada"));
     EXPECT_FALSE(StateEnabled("Canada "));
-    EXPECT_FALSE(RegistrationString(186).empty());
 }
 
 TEST(UserInfoRecord, NamePasswordChecksAndFilters)

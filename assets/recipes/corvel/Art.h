@@ -1,0 +1,24 @@
+// The Corvel casino's pictures, drawn to the sizes of corvel/casino/casino_layout.h.
+#pragma once
+
+#include "assets/Image.h"
+
+namespace corvel_art {
+
+// The casino's front at night: the door in its frame, the report board, the key plaque.
+assets::Image RenderEntrance();
+// The three frames of the key button (disabled, at rest, pressed).
+assets::Image RenderKeyButton();
+// The interior: carpet, columns, chandeliers, a band along the bottom for the doors.
+assets::Image RenderInterior();
+// The farewell picture.
+assets::Image RenderFarewell();
+// The practice offer's table and its strips: five frames of a card turning (ace or
+// jack) and two of the word flashing.
+assets::Image RenderOfferTable();
+assets::Image RenderTurningCard(bool ace);
+assets::Image RenderOfferWord();
+// The report board's cursor: a pen, its tip on the top left pixel, pure magenta around.
+assets::Image RenderPenCursor();
+
+} // namespace corvel_art

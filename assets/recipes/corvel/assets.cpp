@@ -1,0 +1,117 @@
+// The Corvel casino's files under corvel/ of the run-time tree: the entrance, interior,
+// farewell and practice-offer pictures, the key button (bitmap 213), the alphabet
+// res/r_alph.bmp (vetrel writes with it too), the icon and cursors, the click sound, the
+// two tunes, the spoken sounds, Country.TXT, WELCOME.TXT and casino.hlp.
+#include <string>
+
+#include "assets/Bmp.h"
+#include "assets/CasinoSounds.h"
+#include "assets/FittedFont.h"
+#include "assets/Midi.h"
+#include "assets/ModuleFiles.h"
+#include "assets/Palette.h"
+#include "assets/Recipe.h"
+#include "assets/Text.h"
+#include "assets/recipes/corvel/Art.h"
+#include "corvel/casino/casino_layout.h"
+
+namespace {
+
+using namespace assets;
+namespace L = corvel::layout;
+
+const std::string kRoot = "corvel/";
+
+// "res\\x.bmp" as a path of the run-time tree.
+std::string Tree(const char* programPath)
+{
+    std::string p = kRoot + programPath;
+    for (char& c : p)
+        if (c == '\\')
+            c = '/';
+    return p;
+}
+
+// An 8-bit picture with a palette of its own colours. Masked pictures keep pure black
+// for their transparent pixels only.
+void Picture8(Context& ctx, const std::string& path, const Image& image, bool masked, bool dither)
+{
+    PaletteBuilder p(path);
+    int black = -1;
+    if (masked)
+        black = p.Key("mask black", {0, 0, 0});
+    p.AddPicture(image);
+    const Palette palette = p.Build();
+    QuantiseOptions o;
+    o.dither = dither;
+    if (masked) {
+        o.transparentIndex = black;
+        o.reserved = {black};
+    }
+    ctx.Picture(path, image, palette, o);
+}
+
+// 71 glyphs of 11 x 13 side by side: gold ink fitted to each cell, the rest pure black.
+Image RenderAlphabet()
+{
+    FittedFontStyle style;
+    style.face = Face::SansBold;
+    style.size = 12;
+    style.baseline = 11;
+    style.ink = {255, 214, 96};
+    style.edge = {170, 120, 40};
+    const int w = L::kGlyph.width, h = L::kGlyph.height;
+    Image strip(w * static_cast<int>(L::kAlphabet.size()), h, 0);
+    for (size_t i = 0; i < L::kAlphabet.size(); ++i) {
+        Image g = FitGlyph(L::kAlphabet[i], w - 1, h, style);
+        strip.Paste(g, static_cast<int>(i) * w, 0);
+    }
+    return strip;
+}
+
+struct Spoken {
+    const char* file;
+    const char* text;
+};
+// The casino's spoken sounds: the lobby's welcome, practice mode, play to wager, the
+// farewell, leaving, host found, new mail, a lost connection.
+constexpr Spoken kVoices[] = {
+    {"f57", "Welcome to the casino floor."},
+    {"f84", "Welcome to practice mode."},
+    {"f86", "Good luck!"},
+    {"f87", "Thank you for playing. Come back soon."},
+    {"f94", "Goodbye."},
+    {"f106", "Host found. Welcome to Corvel Rududa."},
+    {"f107", "You have new mail."},
+    {"f110", "The connection to the server was lost."},
+};
+
+} // namespace
+
+CASINO_ASSET_RECIPE(corvel_casino)
+{
+    using namespace corvel_art;
+    Picture8(ctx, Tree(L::kEntranceFile), RenderEntrance(), false, true);
+    Picture8(ctx, Tree("res\\bitmap213.bmp"), RenderKeyButton(), false, false);
+    Picture8(ctx, Tree(L::kInteriorFile), RenderInterior(), false, true);
+    Picture8(ctx, Tree(L::kFarewellFile), RenderFarewell(), false, true);
+    Picture8(ctx, Tree(L::kOfferBackground), RenderOfferTable(), false, true);
+    Picture8(ctx, Tree(L::kOfferAce), RenderTurningCard(true), false, false);
+    Picture8(ctx, Tree(L::kOfferJack), RenderTurningCard(false), false, false);
+    Picture8(ctx, Tree(L::kOfferText), RenderOfferWord(), false, false);
+    Picture8(ctx, Tree(L::kAlphabetFile), RenderAlphabet(), true, false);
+
+    ctx.Write(kRoot + "res/icon128.bmp", WriteBmp24(RenderModuleIcon({120, 18, 34}, "CR")));
+    ctx.Write(kRoot + "res/cursor156.bmp", WriteBmp24(RenderHandCursor()));
+    ctx.Write(kRoot + "res/cursor327.bmp", WriteBmp24(RenderPenCursor()));
+
+    ctx.Sound(Tree(L::kButtonSound), ButtonSound());
+    ctx.Write(Tree(L::kEntranceMusic), Tune("march"));
+    ctx.Write(Tree(L::kInteriorMusic), Tune("lounge"));
+    for (const Spoken& v : kVoices)
+        ctx.Voice(kRoot + "voices/" + v.file + ".wav", v.text);
+
+    ctx.WriteText(kRoot + "Country.TXT", ToCrLf(ctx.Source("corvel/countries.txt")));
+    ctx.WriteText(kRoot + "WELCOME.TXT", ToCrLf(ctx.Source("corvel/welcome.txt")));
+    ctx.WriteText(kRoot + "casino.hlp", MarkdownToHtml(ctx.Source("corvel/help.md"), "Corvel Rududa help"));
+}

@@ -1,0 +1,73 @@
+// The geometry of the casino's screens and the names of its pictures, shared by the
+// program and the asset recipe that draws the pictures to these sizes.
+#pragma once
+
+#include <string_view>
+
+namespace corvel::layout {
+
+struct Rect {
+    int left, top, right, bottom;
+    constexpr int Width() const { return right - left; }
+    constexpr int Height() const { return bottom - top; }
+    constexpr bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
+};
+struct Point {
+    int x, y;
+};
+struct Size {
+    int width, height;
+};
+
+// The alphabet picture: 71 glyphs of 11 x 13 pixels in one row, pure black the key.
+inline constexpr std::string_view kAlphabet =
+    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ;:?*$0123456789-.,!";
+inline constexpr Size kGlyph{11, 13};
+inline constexpr const char* kAlphabetFile = "res\\r_alph.bmp";
+
+// The entrance: the casino's front, the door, the report board and the key button.
+inline constexpr const char* kEntranceFile = "res\\ccw2.bmp";
+inline constexpr Size kEntrance{640, 480};
+inline constexpr Rect kDoorRect{240, 270, 360, 380};
+inline constexpr Rect kReportRect{420, 350, 640, 450};
+inline constexpr Point kKeyButton{8, 418};
+inline constexpr int kKeyButtonBitmap = 213;
+inline constexpr Size kKeyButtonFrame{52, 52}; // one of its three frames
+
+// The lobby's interior (the provisional face shows it centred).
+inline constexpr const char* kInteriorFile = "res\\casi_int.bmp";
+inline constexpr Size kInterior{640, 480};
+// Where the gaming server's processor shows its wait window in the lobby.
+inline constexpr Point kLobbyWait{76, 14};
+
+// The farewell picture.
+inline constexpr const char* kFarewellFile = "res\\backgrnd.bmp";
+inline constexpr Size kFarewell{480, 320};
+inline constexpr Point kFarewellText{130, 120};
+inline constexpr int kFarewellLinePitch = 22;
+
+// The practice offer's picture and its card animation.
+inline constexpr const char* kOfferBackground = "res\\bj_bg.bmp";
+inline constexpr const char* kOfferAce = "res\\bj_ace.bmp";
+inline constexpr const char* kOfferJack = "res\\bj_jack.bmp";
+inline constexpr const char* kOfferText = "res\\bj_text.bmp";
+inline constexpr Size kOffer{470, 110};
+inline constexpr Size kOfferCard{36, 50};  // one frame of the ace and jack strips (5 each)
+inline constexpr Size kOfferWord{110, 24}; // one frame of the text strip (2)
+inline constexpr Point kOfferAceAt{252, 11};
+inline constexpr Point kOfferJackAt{292, 11};
+inline constexpr Point kOfferTextAt{338, 25};
+inline constexpr int kOfferCardFrames = 5;
+inline constexpr int kOfferWordFrames = 2;
+
+// Resource ids of the icon and the cursors (files res\icon<id>.bmp, res\cursor<id>.bmp).
+inline constexpr int kIcon = 128;
+inline constexpr int kDoorCursor = 156;
+inline constexpr int kReportCursor = 327;
+
+// Sounds and music.
+inline constexpr const char* kButtonSound = "wav\\button3a.wav";
+inline constexpr const char* kEntranceMusic = "wav\\entrance.mid";
+inline constexpr const char* kInteriorMusic = "wav\\interior.mid";
+
+} // namespace corvel::layout
