@@ -111,8 +111,9 @@ Image RenderInterior()
     for (int l = 0; l < 3; ++l) {
         const double cx = 180 + l * 140;
         c.Line(cx, 0, cx, 50, kGold, 2);
-        c.FillCircle(cx, 62, 18, kGoldLight);
-        c.RadialGradient(cx, 62, 16, {255, 250, 220}, {230, 180, 90});
+        c.FillCircle(cx, 62, 18, kGold);
+        c.FillCircle(cx, 62, 13, kGoldLight);
+        c.FillCircle(cx, 62, 7, {255, 250, 220});
     }
     c.FillRect(0, 420, 640, 60, {40, 20, 16});
     c.FillRect(0, 420, 640, 4, kGold);

@@ -1,0 +1,123 @@
+#include "tests/e2e/casino_fixture.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "corvel/casino/wire/corvel_key_scheme.h"
+#include "platform/kernel/process.h"
+
+namespace fs = std::filesystem;
+
+namespace e2e {
+
+CasinoFixture::CasinoFixture()
+{
+    corvel = CopyFolder("corvel");
+    // The record files as installed, whatever a run of the tree has added to them.
+    const std::string installed = ::corvel::key_scheme::InstalledRecordFileBytes();
+    for (const char* f : {"VIRU.BMG", "VIRU.LMG"})
+        std::ofstream(fs::path(corvel) / f, std::ios::binary | std::ios::trunc) << installed;
+    floppyA = Folder() + "/floppy-a";
+    floppyB = Folder() + "/floppy-b";
+    windows = Folder() + "/windows";
+    for (const std::string& d : {floppyA, floppyB, windows})
+        fs::create_directories(d);
+    ::setenv("WIN_WINDIR", windows.c_str(), 1);
+    ::setenv("WIN_DRIVE_C", Folder().c_str(), 1);
+    ::setenv("WIN_DRIVE_A", floppyA.c_str(), 1);
+    ::setenv("WIN_DRIVE_B", floppyB.c_str(), 1);
+    ::unsetenv("TEMP");
+    WriteIni();
+}
+
+void CasinoFixture::WriteIni(const std::vector<std::string>& settingsLines, const std::string& path)
+{
+    std::ofstream ini(fs::path(windows) / "casino.INI", std::ios::binary | std::ios::trunc);
+    ini << "[CORVEL CASINO]\r\nPATH=" << path << "\r\nSOURCE=TEST\r\n[Corvel Settings]\r\n";
+    for (const std::string& l : settingsLines)
+        ini << l << "\r\n";
+}
+
+win::desk::PrivateDesktop::Program CasinoFixture::StartCasino(const std::string& args)
+{
+    // The copy on the test's C: drive.
+    main = Desktop().Start("C:\\corvel\\casino", args, "C:\\corvel", win::SW_SHOWNORMAL);
+    EXPECT_NE(main.pid, 0u) << "could not start the casino";
+    return main;
+}
+
+std::string CasinoFixture::LogOf(const std::string& kind)
+{
+    std::string out;
+    if (kind == "msgbox") {
+        // Boxes are answered unattended and logged beside the program.
+        std::ifstream in(fs::path(corvel) / "boxes.log", std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        out = s.str();
+    }
+    if (auto log = Auto().Log(main.pid, false))
+        for (const auto& e : *log)
+            if (e.kind == kind)
+                out += e.text + "\n";
+    return out;
+}
+
+bool CasinoFixture::Shown(const std::string& name, uint64_t ms)
+{
+    return UntilDone(
+        [&] {
+            for (const auto& w : Auto().List(false))
+                if ((w.title == name || w.cls == name) && w.visible)
+                    return true;
+            return false;
+        },
+        ms);
+}
+
+bool CasinoFixture::TypeInto(const std::string& window, const std::string& text)
+{
+    const win::HWND w = Auto().Resolve(window);
+    return w && WhileRunning([&](win::desk::Automation& a) { return a.Type(w, text); });
+}
+
+bool CasinoFixture::Press(const std::string& window, win::UINT vk)
+{
+    const win::HWND w = Auto().Resolve(window);
+    return w &&
+           WhileRunning([&](win::desk::Automation& a) { return a.Key(w, win::desk::KeyAction::Press, vk); });
+}
+
+bool CasinoFixture::ClickControl(const std::string& window, int id)
+{
+    win::desk::WindowInfo info = Window(window, true);
+    for (const auto& c : info.controls)
+        if (c.id == id && c.visible) {
+            const int x = (c.rect.left + c.rect.right) / 2, y = (c.rect.top + c.rect.bottom) / 2;
+            return WhileRunning([&](win::desk::Automation& a) { return a.Click(info.hwnd, x, y); });
+        }
+    return false;
+}
+
+std::vector<CasinoFixture::Record> CasinoFixture::Records(const std::string& file) const
+{
+    std::ifstream in(fs::path(corvel) / file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto field = [](const std::string& r, size_t at, size_t width) {
+        std::string f = r.substr(at, width);
+        return f.substr(0, f.find('\0'));
+    };
+    std::vector<Record> out;
+    for (size_t at = 0; at + 245 <= bytes.size(); at += 245) {
+        std::string r = bytes.substr(at, 245);
+        for (char& c : r)
+            c = static_cast<char>(~static_cast<unsigned char>(c));
+        out.push_back(
+            {field(r, 0, 11), field(r, 11, 13), field(r, 24, 150), field(r, 174, 21), field(r, 195, 50)});
+    }
+    return out;
+}
+
+} // namespace e2e

@@ -1,0 +1,46 @@
+// The Corvel casino end to end: a copy of the run-time tree's corvel folder on the test's
+// own C: drive, floppies A: and B:, a Windows folder with casino.INI, the program on a
+// private desktop with its virtual clock moved on by the test, its automation log read.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tests/e2e/e2e_fixture.h"
+
+namespace e2e {
+
+class CasinoFixture : public ModuleFixture {
+protected:
+    CasinoFixture();
+
+    // casino.INI: the "CORVEL CASINO" section's PATH and our section's extra lines.
+    void WriteIni(const std::vector<std::string>& settingsLines = {},
+                  const std::string& path = "C:\\CORVEL\\VIRU.BMG");
+    // Starts `casino` in its folder with the command-line tail.
+    win::desk::PrivateDesktop::Program StartCasino(const std::string& args = "STLNE");
+    // The program's log entries of a kind ("msgbox", "sound", "music", "help", "shell")
+    // as lines; "msgbox" also gives the boxes answered unattended (boxes.log).
+    std::string LogOf(const std::string& kind);
+    bool Logged(const std::string& kind, const std::string& text)
+    {
+        return LogOf(kind).find(text) != std::string::npos;
+    }
+    // Waits (the clock moving on) for a visible window of that title or class.
+    bool Shown(const std::string& name, uint64_t ms = 20000);
+    // Types into, presses a key in, or clicks a control of a window while the clock moves on.
+    bool TypeInto(const std::string& window, const std::string& text);
+    bool Press(const std::string& window, win::UINT vk);
+    bool ClickControl(const std::string& window, int id);
+
+    // The record file of the copy (VIRU.BMG or VIRU.LMG), records decoded.
+    struct Record {
+        std::string key, userId, field1, field2, field3;
+    };
+    std::vector<Record> Records(const std::string& file) const;
+
+    std::string corvel; // the copy of the corvel folder (the program's current folder)
+    std::string floppyA, floppyB, windows;
+};
+
+} // namespace e2e
