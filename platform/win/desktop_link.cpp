@@ -185,6 +185,7 @@ bool RunOnWindowThread(HWND hwnd, std::function<LRESULT()> task, std::function<v
         if (!q->alive)
             return false;
         q->sent.push_back(sm);
+        q->lastForeignSent = std::chrono::steady_clock::now();
     }
     WakeQueue(*q);
     return true;

@@ -130,6 +130,9 @@ bool TakeMessage(Queue& q, MSG* out, HWND filter, UINT lo, UINT hi, bool remove,
     return false;
 }
 
+// How long after another program's last sent message a wait still spins before it sleeps.
+constexpr int kConversationMs = 5;
+
 // q.mu held.
 bool HasWork(Queue& q, uint64_t paintGen)
 {
@@ -161,9 +164,12 @@ void WaitForWork(Queue& q, uint64_t paintGen, uint64_t deadline = clock::kForeve
         }
     }
     std::unique_lock lk(q.mu);
-    // A message from another process often follows within microseconds (the next call
-    // of a conversation); a short spin before sleeping saves the cost of a wake-up.
-    for (auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(100);
+    // While another program talks to this one, its next message often follows within
+    // microseconds (the next call of the conversation); a short spin before sleeping saves
+    // the cost of a wake-up. A program left alone sleeps at once.
+    const auto now = std::chrono::steady_clock::now();
+    const bool talking = now - q.lastForeignSent < std::chrono::milliseconds(kConversationMs);
+    for (auto until = now + std::chrono::microseconds(talking ? 100 : 0);
          !HasWork(q, paintGen) && std::chrono::steady_clock::now() < until;) {
         lk.unlock();
         std::this_thread::yield();

@@ -347,8 +347,9 @@ HDC GetDC(HWND hwnd)
         if (!w)
             return nullptr;
         info.hwnd = hwnd;
-        info.clip = detail::ClientRectOf(*w);
     }
+    // No clip: the DC reaches the whole client area at whatever size the window has while
+    // it is held, as a program that keeps one DC for its life expects.
     return NewDc(info);
 }
 
@@ -404,6 +405,12 @@ std::optional<WindowDcInfo> GetWindowDcInfo(HDC hdc)
     info.hwnd = t.hwnd;
     info.origin = t.origin;
     info.clip = t.clip;
+    if (t.hwnd && !t.fromBeginPaint && IsRectEmpty(&t.clip)) {
+        // A client DC without a clip: the client area as it is now.
+        std::lock_guard g(S().mu);
+        if (Window* w = Find(t.hwnd))
+            info.clip = detail::ClientRectOf(*w);
+    }
     OffsetRect(&info.clip, -t.origin.x, -t.origin.y);
     info.paint = t.fromBeginPaint;
     return info;

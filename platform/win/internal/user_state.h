@@ -12,6 +12,7 @@
 #endif
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -116,6 +117,9 @@ struct Queue {
     std::atomic<uint64_t> paintGen{0};
     // Depth of messages from other threads being handled now.
     int receiving = 0;
+    // When the last message sent from another program came in (under mu): a wait spins
+    // briefly only while such a conversation goes on.
+    std::chrono::steady_clock::time_point lastForeignSent{};
     std::shared_ptr<SentMessage> current; // the one being handled, for ReplyMessage
     int modalDepth = 0;
     MSG last; // GetMessageTime / GetMessagePos

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/backend/headless/headless.h"
+#include "platform/win/dc_registry.h"
 #include "platform/win/tests/window_test_util.h"
 
 using namespace win;
@@ -65,6 +66,30 @@ TEST_F(PaintTest, UpdateRectangleEraseAndValidation)
     Log().clear();
     UpdateWindow(w);
     EXPECT_EQ(Only({WM_PAINT}).size(), 1u);
+    DestroyWindow(w);
+}
+
+// A DC kept from GetDC reaches the whole client area after the window grows, as one taken
+// anew does; the erase through it covers the new size.
+TEST_F(PaintTest, AKeptClientDcFollowsTheWindowsSize)
+{
+    HWND w = MakeTop("p", WS_POPUP | WS_VISIBLE, 0, 0, 100, 80);
+    Pump();
+    HDC kept = GetDC(w);
+    SetWindowPos(w, nullptr, 0, 0, 300, 200, SWP_NOZORDER | SWP_NOMOVE);
+    Pump();
+    HDC fresh = GetDC(w);
+    for (HDC dc : {kept, fresh}) {
+        auto info = GetWindowDcInfo(dc);
+        ASSERT_TRUE(info);
+        EXPECT_EQ(info->clip.right, 300);
+        EXPECT_EQ(info->clip.bottom, 200);
+        WindowDcTarget t;
+        ASSERT_TRUE(FindWindowDc(dc, &t));
+        EXPECT_TRUE(IsRectEmpty(&t.clip)) << "the registry's empty clip is the whole surface";
+    }
+    ReleaseDC(w, fresh);
+    ReleaseDC(w, kept);
     DestroyWindow(w);
 }
 
