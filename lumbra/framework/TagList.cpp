@@ -157,6 +157,19 @@ void TagList::Clear()
     tail = nullptr;
 }
 
+void TagList::TakeAll(TagList& other)
+{
+    if (&other == this || !other.head)
+        return;
+    TagCell* last = other.tail;
+    if (tail)
+        tail->next = std::move(other.head);
+    else
+        head = std::move(other.head);
+    tail = last;
+    other.tail = nullptr;
+}
+
 std::optional<std::string> TagList::ToText() const
 {
     try {

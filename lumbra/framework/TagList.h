@@ -69,6 +69,9 @@ public:
     const char* GetValue(const char* name) const;
     // Frees every cell; the list is empty afterwards.
     void Clear();
+    // Moves every cell of `other` to the end of this list, in order and without copying;
+    // `other` is empty afterwards.
+    void TakeAll(TagList& other);
 
     // The text form of the whole list (empty text for an empty list); nullopt when memory
     // runs out.

@@ -26,15 +26,14 @@ void Call(const std::function<void()>& fn)
 }
 
 // The server channel's incoming packet becomes the client channel's outgoing one, or the
-// other way round: the same pairs in the same order.
+// other way round: the same pairs in the same order. The cells move across as they are;
+// the held packet is released empty.
 bool PassOn(MessageChannel& from, MessageChannel& to)
 {
     if (!from.Poll() || !to.IsReady() || !to.BeginPacket())
         return false;
-    const auto text = from.In().ToText();
     to.Out().Clear();
-    if (text)
-        to.Out().FromText(text->c_str());
+    to.Out().TakeAll(from.In());
     from.ReleasePacket();
     return true;
 }

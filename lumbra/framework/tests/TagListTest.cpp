@@ -166,4 +166,27 @@ TEST(TagList, LongListParsesAndClears)
 }
 
 } // namespace
+
+TEST(TagList, TakeAllMovesEveryCellAndLeavesBothListsUsable)
+{
+    TagList to, from;
+    to.Add("command", "ECHO");
+    from.FromText("a=1&b=2&a=3");
+    to.TakeAll(from);
+    to.Add("z", "last");
+    EXPECT_EQ(PairsOf(to), (Pairs{{"command", "ECHO"}, {"a", "1"}, {"b", "2"}, {"a", "3"}, {"z", "last"}}));
+    EXPECT_EQ(from.Head(), nullptr);
+    from.Add("again", "x");
+    EXPECT_EQ(PairsOf(from), (Pairs{{std::string("again"), "x"}}));
+
+    TagList empty;
+    to.TakeAll(empty);
+    to.TakeAll(to);
+    EXPECT_EQ(PairsOf(to).size(), 5u);
+    TagList fresh;
+    fresh.TakeAll(from);
+    fresh.Add("y", "2");
+    EXPECT_EQ(PairsOf(fresh), (Pairs{{"again", "x"}, {"y", "2"}}));
+}
+
 } // namespace lumbra

@@ -157,6 +157,11 @@ TEST_F(ModuleLinkSideTest, PacketsOnlyFromTheRunningModule)
     ASSERT_EQ(fake.received.size(), 2u);
     EXPECT_EQ(fake.received[1].first, kChannelClient);
     EXPECT_EQ(fake.received[1].second, std::string("answer=ok", 10));
+    // The next packet each way comes through whole as well, escapes and all.
+    EXPECT_EQ(Copy(Module(), kChannelClient, "command=two&note=a+%26b"), 1);
+    side.RelayStep();
+    ASSERT_EQ(fake.received.size(), 3u);
+    EXPECT_EQ(fake.received[2].second, std::string("command=two&note=a+%26b", 24));
 }
 
 TEST_F(ModuleLinkSideTest, AccountRecordOnlyInsideTheRequest)

@@ -1,9 +1,15 @@
 // Packets relayed OFFLINE through the real main client: a stand-in module sends each
 // packet on its client channel, the main client hands it to the module's server channel,
 // the stand-in's echo server answers and the main client hands the answer back. The
-// figure is the median round trip of one packet (goal: under 200 us).
+// figure is the median round trip of one packet. Beside it, measured in the same run, the
+// median round trip of a bare ping-pong between two processes over a Unix socket pair:
+// the relay's packet makes four such hops (goal: within four times the baseline).
 #include <benchmark/benchmark.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "lumbra/mainclient/layout.h"
 #include "platform/desktop/automation.h"
@@ -33,6 +40,53 @@ void AddStandin(const fs::path& games, const std::string& folder, const std::str
         << "name:" << folder << "\r\nloadstring:x\r\nversion:1.0\r\nexefile:" << exe
         << ".exe\r\nid:1\r\nidstring:" << folder << "\r\n";
     std::ofstream(games / folder / "standin.cfg") << cfg;
+}
+
+// The median round trip in microseconds of `rounds` small messages between this process and
+// a forked echo over a socket pair; negative when the pair cannot be made.
+double UnixPingPongMedianUs(int rounds)
+{
+    int fds[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM, 0, fds) != 0)
+        return -1;
+    const pid_t child = fork();
+    if (child < 0)
+        return -1;
+    char buf[64];
+    if (child == 0) {
+        close(fds[0]);
+        for (;;) {
+            const ssize_t n = read(fds[1], buf, sizeof buf);
+            if (n <= 0 || write(fds[1], buf, static_cast<size_t>(n)) != n)
+                _exit(0);
+        }
+    }
+    close(fds[1]);
+    const char msg[] = "command=ECHO&round=1000";
+    std::vector<double> trips;
+    trips.reserve(static_cast<size_t>(rounds));
+    for (int i = 0; i < rounds; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        if (write(fds[0], msg, sizeof msg) != static_cast<ssize_t>(sizeof msg))
+            break;
+        size_t got = 0;
+        while (got < sizeof msg) {
+            const ssize_t n = read(fds[0], buf + got, sizeof msg - got);
+            if (n <= 0)
+                break;
+            got += static_cast<size_t>(n);
+        }
+        if (got < sizeof msg)
+            break;
+        trips.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    }
+    close(fds[0]);
+    waitpid(child, nullptr, 0);
+    if (trips.empty())
+        return -1;
+    std::sort(trips.begin(), trips.end());
+    return trips[trips.size() / 2];
 }
 
 bool WaitFor(const std::function<bool()>& pred, int seconds)
@@ -86,10 +140,20 @@ void BM_OfflineRelayRoundTrip(benchmark::State& state)
             return;
         }
         long median = 0, count = 0;
-        std::ifstream(rounds) >> median >> count;
+        long legs[5] = {};
+        std::ifstream(rounds) >> median >> count >> legs[0] >> legs[1] >> legs[2] >> legs[3] >> legs[4];
+        desktop->Kill(main);
+        const double baseline = UnixPingPongMedianUs(kRounds);
         state.counters["median_us"] = static_cast<double>(median);
         state.counters["packets"] = static_cast<double>(count);
-        desktop->Kill(main);
+        state.counters["unix_pingpong_us"] = baseline;
+        // The legs' medians: the send call, main client to the server channel, the echo's
+        // wait, the echo's send call, main client back to the client channel.
+        const char* names[5] = {"send_us", "to_server_us", "echo_wait_us", "echo_send_us", "to_client_us"};
+        for (int i = 0; i < 5; ++i)
+            state.counters[names[i]] = static_cast<double>(legs[i]);
+        if (baseline > 0)
+            state.counters["ratio"] = static_cast<double>(median) / baseline;
     }
 }
 BENCHMARK(BM_OfflineRelayRoundTrip)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -49,6 +49,11 @@ struct State {
     bool waiting = false;
     Clock::time_point sentAt;
     std::vector<double> roundTrips;
+    // Where each round's time goes: the client packet's send call, its way through the
+    // main client to the server channel, the echo's wait for its send, the echo's send
+    // call, and its way back to the client channel.
+    Clock::time_point sendReturned, serverArrived, answerBegun, answerReturned;
+    std::vector<double> legs[5];
 } g;
 
 Settings ReadSettings()
@@ -102,12 +107,24 @@ void Leave()
     g.done = true;
 }
 
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+double Us(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double, std::micro>(to - from).count();
+}
+
 void WriteRounds()
 {
-    std::vector<double> v = g.roundTrips;
-    std::sort(v.begin(), v.end());
-    const double median = v.empty() ? 0 : v[v.size() / 2];
-    std::ofstream("rounds.txt") << static_cast<long>(median) << " " << v.size() << "\n";
+    std::ofstream out("rounds.txt");
+    out << static_cast<long>(Median(g.roundTrips)) << " " << g.roundTrips.size();
+    for (const auto& leg : g.legs)
+        out << " " << static_cast<long>(Median(leg));
+    out << "\n";
 }
 
 LRESULT TakeCopy(WPARAM from, const COPYDATASTRUCT& cd)
@@ -126,13 +143,18 @@ LRESULT TakeCopy(WPARAM from, const COPYDATASTRUCT& cd)
     if (cd.dwData == kChannelServer) {
         if (g.serverAnswer)
             return 0;
+        g.serverArrived = Clock::now();
         g.serverAnswer = text + "&answer=ok";
         return 1;
     }
     if (cd.dwData == kChannelClient) {
         if (g.waiting) {
-            g.roundTrips.push_back(
-                std::chrono::duration<double, std::micro>(Clock::now() - g.sentAt).count());
+            const auto now = Clock::now();
+            g.roundTrips.push_back(Us(g.sentAt, now));
+            const Clock::time_point marks[] = {g.sentAt,      g.sendReturned,   g.serverArrived,
+                                               g.answerBegun, g.answerReturned, now};
+            for (int i = 0; i < 5; ++i)
+                g.legs[i].push_back(Us(marks[i], marks[i + 1]));
             g.waiting = false;
         }
         return 1;
@@ -171,8 +193,13 @@ LRESULT Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 // One pass: the echo server's answer, then the next measured packet.
 void Step()
 {
-    if (g.serverAnswer && SendPacket(kChannelServer, *g.serverAnswer))
-        g.serverAnswer.reset();
+    if (g.serverAnswer) {
+        g.answerBegun = Clock::now();
+        if (SendPacket(kChannelServer, *g.serverAnswer)) {
+            g.answerReturned = Clock::now();
+            g.serverAnswer.reset();
+        }
+    }
     if (g.settings.rounds > 0 && !g.waiting && !g.leaving) {
         if (g.sent == g.settings.rounds) {
             WriteRounds();
@@ -181,6 +208,7 @@ void Step()
         }
         g.sentAt = Clock::now();
         if (SendPacket(kChannelClient, "command=ECHO&round=" + std::to_string(g.sent))) {
+            g.sendReturned = Clock::now();
             g.waiting = true;
             ++g.sent;
         }
@@ -221,7 +249,9 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
             DispatchMessage(&m);
         }
         Step();
-        if (!g.done && !g.waiting && !g.serverAnswer)
+        // The answer to a measured packet comes as a sent message, which the wait takes
+        // in: spinning here would only take the core the main client needs.
+        if (!g.done && !g.serverAnswer)
             WaitMessage();
     }
     return 0;
