@@ -61,6 +61,9 @@ struct ModuleParams {
     const char* closeRefusal;
     int bufferWidth; // the back buffer and picture
     int bufferHeight;
+    // The window class takes double clicks (CS_DBLCLKS): a quick second press comes as
+    // WM_LBUTTONDBLCLK, which the shell does not pass on, so it never acts twice.
+    bool doubleClicks;
 };
 
 // The rows, by key: "blackjack", "cpoker", "paigow", "videopoker", "roulette", "slots",

@@ -97,6 +97,30 @@ std::array<uint8_t, kVPokerCfgSize> SerializeVPokerCfg(const VPokerCfg& cfg)
     return out;
 }
 
+SlotCfg ParseSlotCfg(std::span<const uint8_t> bytes)
+{
+    const SlotCfg defaults;
+    if (bytes.size() != kSlotCfgSize)
+        return defaults;
+    uint32_t raw = 0;
+    for (int i = 0; i < 4; ++i)
+        raw |= static_cast<uint32_t>(bytes[static_cast<std::size_t>(i)]) << (8 * i);
+    const double value = std::bit_cast<float>(raw);
+    SlotCfg cfg;
+    // Written as an acceptance, so that NaN is refused too.
+    cfg.coinValue = value >= kSlotCoinMin && value <= kSlotCoinMax ? value : defaults.coinValue;
+    return cfg;
+}
+
+std::array<uint8_t, kSlotCfgSize> SerializeSlotCfg(const SlotCfg& cfg)
+{
+    const uint32_t raw = std::bit_cast<uint32_t>(static_cast<float>(cfg.coinValue));
+    std::array<uint8_t, kSlotCfgSize> out{};
+    for (int i = 0; i < 4; ++i)
+        out[static_cast<std::size_t>(i)] = static_cast<uint8_t>(raw >> (8 * i));
+    return out;
+}
+
 int ReadCasinoCfgFile(CasinoCfg& cfg, const char* path)
 {
     auto bytes = ReadFileBytes(path, kCasinoCfgSize);
@@ -142,6 +166,18 @@ int ReadVPokerCfg(VPokerCfg& cfg, const char* path)
 int WriteVPokerCfg(const VPokerCfg& cfg, const char* path)
 {
     return WriteFileBytes(path, SerializeVPokerCfg(cfg)) ? 1 : 0;
+}
+
+int ReadSlotCfg(SlotCfg& cfg, const char* path)
+{
+    auto bytes = ReadFileBytes(path, kSlotCfgSize + 1);
+    cfg = bytes ? ParseSlotCfg(*bytes) : SlotCfg{};
+    return bytes ? 1 : 0;
+}
+
+int WriteSlotCfg(const SlotCfg& cfg, const char* path)
+{
+    return WriteFileBytes(path, SerializeSlotCfg(cfg)) ? 1 : 0;
 }
 
 } // namespace lumbra

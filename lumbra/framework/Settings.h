@@ -8,8 +8,9 @@
 //
 // "BJack.cfg", "Cpoker.cfg", "Paigow.cfg": 4 bytes, two int16: voice samples, new-game
 // button (defaults 1, 1). "VPoker.cfg": 8 bytes, one IEEE double, the coin value (0.25, 1
-// or 5; default 1). A game settings file is taken whole or not at all: any other size
-// leaves the defaults.
+// or 5; default 1). "Slot.cfg": 4 bytes, one IEEE single, the coin value (a finite value
+// from 0.25 to 5; default 1). A game settings file is taken whole or not at all: any other
+// size leaves the defaults.
 #pragma once
 
 #include <array>
@@ -23,6 +24,9 @@ inline constexpr const char* kCasinoCfgShared = "..\\..\\Rududa.cfg";
 inline constexpr std::size_t kCasinoCfgSize = 10;
 inline constexpr std::size_t kGameCfgSize = 4;
 inline constexpr std::size_t kVPokerCfgSize = 8;
+inline constexpr std::size_t kSlotCfgSize = 4;
+inline constexpr double kSlotCoinMin = 0.25;
+inline constexpr double kSlotCoinMax = 5.0;
 
 struct CasinoCfg {
     int16_t maximized = 1;
@@ -44,6 +48,11 @@ struct VPokerCfg {
     bool operator==(const VPokerCfg&) const = default;
 };
 
+struct SlotCfg {
+    double coinValue = 1.0;
+    bool operator==(const SlotCfg&) const = default;
+};
+
 // Defaults, then the bytes given from the front, then each field checked.
 CasinoCfg ParseCasinoCfg(std::span<const uint8_t> bytes);
 std::array<uint8_t, kCasinoCfgSize> SerializeCasinoCfg(const CasinoCfg& cfg);
@@ -51,6 +60,10 @@ GameCfg ParseGameCfg(std::span<const uint8_t> bytes);
 std::array<uint8_t, kGameCfgSize> SerializeGameCfg(const GameCfg& cfg);
 VPokerCfg ParseVPokerCfg(std::span<const uint8_t> bytes);
 std::array<uint8_t, kVPokerCfgSize> SerializeVPokerCfg(const VPokerCfg& cfg);
+// A value the server's bet check could refuse on every spin (0, NaN, infinite, outside
+// 0.25 to 5) is the default.
+SlotCfg ParseSlotCfg(std::span<const uint8_t> bytes);
+std::array<uint8_t, kSlotCfgSize> SerializeSlotCfg(const SlotCfg& cfg);
 
 // here 1: "Rududa.cfg" in the current folder; anything else "..\..\Rududa.cfg". Read gives
 // 0 when the file cannot be opened (the record then holds the defaults), else 1; write
@@ -65,5 +78,7 @@ int ReadGameCfg(GameCfg& cfg, const char* path);
 int WriteGameCfg(const GameCfg& cfg, const char* path);
 int ReadVPokerCfg(VPokerCfg& cfg, const char* path);
 int WriteVPokerCfg(const VPokerCfg& cfg, const char* path);
+int ReadSlotCfg(SlotCfg& cfg, const char* path);
+int WriteSlotCfg(const SlotCfg& cfg, const char* path);
 
 } // namespace lumbra

@@ -33,5 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     if (!(ParseVPokerCfg(SerializeVPokerCfg(vp)) == vp))
         std::abort();
+    const SlotCfg slot = ParseSlotCfg(bytes);
+    if (!(slot.coinValue >= kSlotCoinMin && slot.coinValue <= kSlotCoinMax) ||
+        !(ParseSlotCfg(SerializeSlotCfg(slot)) == slot))
+        std::abort();
     return 0;
 }

@@ -37,7 +37,8 @@ constexpr win::UINT kErrorBox = kBoxOk | kBoxIconError | kBoxSetForeground;
 } // namespace
 
 ModuleShell::ModuleShell(const ModuleParams& p, ModuleHooks h)
-    : params(p), hooks(std::move(h)), link(clientChannel, serverChannel), pacer(p.aliveIntervalMs, p.lateTick)
+    : params(p), hooks(std::move(h)), link(clientChannel, serverChannel),
+      pacer(p.aliveIntervalMs, p.lateTick), title(p.busyTitle == BusyTitle::Animates)
 {
     PlaybackHooks ph;
     ph.isButtonEnabled = [this](int b) { return hooks.isButtonEnabled ? hooks.isButtonEnabled(b) : 1; };
@@ -127,6 +128,9 @@ int ModuleShell::ModuleMain(win::HINSTANCE inst, const char*, int showCommand)
         return 0;
     }
     serverChannel.Init("serverout.log", "serverin.log");
+    // The title's busy dots follow the client channel: a request out, its answer in.
+    if (params.busyTitle != BusyTitle::None)
+        clientChannel.SetEventCallback([this](MessageChannel&, int code) { title.BusyEventCallback(code); });
     if (params.restores) {
         playback.InstallPlaybackHooks(serverChannel, clientChannel);
         playback.TryRestore(params.serverTag, serverChannel, kModuleUserId);
@@ -192,6 +196,8 @@ int ModuleShell::SetupWindows()
 {
     win::WNDCLASS wc;
     wc.style = win::CS_HREDRAW | win::CS_VREDRAW | win::CS_OWNDC;
+    if (params.doubleClicks)
+        wc.style |= win::CS_DBLCLKS;
     wc.lpfnWndProc = ShellWndProc;
     wc.hInstance = instance;
     wc.hIcon = win::LoadIcon(instance, win::MAKEINTRESOURCE(params.iconId));
@@ -214,6 +220,10 @@ int ModuleShell::SetupWindows()
         style |= win::WS_CLIPCHILDREN;
     mainWindow = win::CreateWindowEx(0, params.title, params.title, style, (screenW - w) / 2,
                                      (screenH - h) / 2, w, h, nullptr, nullptr, instance, nullptr);
+    if (mainWindow && params.busyTitle == BusyTitle::Animates) {
+        title.SetWindow(mainWindow);
+        title.SetTitle(mainWindow, "%s", params.title);
+    }
     // WM_CREATE came before the window was known here: the tune starts now.
     if (mainWindow)
         StartMusic();
@@ -629,6 +639,7 @@ void ModuleShell::InitOptions(win::HWND dialog)
 void ModuleShell::TakeOptions(win::HWND dialog)
 {
     const bool musicWas = casino.midiMusic == 1;
+    const bool soundsWere = casino.soundEffects == 1;
     for (const OptionBox& box : params.options)
         if (int16_t* on = OptionSwitch(box.id, casino, gameCfg))
             *on = win::IsDlgButtonChecked(dialog, box.id) == win::BST_CHECKED ? 1 : 0;
@@ -637,8 +648,13 @@ void ModuleShell::TakeOptions(win::HWND dialog)
         StartMusic();
     else if (!musicNow && musicWas)
         music.Close();
+    // A looping sound started before would otherwise play on with the sounds off.
+    if (soundsWere && casino.soundEffects != 1)
+        win::PlaySound(nullptr, nullptr, 0);
     WriteCasinoConfig();
     WriteGameConfig();
+    if (hooks.optionsTaken)
+        hooks.optionsTaken();
 }
 
 int ModuleShell::PressButton(int button, win::UINT kind)

@@ -20,6 +20,7 @@
 #include "lumbra/framework/ModuleParams.h"
 #include "lumbra/framework/Playback.h"
 #include "lumbra/framework/Settings.h"
+#include "lumbra/framework/WindowTitle.h"
 #include "platform/kernel/types.h"
 
 namespace lumbra {
@@ -73,6 +74,8 @@ struct ModuleHooks {
     std::function<void(bool mute)> muteSounds;
     // The display's colour depth; unset: the system information's.
     std::function<int()> bitsPerPixel;
+    // After an OK of the options dialog has taken the switches (Casino()).
+    std::function<void()> optionsTaken;
 };
 
 class ModuleShell {
@@ -129,6 +132,7 @@ public:
     MessageChannel& ServerChannel() { return serverChannel; }
     ModuleLink& Link() { return link; }
     Playback& Logs() { return playback; }
+    WindowTitle& Title() { return title; }
     bool Active() const { return active; }
     bool Restoring() const { return restoring; }
     const char* PendingError() const { return errorText.c_str(); }
@@ -166,6 +170,8 @@ private:
     CasinoCfg casino;
     GameCfg gameCfg;
     MciMusic music;
+    // Its dots are written only in the rows whose busy title animates.
+    WindowTitle title;
     win::HWND restoreWindow = nullptr;
     win::HWND restoreText = nullptr;
     win::HACCEL helpAccelerator = nullptr;

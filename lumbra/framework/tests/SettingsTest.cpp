@@ -94,4 +94,38 @@ TEST(VPokerCfg, OnlyTheMachinesCoinValuesAreKept)
     EXPECT_EQ(ParseVPokerCfg(std::vector<uint8_t>(five.begin(), five.begin() + 7)).coinValue, 1.0);
 }
 
+// Slot.cfg is a little-endian single; only a value the bet check can take is kept, so a
+// zero, NaN or out-of-range file can't make every spin fail (or the credit infinite).
+TEST(SlotCfg, OnlyAFiniteCoinValueFromAQuarterToFiveIsKept)
+{
+    fw_test::TempDir dir;
+    struct Case {
+        std::vector<uint8_t> bytes;
+        double coinValue;
+    };
+    const Case cases[] = {
+        {{0x00, 0x00, 0x80, 0x3E}, 0.25}, // 0.25f
+        {{0x00, 0x00, 0x00, 0x40}, 2.0},  // a $2 machine stays
+        {{0x00, 0x00, 0xA0, 0x40}, 5.0},
+        {{0x00, 0x00, 0x00, 0x00}, 1.0}, // 0
+        {{0x00, 0x00, 0xC0, 0x7F}, 1.0}, // NaN
+        {{0x00, 0x00, 0x80, 0x7F}, 1.0}, // infinity
+        {{0x00, 0x00, 0xF0, 0x40}, 1.0}, // 7.5
+        {{0x00, 0x00, 0x00, 0x3E}, 1.0}, // 0.125
+        {{0x00, 0x00, 0xA0}, 1.0},       // three bytes count as no file
+        {{0x00, 0x00, 0xA0, 0x40, 0x0A}, 1.0},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir.Write("Slot.cfg", c.bytes);
+        SlotCfg cfg{0};
+        EXPECT_EQ(ReadSlotCfg(cfg, path.c_str()), 1);
+        EXPECT_EQ(cfg.coinValue, c.coinValue) << c.bytes.size() << " bytes, last " << int(c.bytes.back());
+    }
+    ASSERT_EQ(WriteSlotCfg({5.0}, dir.Path("Slot.cfg").c_str()), 1);
+    EXPECT_EQ(dir.Read("Slot.cfg"), (std::vector<uint8_t>{0x00, 0x00, 0xA0, 0x40}));
+    SlotCfg missing{0};
+    EXPECT_EQ(ReadSlotCfg(missing, dir.Path("none.cfg").c_str()), 0);
+    EXPECT_EQ(missing.coinValue, 1.0);
+}
+
 } // namespace
