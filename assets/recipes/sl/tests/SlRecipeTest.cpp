@@ -1,0 +1,176 @@
+// The slot machine recipe, run once into a private tree; its pictures are read back with
+// the module's own bitmap and hit-map loaders and the lobby's mod.inf reader.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <variant>
+
+#include "assets/Recipe.h"
+#include "assets/tests/TestTools.h"
+#include "lumbra/framework/Dib.h"
+#include "lumbra/framework/HitMap.h"
+#include "lumbra/mainclient/ModuleInfo.h"
+#include "lumbra/sl/layout.h"
+#include "platform/media/wave_reader.h"
+
+#ifndef ASSET_SOURCES
+#error "ASSET_SOURCES names assets/sources"
+#endif
+
+namespace {
+
+namespace L = lumbra::sl::layout;
+namespace S = lumbra::sl;
+using assets::Bytes;
+
+class SlRecipe : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!assets::test::HaveTool("espeak-ng"))
+            return;
+        out_ = std::make_unique<assets::test::TempDir>();
+        cache_ = std::make_unique<assets::test::TempDir>();
+        assets::Context ctx(out_->Path(), cache_->Path(), ASSET_SOURCES);
+        // The machine's own files and the shared ones it loads (recipes/casino).
+        for (const char* name : {"sl", "casino"}) {
+            const assets::Recipe* recipe = assets::FindRecipe(name);
+            ASSERT_NE(recipe, nullptr) << name;
+            recipe->run(ctx);
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        out_.reset();
+        cache_.reset();
+    }
+    void SetUp() override
+    {
+        if (!out_)
+            GTEST_SKIP() << "espeak-ng is not installed (Debian package espeak-ng)";
+    }
+    static Bytes File(const std::string& path)
+    {
+        return assets::test::ReadFile(out_->Path() / "lumbra/GAMES" / path);
+    }
+    static lumbra::Dib Picture(const std::string& path)
+    {
+        lumbra::Dib dib;
+        EXPECT_EQ(dib.LoadFromBytes(File(path)), 1) << path;
+        return dib;
+    }
+    static inline std::unique_ptr<assets::test::TempDir> out_, cache_;
+};
+
+uint8_t At(const lumbra::Dib& dib, int x, int y)
+{
+    const uint8_t* p = dib.PixelAddress(x, y);
+    return p ? *p : 0;
+}
+
+std::vector<uint8_t> Area(const lumbra::Dib& dib, L::Point at, int w, int h)
+{
+    std::vector<uint8_t> out;
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i)
+            out.push_back(At(dib, at.x + i, at.y + j));
+    return out;
+}
+
+TEST_F(SlRecipe, SheetHoldsTheLayoutsPicturesWithTheirKeys)
+{
+    const lumbra::Dib sheet = Picture("sl/res/s_data.bmp");
+    ASSERT_GE(sheet.Width(), L::kSheetW);
+    ASSERT_GE(sheet.Height(), L::kSheetH);
+    ASSERT_EQ(sheet.BitCount(), 8);
+    const uint8_t key = At(sheet, L::kSpriteKeyPixel.x, L::kSpriteKeyPixel.y);
+    const uint8_t fontKey = At(sheet, L::kFont[0].x, L::kFont[0].y);
+    EXPECT_NE(key, fontKey);
+    // The keyed looks have the key in their corners; the face has none.
+    for (L::Point p : {L::Point{L::kCoin.x, L::kCoin.y}, L::kHelpPressed, L::kQuitPressed, L::kBillPressed[4],
+                       L::kMachineMarked[2], L::Point{640, 252}})
+        EXPECT_EQ(At(sheet, p.x, p.y), key) << p.x << "," << p.y;
+    for (int y = 0; y < 480; y += 5)
+        for (int x = 0; x < 640; x += 5)
+            ASSERT_NE(At(sheet, x, y), key) << x << "," << y;
+    // Twenty-two different stop pictures, none of them a spin frame, so a reel standing
+    // still shows which stop it stands on.
+    std::set<std::vector<uint8_t>> stops, frames;
+    for (int s = 0; s < S::kSlotStops; ++s)
+        stops.insert(Area(sheet, L::StopPicture(s), L::kReelW, L::kReelH));
+    EXPECT_EQ(stops.size(), static_cast<std::size_t>(S::kSlotStops));
+    for (int f = 0; f < L::kSpinFrames; ++f)
+        frames.insert(Area(sheet, L::SpinFrame(f), L::kReelW, L::kReelH));
+    EXPECT_EQ(frames.size(), static_cast<std::size_t>(L::kSpinFrames));
+    for (const auto& f : frames)
+        EXPECT_EQ(stops.count(f), 0u);
+    // The lever's poses differ; the face shows it at rest (pose 0).
+    std::set<std::vector<uint8_t>> arms;
+    for (int pose = 0; pose < L::kLeverPoses; ++pose)
+        arms.insert(Area(sheet, {L::kLeverSheetX, L::kLeverFrameY[pose]}, L::kLeverArm.w, L::kLeverArm.h));
+    EXPECT_EQ(arms.size(), static_cast<std::size_t>(L::kLeverPoses));
+    EXPECT_EQ(Area(sheet, {L::kLeverArm.x, L::kLeverArm.y}, L::kLeverArm.w, L::kLeverArm.h),
+              Area(sheet, {L::kLeverSheetX, 0}, L::kLeverArm.w, L::kLeverArm.h));
+    // A marked plate differs from the face's plate under it.
+    for (int i = 0; i < 3; ++i) {
+        const auto& row = L::kButtons[static_cast<std::size_t>(S::kRowMachine025 + i)];
+        EXPECT_NE(Area(sheet, {row[lumbra::kBtnX], row[lumbra::kBtnY]}, L::kMachineSize, L::kMachineSize),
+                  Area(sheet, L::kMachineMarked[i], L::kMachineSize, L::kMachineSize));
+    }
+}
+
+TEST_F(SlRecipe, HitMapGivesEveryRowItsAreaAndTheLeverItsArmAndBase)
+{
+    const Bytes b = File("sl/res/s_button.bmp");
+    const auto map = lumbra::ParseHitMap(b);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->width, L::kHitMapW);
+    EXPECT_EQ(map->height, L::kHitMapH);
+    for (int row = 1; row < L::kButtonRows; ++row) {
+        const L::HitAreas a = L::HitAreasOf(row);
+        for (const L::Rect& r : {a.first, a.second}) {
+            if (r.w == 0)
+                continue;
+            const int cx = (r.x + r.w / 2) & ~1, cy = (r.y + r.h / 2) & ~1;
+            EXPECT_EQ(lumbra::HitMapLookup(map.get(), cx, cy), row) << row;
+        }
+    }
+    // The reels and the pay glass take no clicks.
+    EXPECT_EQ(lumbra::HitMapLookup(map.get(), L::kReels[1].x + 30, L::kReels[1].y + 44), 0);
+    EXPECT_EQ(lumbra::HitMapLookup(map.get(), L::kPayGlass.x + 100, L::kPayGlass.y + 100), 0);
+}
+
+TEST_F(SlRecipe, SoundsAreValidWaves)
+{
+    // The machine's own, and the shared coin sounds the machine finds by other cases.
+    for (const char* name : {"slotspin", "spinstop", "slotstop", "slotbutt", "lever", "CoinIn", "CashOut"}) {
+        const auto r = win::media::ParseWave(File(std::string("wav/") + name + ".wav"));
+        ASSERT_TRUE(std::holds_alternative<win::media::WaveFormat>(r)) << name;
+        const auto& f = std::get<win::media::WaveFormat>(r);
+        EXPECT_EQ(f.samplesPerSec, 22050u) << name;
+        EXPECT_GT(f.dataSize, f.samplesPerSec * f.blockAlign / 50) << name;
+    }
+    // The spin loop is a whole second of ticks, so it loops without a seam.
+    const auto spin = win::media::ParseWave(File("wav/slotspin.wav"));
+    const auto& f = std::get<win::media::WaveFormat>(spin);
+    EXPECT_EQ(f.dataSize, f.samplesPerSec * f.blockAlign);
+}
+
+TEST_F(SlRecipe, ModInfNamesTheProgramAndTheLobbyPicture)
+{
+    const Bytes b = File("sl/mod.inf");
+    const std::string text(b.begin(), b.end());
+    EXPECT_EQ(text.find('\n'), text.find("\r\n") + 1) << "CR LF line ends";
+    char field[64] = {};
+    ASSERT_EQ(lumbra::mainclient::FindInfKey(text.data(), text.size(), "exefile", field, 16), 1);
+    EXPECT_STREQ(field, "slots");
+    ASSERT_EQ(lumbra::mainclient::FindInfKey(text.data(), text.size(), "picture", field, 16), 1);
+    EXPECT_STREQ(field, "slslot.bmp");
+    const lumbra::Dib slot = Picture("sl/slslot.bmp");
+    EXPECT_EQ(slot.Width(), 256);
+    EXPECT_EQ(slot.Height(), 80);
+}
+
+} // namespace
