@@ -76,6 +76,8 @@ std::optional<Options> ParseOptions(const std::string& tail, std::string* error)
             o.dieMs = n;
         else if (w == "--alive-ms" && ToInt(v, 1, 86400000, n))
             o.aliveMs = static_cast<uint32_t>(n);
+        else if (w == "--hold" && ToInt(v, 0, 86400000, n))
+            o.holdMs = static_cast<uint32_t>(n);
         else
             return fail("bad option " + w + " " + v);
     }

@@ -11,6 +11,8 @@
 //   --die MS          end without a word MS ms after the greeting (a dead main client)
 //   --no-alive        answer the module's alive query 0
 //   --alive-ms MS     interval of fakemain's own alive query (3000)
+//   --hold MS         hand every packet for the module's channel 1 over only MS ms after
+//                     it came (a slow server: the module's busy title shows meanwhile)
 //
 // Script lines: "COMMAND answer-text"; a packet whose command equals COMMAND (case
 // ignored) is answered with the text on channel 1. Empty lines and "#" lines are skipped.
@@ -41,6 +43,7 @@ struct Options {
     int64_t dieMs = -1;
     bool answerAlive = true;
     uint32_t aliveMs = 3000;
+    uint32_t holdMs = 0;
 };
 
 // nullopt (and the reason) for an unknown option, a missing or malformed value.

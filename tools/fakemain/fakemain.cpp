@@ -32,6 +32,7 @@ struct State {
     UINT single = 0, wake = 0;
     std::optional<std::string> toServer; // from channel 1, for the module's channel 2
     std::optional<std::string> toClient; // for the module's channel 1
+    DWORD toClientSince = 0;             // when it came (--hold)
     bool expectAccount = false;
     bool exitNoticed = false;
     int busyLeft = 0;
@@ -83,7 +84,7 @@ void Relay()
     if (g.toServer &&
         SendCopy(kChannelServer, g.toServer->c_str(), static_cast<DWORD>(g.toServer->size() + 1)))
         g.toServer.reset();
-    if (g.toClient &&
+    if (g.toClient && GetTickCount() - g.toClientSince >= g.options.holdMs &&
         SendCopy(kChannelClient, g.toClient->c_str(), static_cast<DWORD>(g.toClient->size() + 1)))
         g.toClient.reset();
 }
@@ -113,9 +114,12 @@ LRESULT TakePacket(HWND from, const COPYDATASTRUCT& cd)
             return 1;
         }
         slot = l->answer;
+        g.toClientSince = GetTickCount();
         return 1;
     }
     slot = text;
+    if (&slot == &g.toClient)
+        g.toClientSince = GetTickCount();
     return 1;
 }
 
