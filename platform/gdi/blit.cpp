@@ -166,9 +166,8 @@ Source CanvasSource(const Canvas& s, const Canvas& d)
                 out[i] = row[xs[i]];
         };
     } else if (s.bits == 8 && d.bits == 32) {
-        src.span = [s](int y, int x, int n, uint32_t* out) {
-            IndexedToPixels(s.Row8(y) + x, n, s.table, out);
-        };
+        auto rows = std::make_shared<const IndexedRows>(s.table);
+        src.span = [s, rows](int y, int x, int n, uint32_t* out) { rows->Convert(s.Row8(y) + x, n, out); };
         src.row = [s](int y, const int* xs, int n, uint32_t* out) {
             const uint8_t* row = s.Row8(y);
             for (int i = 0; i < n; ++i)
@@ -205,8 +204,9 @@ Source DibSource(const DibView& dib, const DcState& dc, const Canvas& d)
     if (d.bits == 32) {
         if (dib.bitCount == 8) {
             // The 256 colours as a table of 32-bit values; no branch or call per pixel.
-            src.span = [dib, colors](int y, int x, int n, uint32_t* out) {
-                IndexedToPixels(dib.Row(y) + x, n, colors, out);
+            auto rows = std::make_shared<const IndexedRows>(colors);
+            src.span = [dib, rows](int y, int x, int n, uint32_t* out) {
+                rows->Convert(dib.Row(y) + x, n, out);
             };
         }
         src.row = [dib, colors](int y, const int* xs, int n, uint32_t* out) {
