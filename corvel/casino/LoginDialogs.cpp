@@ -50,6 +50,9 @@ void LoginDialog::DoDataExchange(CDataExchange* dx)
 BOOL LoginDialog::OnInitDialog()
 {
     drive = 0;
+    // After a refused password the player types it anew.
+    if (userFixed)
+        password.Empty();
     CDialog::OnInitDialog();
     LimitText(this, kLoginName, 7);
     LimitText(this, kLoginPassword, 7);

@@ -111,12 +111,16 @@ Server::Server(ServerOptions o, Store& s) : options(std::move(o)), store(s)
     loginKey = KeyFrom(login, key_scheme::kLoginUserId);
     std::string nu =
         options.newUserKey.empty() ? std::string(key_scheme::kDefaultNewUserKey) : options.newUserKey;
-    newUserKey.SetKey(nu, key_scheme::kUserKeyRounds);
+    newUserKey.SetKey(key_scheme::UserKeyBytes(nu), key_scheme::kUserKeyRounds);
+    if (!options.logFile.empty())
+        log = std::fopen(options.logFile.c_str(), "a");
     options.newUserKey = nu;
 }
 
 Server::~Server()
 {
+    if (log)
+        std::fclose(log);
     for (auto& c : connections)
         ::close(c->fd);
     for (int fd : listenFds)
@@ -224,6 +228,26 @@ SessionCipher Server::UserKeyOf(const std::string& id)
     return UserKey(u);
 }
 
+void Server::Log(Role role, std::string_view text)
+{
+    if (!log)
+        return;
+    std::string line = RoleName(role);
+    line += ' ';
+    char hex[5];
+    for (unsigned char ch : text) {
+        if (ch >= 0x20 && ch < 0x7f && ch != '\\') {
+            line += static_cast<char>(ch);
+        } else {
+            std::snprintf(hex, sizeof hex, "\\x%02X", ch);
+            line += hex;
+        }
+    }
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), log);
+    std::fflush(log);
+}
+
 void Server::OnText(Connection& c, std::string body)
 {
     if (c.role == Role::Dispatcher)
@@ -232,6 +256,14 @@ void Server::OnText(Connection& c, std::string body)
         return Table(c, std::move(body));
     if (c.role == Role::Casino && c.state == Connection::First) {
         FirstFrame f = ClassifyFirstFrame(body, loginKey, newUserKey);
+        if (f.kind == FirstFrame::Registration) {
+            // The record's names, never its password.
+            UserInfoRecord rec = UserInfoRecord::FromAnswer(f.clear);
+            Log(c.role, "REGISTER " + rec.Get(UserInfoRecord::UserName) + " " +
+                            rec.Get(UserInfoRecord::FirstName) + " " + rec.Get(UserInfoRecord::LastName));
+        } else if (f.kind != FirstFrame::Unknown) {
+            Log(c.role, TrimRight(f.clear));
+        }
         switch (f.kind) {
         case FirstFrame::Unknown:
             c.dead = true;
@@ -277,6 +309,8 @@ void Server::OnText(Connection& c, std::string body)
     std::string clear = body;
     c.cipher.Decipher(clear);
     std::string command(TrimRight(clear));
+    Log(c.role,
+        c.state == Connection::Password || c.state == Connection::EcashPassword ? "<password>" : command);
     switch (c.role) {
     case Role::Casino:
         Casino(c, command);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
@@ -27,6 +28,7 @@ struct ServerOptions {
     uint32_t seed = 1;
     std::string loginMaterial;
     std::string newUserKey;
+    std::string logFile; // a line per deciphered text, "<role> <text>"; empty: none
 };
 
 class Server {
@@ -51,6 +53,8 @@ private:
     void Table(Connection& c, std::string body);
     std::string HowAnswer(Connection& c);
     SessionCipher UserKeyOf(const std::string& id);
+    // One line of the log: the role and the text, bytes outside the printable range as \xNN.
+    void Log(Role role, std::string_view text);
 
     ServerOptions options;
     Store& store;
@@ -59,6 +63,7 @@ private:
     int listenPorts[kRoleCount] = {};
     uint32_t tablesOpened = 0;
     std::vector<std::unique_ptr<Connection>> connections;
+    std::FILE* log = nullptr;
 };
 
 } // namespace corvel::peer

@@ -61,6 +61,8 @@ server options:
                          answer TEXT, delay MS, close, message TEXT, wait N TEXT,
                          offer TEXT; escapes \r \n \t \xNN
   --seed N               seed of the padding and material generator (default 1)
+  --log FILE             appends a line "<role> <text>" for every text it
+                         deciphers (passwords as "<password>")
   --login-material M     material of the installed "login" record
   --new-user-key K       the key text new users register under
 
@@ -227,6 +229,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "corvel-server: %s\n", error.c_str());
         return 1;
     }
+    if (f.count("log"))
+        o.logFile = f["log"];
     o.db = f["db"];
     Server server(std::move(o), *store);
     if (!server.Listen(error)) {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "corvel/casino/wire/RecordFile.h"
 #include "corvel/casino/wire/corvel_key_scheme.h"
 #include "platform/kernel/process.h"
 
@@ -65,6 +66,12 @@ std::string CasinoFixture::LogOf(const std::string& kind)
     return out;
 }
 
+void CasinoFixture::Advance(uint64_t ms)
+{
+    for (uint64_t t = 0; t < ms; t += 10)
+        Auto().AdvanceClock(main.pid, 10);
+}
+
 bool CasinoFixture::Shown(const std::string& name, uint64_t ms)
 {
     return UntilDone(
@@ -99,6 +106,76 @@ bool CasinoFixture::ClickControl(const std::string& window, int id)
             return WhileRunning([&](win::desk::Automation& a) { return a.Click(info.hwnd, x, y); });
         }
     return false;
+}
+
+void CasinoFixture::StartPeer(const std::vector<std::string>& script, const std::vector<std::string>& extra)
+{
+    peerDb = Folder() + "/peer.db";
+    {
+        std::ofstream rules(Folder() + "/peer.script", std::ios::binary | std::ios::trunc);
+        for (const std::string& r : script)
+            rules << r << "\n";
+    }
+    std::vector<std::string> args{CORVEL_SERVER,
+                                  "--db",
+                                  peerDb,
+                                  "--dispatcher",
+                                  "0",
+                                  "--casino",
+                                  "0",
+                                  "--gaming",
+                                  "0",
+                                  "--script",
+                                  Folder() + "/peer.script",
+                                  "--log",
+                                  Folder() + "/peer.log"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    peer = std::make_unique<peertest::ServerProcess>(args);
+    ASSERT_EQ(peer->ports.size(), 5u) << "the peer did not start";
+    WriteIni({"DispatcherAddress=127.0.0.1", "DispatcherPort=" + std::to_string(peer->ports["dispatcher"])});
+}
+
+std::string CasinoFixture::AddUser(const std::string& name, const std::string& password,
+                                   const std::string& mail)
+{
+    peerDb = Folder() + "/peer.db";
+    std::vector<std::string> args{CORVEL_SERVER, "add-user", "--db",       peerDb,
+                                  "--name",      name,       "--password", password};
+    if (!mail.empty()) {
+        args.push_back("--mail");
+        args.push_back(mail);
+    }
+    std::string out;
+    EXPECT_EQ(peertest::RunToEnd(args, &out), 0) << out;
+    return out.substr(0, out.find('\n'));
+}
+
+void CasinoFixture::AddLocalUser(const std::string& name, const std::string& id, const std::string& file)
+{
+    // Through the test's C: drive, as the program sees it.
+    ::corvel::CRecordFile records("C:\\corvel\\" + file);
+    EXPECT_EQ(records.Create(name, id, "50000", ::corvel::key_scheme::kDefaultNewUserKey, ""), 1);
+}
+
+std::string CasinoFixture::PeerLog() const
+{
+    std::ifstream in(Folder() + "/peer.log", std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string CasinoFixture::Scene()
+{
+    std::string out = "windows:\n";
+    for (const auto& w : Auto().List(true)) {
+        out += "  " + w.cls + " \"" + w.title + "\"" + (w.visible ? "" : " hidden") +
+               (w.enabled ? "" : " disabled") + "\n";
+        for (const auto& c : w.controls)
+            out += "    " + std::to_string(c.id) + " \"" + c.text.substr(0, 40) + "\"" +
+                   (c.enabled ? "" : " disabled") + "\n";
+    }
+    return out + "boxes:\n" + LogOf("msgbox") + "peer:\n" + PeerLog();
 }
 
 std::vector<CasinoFixture::Record> CasinoFixture::Records(const std::string& file) const

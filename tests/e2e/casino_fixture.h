@@ -3,8 +3,12 @@
 // private desktop with its virtual clock moved on by the test, its automation log read.
 #pragma once
 
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "peers/common/testing/ServerProcess.h"
 
 #include "tests/e2e/e2e_fixture.h"
 
@@ -26,6 +30,8 @@ protected:
     {
         return LogOf(kind).find(text) != std::string::npos;
     }
+    // Moves the program's clock on by ms, in 10 ms steps.
+    void Advance(uint64_t ms);
     // Waits (the clock moving on) for a visible window of that title or class.
     bool Shown(const std::string& name, uint64_t ms = 20000);
     // Types into, presses a key in, or clicks a control of a window while the clock moves on.
@@ -39,6 +45,19 @@ protected:
     };
     std::vector<Record> Records(const std::string& file) const;
 
+    // The servers' stand-in (corvel-server) on a database of the test's, its script the
+    // given rules, its received texts logged; casino.INI then names its dispatcher.
+    void StartPeer(const std::vector<std::string>& script = {}, const std::vector<std::string>& extra = {});
+    // A user of the peer's database (its id), and the same user's record in VIRU.BMG.
+    std::string AddUser(const std::string& name, const std::string& password, const std::string& mail = {});
+    void AddLocalUser(const std::string& name, const std::string& id, const std::string& file = "VIRU.BMG");
+    // What the peer received, a line each ("<role> <text>").
+    std::string PeerLog() const;
+    // The windows, boxes and the peer's log: what a failing step leaves behind.
+    std::string Scene();
+
+    std::unique_ptr<peertest::ServerProcess> peer;
+    std::string peerDb;
     std::string corvel; // the copy of the corvel folder (the program's current folder)
     std::string floppyA, floppyB, windows;
 };

@@ -23,8 +23,7 @@ TEST_F(CasinoPractice, RegistersANewPlayerAndOpensTheLobby)
     EXPECT_TRUE(UntilDone([&] { return Logged("sound", "voices\\f84.wav"); }, 2000));
     EXPECT_TRUE(Logged("music", "wav\\entrance.mid"));
     // The door opens by itself: nothing before 11 s, the login dialog after the zoom.
-    for (int t = 0; t < 1100; ++t)
-        Auto().AdvanceClock(main.pid, 10);
+    Advance(11000);
     EXPECT_FALSE(Window(kLogin).visible);
     ASSERT_TRUE(Shown(kLogin, 6000));
     EXPECT_FALSE(Window(kLogin, true).controls.empty());
@@ -53,7 +52,8 @@ TEST_F(CasinoPractice, RegistersANewPlayerAndOpensTheLobby)
     EXPECT_EQ(records[2].field1, "50000");
     // Practice mode fetches no terms and gets no mail.
     EXPECT_FALSE(std::filesystem::exists(corvel + "/terms.txt"));
-    EXPECT_FALSE(Shown("New mail", 500));
+    Advance(500);
+    EXPECT_FALSE(Window("New mail").visible);
     EXPECT_EQ(LogOf("msgbox"), "");
 
     // Enter does nothing in the lobby; Escape closes it (f94) and the program ends.

@@ -56,7 +56,8 @@ struct EndToEnd : ::testing::Test {
                                              "casino HANGUP close\n";
         server = std::make_unique<peertest::ServerProcess>(std::vector<std::string>{
             CORVEL_SERVER, "--db", db, "--dispatcher", "0", "--casino", "0", "--gaming", "0", "--kinds",
-            "1,0,3", "--terms", dir.File("terms.txt"), "--script", dir.File("script"), "--seed", "7"});
+            "1,0,3", "--terms", dir.File("terms.txt"), "--script", dir.File("script"), "--seed", "7", "--log",
+            dir.File("received.log")});
         ASSERT_EQ(server->ports.size(), 5u);
     }
 
@@ -97,7 +98,8 @@ TEST_F(EndToEnd, TheWholeRoad)
         u.firstName = "Bob";
         u.userName = "bob";
         u.password = "x";
-        reg->cipher->SetKey(key_scheme::kDefaultNewUserKey, key_scheme::kUserKeyRounds);
+        reg->cipher->SetKey(key_scheme::UserKeyBytes(key_scheme::kDefaultNewUserKey),
+                            key_scheme::kUserKeyRounds);
         RegistrationResult r =
             RegistrationAnswer(Ask(*reg, RegistrationText(UserInfoRecord::Build(u).Bytes())));
         EXPECT_EQ(r.kind, AnswerKind::Abort);
@@ -109,7 +111,8 @@ TEST_F(EndToEnd, TheWholeRoad)
         u.firstName = "Ann";
         u.userName = "ann";
         u.password = "pw2";
-        reg->cipher->SetKey(key_scheme::kDefaultNewUserKey, key_scheme::kUserKeyRounds);
+        reg->cipher->SetKey(key_scheme::UserKeyBytes(key_scheme::kDefaultNewUserKey),
+                            key_scheme::kUserKeyRounds);
         RegistrationResult r =
             RegistrationAnswer(Ask(*reg, RegistrationText(UserInfoRecord::Build(u).Bytes())));
         ASSERT_EQ(r.kind, AnswerKind::Ok);
@@ -212,6 +215,15 @@ TEST_F(EndToEnd, TheWholeRoad)
     EXPECT_EQ(hang->connected, 0);
 
     EXPECT_EQ(server->Stop(), 0); // SIGTERM ends it cleanly
+
+    // The log: a line per text with its role, registrations by name, no password.
+    std::ifstream in(dir.File("received.log"));
+    std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const char* line : {"casino REGISTER ann Ann \n", "casino ALPHA 1001 2.20 32-bit UNKNOWN\n",
+                             "casino <password>\n", "casino CHECKMAIL\n"})
+        EXPECT_NE(log.find(line), std::string::npos) << line;
+    for (const char* secret : {"pw1", "pw2", "nope"})
+        EXPECT_EQ(log.find(secret), std::string::npos) << secret;
 }
 
 TEST_F(EndToEnd, UnknownFirstFramesCloseAndReportsAreStored)
@@ -261,7 +273,8 @@ TEST_F(EndToEnd, TheDatabaseHoldsNoClearPassword)
     std::string id;
     {
         auto reg = Open("casino");
-        reg->cipher->SetKey(key_scheme::kDefaultNewUserKey, key_scheme::kUserKeyRounds);
+        reg->cipher->SetKey(key_scheme::UserKeyBytes(key_scheme::kDefaultNewUserKey),
+                            key_scheme::kUserKeyRounds);
         RegistrationResult r =
             RegistrationAnswer(Ask(*reg, RegistrationText(UserInfoRecord::Build(dana).Bytes())));
         ASSERT_EQ(r.kind, AnswerKind::Ok);
