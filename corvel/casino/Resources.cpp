@@ -285,14 +285,11 @@ std::vector<win::DialogTemplate> Dialogs()
 
 } // namespace
 
-void InstallCasinoResources(const CasinoSettings& s)
+void InstallCasinoResources(const CasinoSettings& s, const char* productTitle)
 {
-    static Table* gTable = nullptr;
-    static Table table;
-    if (gTable) {
-        win::SetResourceTable(&gTable->table);
-        return;
-    }
+    // Every table made stays alive: windows may still hold its texts.
+    static std::deque<Table> tables;
+    Table& table = tables.emplace_back();
     auto keep = [&](std::string text) { return table.texts.emplace_back(std::move(text)).c_str(); };
     win::ResourceTable& t = table.table;
     t.strings = {
@@ -309,7 +306,7 @@ void InstallCasinoResources(const CasinoSettings& s)
         {kStrPracticeMessage, "Practice Mode Message"},
         {kStrServerMessage, "Server Message"},
         {kStrReaching, " Please wait. Trying to reach the Server..."},
-        {kStrTitle, "Corvel Rududa"},
+        {kStrTitle, keep(productTitle)},
         {kStrPracticeMode, "Practice mode"},
         {kStrHostFound, "Host found"},
         {kStrNoHost, "Sorry, cannot establish connection to the remote host."},
@@ -430,7 +427,6 @@ void InstallCasinoResources(const CasinoSettings& s)
     t.cursors = {{layout::kDoorCursor, nullptr, "res\\cursor156.bmp"},
                  {layout::kReportCursor, nullptr, "res\\cursor327.bmp"}};
     t.bitmaps = {{static_cast<int>(kKeyBitmap), nullptr, "res\\bitmap213.bmp"}};
-    gTable = &table;
     win::SetResourceTable(&table.table);
 }
 

@@ -105,8 +105,9 @@ enum : afx::UINT {
 } // namespace res
 
 // Installs the table; the texts that name a setting (phone, web addresses) take it here.
-// The table lives until the program ends.
-void InstallCasinoResources(const CasinoSettings& settings);
+// The table lives until the program ends. The product title is string 170 (tests give
+// other brands).
+void InstallCasinoResources(const CasinoSettings& settings, const char* productTitle = "Corvel Rududa");
 // A string of the table ("" when it has none).
 afx::CString Str(afx::UINT id);
 // The product title (string 170) and whether it names a brand.

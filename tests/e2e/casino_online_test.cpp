@@ -250,6 +250,25 @@ TEST_F(CasinoOnline, ACloseDuringThePasswordIsALostConnection)
     EXPECT_TRUE(Ended());
 }
 
+TEST_F(CasinoOnline, RestoringTheInstalledFileMakesTheNextRoadAFirstOne)
+{
+    AddLocalUser("ann", AddUser("ann", "right"));
+    std::filesystem::copy_file(corvel + "/VIRU.LMG", floppyA + "/viru.bmg"); // the two installed records
+    StartPeer();
+    StartCasino("");
+    ASSERT_TRUE(Shown(kHostFound, 8000));
+    const win::HWND entrance = Auto().Resolve(kHostFound);
+    ASSERT_TRUE(WhileRunning([&](win::desk::Automation& a) { return a.Click(entrance, 34, 444); }));
+    ASSERT_TRUE(Shown("User Information"));
+    ASSERT_TRUE(ClickControl("User Information", 1150)); // Emergency Recovery, drive A
+    ASSERT_TRUE(Boxed("User information successfully restored to your computer")) << Scene();
+    EXPECT_TRUE(Logged("msgbox", "Insert your disk into  A  drive"));
+    EXPECT_EQ(Records("VIRU.BMG").size(), 2u);
+    ASSERT_TRUE(Press(kHostFound, VK_RETURN));
+    EXPECT_TRUE(Shown(kForm)) << Scene();
+    EXPECT_TRUE(Logged("help", "131"));
+}
+
 TEST_F(CasinoOnline, ABugReportReachesTheServer)
 {
     StartPeer();

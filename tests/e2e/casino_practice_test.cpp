@@ -2,7 +2,10 @@
 // practice host, the door opens itself after 12 s, an unknown name leads to the practice
 // registration, the new record holds the practice id and $500.00, and the lobby opens
 // with its sound and music; Enter and Escape do what the windows say.
+#include <signal.h>
+
 #include <filesystem>
+#include <fstream>
 
 #include "platform/win/user_constants.h"
 #include "tests/e2e/casino_fixture.h"
@@ -122,6 +125,81 @@ TEST_F(CasinoPractice, ASecondCopyIsRefused)
     EXPECT_TRUE(Logged("msgbox", "Internal Error 0007-M0096"));
     main = first;
     EXPECT_TRUE(Window(kEntrance).visible);
+}
+
+} // namespace
+
+namespace {
+
+class CasinoBackup : public e2e::CasinoFixture {
+protected:
+    // The key button at the entrance's bottom left.
+    bool ClickKey()
+    {
+        const win::HWND w = Auto().Resolve(kEntrance);
+        return w && WhileRunning([&](win::desk::Automation& a) { return a.Click(w, 8 + 26, 418 + 26); });
+    }
+    std::string Bytes(const std::string& path) const
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+};
+
+TEST_F(CasinoBackup, SavesThePracticeFileToEitherFloppy)
+{
+    AddLocalUser("kim", "12345678", "VIRU.LMG");
+    StartCasino();
+    ASSERT_TRUE(Shown(kEntrance, 5000));
+    for (int drive : {1042, 1041}) {
+        ASSERT_TRUE(ClickKey());
+        ASSERT_TRUE(Shown("User Information")) << Scene();
+        ASSERT_TRUE(ClickControl("User Information", drive));
+        ASSERT_TRUE(ClickControl("User Information", 1149));
+        ASSERT_TRUE(UntilDone([&] { return !Window("User Information").visible; }, 5000)) << Scene();
+    }
+    const std::string local = Bytes(corvel + "/VIRU.LMG");
+    EXPECT_EQ(local.size(), 3u * 245);
+    EXPECT_EQ(Bytes(floppyB + "/viru.lmg"), local);
+    EXPECT_EQ(Bytes(floppyA + "/viru.lmg"), local);
+    EXPECT_EQ(std::filesystem::status(floppyA + "/viru.lmg").permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_TRUE(Logged("msgbox", "User information successfully saved to your floppy disk"));
+    EXPECT_TRUE(Logged("msgbox", "Please insert your disk into drive B"));
+}
+
+TEST_F(CasinoBackup, AFailedSaveLeavesEverythingAsItWas)
+{
+    std::filesystem::remove_all(floppyB); // no disk in B:
+    AddLocalUser("kim", "12345678", "VIRU.LMG");
+    const std::string before = Bytes(corvel + "/VIRU.LMG");
+    StartCasino();
+    ASSERT_TRUE(Shown(kEntrance, 5000));
+    ASSERT_TRUE(ClickKey());
+    ASSERT_TRUE(Shown("User Information"));
+    ASSERT_TRUE(ClickControl("User Information", 1042));
+    ASSERT_TRUE(ClickControl("User Information", 1149));
+    Advance(500);
+    EXPECT_TRUE(Window("User Information").visible);
+    EXPECT_FALSE(Logged("msgbox", "successfully saved"));
+    EXPECT_EQ(Bytes(corvel + "/VIRU.LMG"), before);
+    // Recovery from a floppy without the file keeps the local file too.
+    ASSERT_TRUE(ClickControl("User Information", 1041));
+    ASSERT_TRUE(ClickControl("User Information", 1150));
+    Advance(500);
+    EXPECT_FALSE(Logged("msgbox", "successfully restored"));
+    EXPECT_EQ(Bytes(corvel + "/VIRU.LMG"), before);
+}
+
+TEST_F(CasinoBackup, AKilledCopyLeavesNoMarkBehind)
+{
+    StartCasino();
+    ASSERT_TRUE(Shown(kEntrance, 5000));
+    ASSERT_EQ(::kill(static_cast<pid_t>(main.pid), SIGKILL), 0);
+    ASSERT_TRUE(UntilDone([&] { return Auto().List(false).empty(); }, 5000));
+    StartCasino();
+    EXPECT_TRUE(Shown(kEntrance, 5000));
+    EXPECT_FALSE(Logged("msgbox", "already running"));
 }
 
 } // namespace
