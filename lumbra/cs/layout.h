@@ -24,8 +24,8 @@
 #include <array>
 #include <cstdint>
 
-#include "lumbra/cs/CardSheet.h"
 #include "lumbra/framework/ButtonTable.h"
+#include "lumbra/framework/CardSheet.h"
 #include "lumbra/framework/GlyphCells.h"
 
 namespace lumbra::cs::layout {

@@ -46,6 +46,9 @@ inline constexpr uint32_t kPressRight = 2;
 
 inline constexpr int kFirstChipRow = 4;
 inline constexpr int kLastChipRow = 8;
+// The chips of rows 4 to 8, in row order.
+inline constexpr int kChipCount = kLastChipRow - kFirstChipRow + 1;
+inline constexpr int kTableChipValues[kChipCount] = {1, 5, 25, 100, 500};
 inline constexpr int kFirstGameRow = 9;
 
 // A row drawn from three looks side by side at `look`, each w wide; disabled and not yet

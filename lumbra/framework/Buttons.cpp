@@ -59,6 +59,16 @@ void Buttons::DisableChipButtons()
     SetButtonCursor();
 }
 
+void Buttons::EnableChipsFor(double amount, bool open)
+{
+    DisableChipButtons();
+    if (!open)
+        return;
+    for (int i = 0; i < kChipCount; ++i)
+        if (amount >= kTableChipValues[i])
+            EnableButton(kFirstChipRow + i);
+}
+
 void Buttons::SetButtonCursor()
 {
     if (hand_ && IsEnabled(underMouse_))

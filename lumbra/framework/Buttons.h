@@ -57,6 +57,9 @@ public:
     void DisableGameButtons();
     // Rows 4 to 8, the money buttons.
     void DisableChipButtons();
+    // The money buttons as a balance shows them: all disabled, then, when `open`, each
+    // chip ($1, $5, $25, $100, $500) the amount covers enabled.
+    void EnableChipsFor(double amount, bool open);
     void SetButtonCursor();
 
 private:

@@ -14,7 +14,6 @@ constexpr int kHoverFrames = 15;
 constexpr int kStickyFrames = 50;
 
 constexpr int kMoneyX = 18, kMoneyY = 434, kMoneyW = 80, kMoneyH = 13;
-constexpr double kChipValues[] = {1, 5, 25, 100, 500};
 
 bool Printable(char c)
 {
@@ -120,11 +119,7 @@ void StatusLine::ShowMoney(double amount, bool bettingOpen)
     char text[64];
     std::snprintf(text, sizeof text, "$%.2f", amount);
     buffer_.DrawText(sheet_, font_, text, kMoneyX, kMoneyY, font_.key | kKeyFlag);
-    buttons_.DisableChipButtons();
-    if (bettingOpen)
-        for (int i = 0; i < 5; ++i)
-            if (amount >= kChipValues[i])
-                buttons_.EnableButton(kFirstChipRow + i);
+    buttons_.EnableChipsFor(amount, bettingOpen);
     buttons_.DrawButtons();
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "lumbra/framework/AnteLog.h"
 #include "lumbra/framework/Playback.h"
 #include "lumbra/framework/StatusLine.h"
 
@@ -26,6 +27,34 @@ struct TableOutside {
     std::function<void(int row)> pressButton;
     std::function<void()> writeCasinoCfg;
     std::function<std::string()> modeText;
+};
+
+// What a card table's client asks of its host the same way in every game; a game's
+// ClientHost derives from it and adds its own (the money display, the game's switches).
+class CardTableHost : public PseudoButtons {
+public:
+    virtual ~CardTableHost() = default;
+    // The account's mode text in the status corner.
+    virtual void PrintModeMsg() = 0;
+    // The sticky status message ("" empties it).
+    virtual void SetStatusMsg(const char* text) = 0;
+    virtual void DisableGameButtons() = 0;
+    virtual void EnableButton(int row) = 0;
+    virtual void DrawButtons() = 0;
+    // A sound by file name: kind kWaveVoice or kWaveEffect, wait 1 to wait for its end.
+    virtual void PlayWave(const char* file, int wait, int kind) = 0;
+    // A message box owned by the main window: IDOK, IDCANCEL, IDYES (6), IDNO (7).
+    virtual int Box(const char* text, const char* caption, unsigned type) = 0;
+    // Rududa.cfg written back.
+    virtual void WriteCasinoCfg() = 0;
+    // The game record's "Enable new game button" switch.
+    virtual bool NewGameButtonOption() = 0;
+    // The button log and replay.
+    virtual void Replay(int32_t step) = 0;
+    int32_t TakeButton(int32_t button) override = 0;
+    void AddButton(int32_t button, int32_t step) override = 0;
+    // A replayed pseudo button out of range; the table reports it, a test may ignore it.
+    void PlaybackError(const char*) override {}
 };
 
 template <class Host> class TableServices : public Host {

@@ -75,8 +75,8 @@ int VideoPokerMachine::SetupGameBuffers()
 
 void VideoPokerMachine::Play(const char* file, win::DWORD flags)
 {
-    if (outside.playWave)
-        outside.playWave(file, flags);
+    if (outside.playSound)
+        outside.playSound(file, flags);
 }
 
 void VideoPokerMachine::Draw(int row, int look)
@@ -120,8 +120,7 @@ void VideoPokerMachine::OnTableMouse(int x, int y, win::UINT message, win::WPARA
         message = win::WM_LBUTTONUP;
     }
     // A Hold row's area covers its card: only the button below the card's foot looks pressed.
-    const bool onCard =
-        IsHold(row) && forcedButton == -1 && py < rows[static_cast<std::size_t>(row)][lumbra::kBtnY];
+    const bool onCard = IsHold(row) && forcedButton == -1 && py < buttons->Row(row)[lumbra::kBtnY];
     buttons->SetRowUnderMouse(row);
     switch (message) {
     case win::WM_MOUSEMOVE:
@@ -150,7 +149,7 @@ void VideoPokerMachine::OnTableMouse(int x, int y, win::UINT message, win::WPARA
             leftPressed = 0;
             break;
         }
-        rows[static_cast<std::size_t>(row)][lumbra::kBtnClicked] = lumbra::kPressLeft;
+        buttons->Row(row)[lumbra::kBtnClicked] = lumbra::kPressLeft;
         if (row != L::kRowHelp && row != L::kRowOptions && row != L::kRowExit && outside.logButton)
             outside.logButton(row, record ? record->stepCounter : 0);
         leftPressed = 0;
@@ -419,12 +418,12 @@ void VideoPokerMachine::ShowCoinValue()
 {
     if (buffer) {
         if (const int old = CoinRow(coinShown)) {
-            const auto& r = rows[static_cast<std::size_t>(old)];
+            const auto& r = buttons->Row(old);
             buffer->EraseRect(r[lumbra::kBtnX], r[lumbra::kBtnY], r[lumbra::kBtnWidth],
                               r[lumbra::kBtnHeight]);
         }
         if (const int now = CoinRow(coinValue)) {
-            const auto& r = rows[static_cast<std::size_t>(now)];
+            const auto& r = buttons->Row(now);
             const L::Point p = L::kCoinSelected[now - L::kRowCoin025];
             buffer->DrawBackground(r[lumbra::kBtnX], r[lumbra::kBtnY], sheet, p.x, p.y, r[lumbra::kBtnWidth],
                                    r[lumbra::kBtnHeight], lumbra::kOpaque);

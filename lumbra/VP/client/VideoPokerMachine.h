@@ -15,6 +15,7 @@
 #include "lumbra/VP/layout.h"
 #include "lumbra/framework/ButtonTable.h"
 #include "lumbra/framework/Buttons.h"
+#include "lumbra/framework/TableServices.h"
 #include "platform/kernel/types.h"
 
 namespace lumbra {
@@ -30,17 +31,11 @@ namespace vp {
 
 namespace layout = lumbra::vp::layout;
 
-struct MachineOutside {
+// The module's sounds, boxes, posted commands and settings (TableOutside; its playWave,
+// the card tables' kinds, stays unused), and what only the machine asks for.
+struct MachineOutside : lumbra::TableOutside {
     // A sound with PlaySound flags (loop or not); a null file stops the playing one.
-    std::function<void(const char* file, win::DWORD flags)> playWave;
-    std::function<int(const char* text, const char* caption, unsigned type)> box;
-    std::function<bool()> showOptions; // false when the dialog cannot be shown
-    std::function<void()> postHelp;
-    std::function<void()> postClose;
-    // The shell's PressButton (held back while a replay runs); unset presses at once.
-    std::function<void(int row)> pressButton;
-    std::function<void()> writeCasinoCfg;
-    std::function<std::string()> modeText;
+    std::function<void(const char* file, win::DWORD flags)> playSound;
     std::function<bool()> animations;
     // The button log: a press with the client's step count.
     std::function<void(int32_t row, int32_t step)> logButton;

@@ -32,7 +32,7 @@ public:
     MachineOutside Outside()
     {
         MachineOutside o;
-        o.playWave = [this](const char* file, win::DWORD) { sounds.emplace_back(file ? file : "(stop)"); };
+        o.playSound = [this](const char* file, win::DWORD) { sounds.emplace_back(file ? file : "(stop)"); };
         o.box = [this](const char* text, const char* caption, unsigned) {
             boxes.push_back(std::string(caption) + ": " + text);
             return 1;

@@ -15,6 +15,7 @@
 #include "lumbra/framework/AnteLog.h"
 #include "lumbra/framework/CardDeck.h"
 #include "lumbra/framework/MessageChannel.h"
+#include "lumbra/framework/TableServices.h"
 
 namespace bj {
 
@@ -182,36 +183,16 @@ struct ChipSpots {
 };
 ChipSpots SpotsOf(const BlackJackClientRecord& r);
 
-// What the client shows, plays, asks and logs outside its own record; its pseudo buttons
-// (the re-bet and the insurance answers) go to the button log.
-class ClientHost : public lumbra::PseudoButtons {
+// What the client shows, plays, asks and logs outside its own record beside the card
+// tables' common calls; its pseudo buttons (the re-bet and the insurance answers) go to
+// the button log.
+class ClientHost : public lumbra::CardTableHost {
 public:
-    virtual ~ClientHost() = default;
-    // The account's mode text in the status corner.
-    virtual void PrintModeMsg() = 0;
-    // The sticky status message ("" empties it).
-    virtual void SetStatusMsg(const char* text) = 0;
     // The prompt, " - " and the result, as the sticky message.
     virtual void ShowPromptWithResult(const std::string& text) = 0;
     // The balance display; the chip rows follow it while the bets are open.
     virtual void ShowMoney(double amount, bool bettingOpen) = 0;
-    virtual void DisableGameButtons() = 0;
-    virtual void EnableButton(int row) = 0;
-    virtual void DrawButtons() = 0;
-    // A sound by file name: kind lumbra::kWaveVoice or kWaveEffect, wait 1 to wait for its end.
-    virtual void PlayWave(const char* file, int wait, int kind) = 0;
-    // A message box owned by the main window: IDOK, IDCANCEL, IDYES (6), IDNO (7).
-    virtual int Box(const char* text, const char* caption, unsigned type) = 0;
-    // Rududa.cfg written back.
-    virtual void WriteCasinoCfg() = 0;
-    virtual bool NewGameButtonOption() = 0;
     virtual bool VoiceSamples() = 0;
-    // The button log and replay.
-    virtual void Replay(int32_t step) = 0;
-    int32_t TakeButton(int32_t button) override = 0;
-    void AddButton(int32_t button, int32_t step) override = 0;
-    // A replayed re-bet out of range; the table reports it, a test may ignore it.
-    void PlaybackError(const char*) override {}
 };
 
 // The table's animations and chip drawing, stepped by the client once per tick. Each

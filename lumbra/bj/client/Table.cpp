@@ -42,43 +42,8 @@ const char* ButtonTip(int row)
 }
 
 BlackJackTable::BlackJackTable(lumbra::GameCfg& game, TableOutside outside)
-    : TableServices(std::move(outside), kServerTag), game(game), rows(BlackJackButtonTable()),
-      ownButtons(rows)
+    : CardTable(game, std::move(outside), kServerTag, BlackJackButtonTable())
 {
-}
-
-void BlackJackTable::Attach(BlackJackClientRecord* r, TableAnimation* d, lumbra::StatusLine* s,
-                            lumbra::Playback* p, const lumbra::HitMap* map)
-{
-    record = r;
-    drawing = d;
-    statusLine = s;
-    playback = p;
-    hitMap = map;
-}
-
-void BlackJackTable::Draw(int row, int look)
-{
-    buttons->DrawButton(sheet, row, look);
-}
-
-void BlackJackTable::DrawInState(int row)
-{
-    if (buttons->InTable(row))
-        Draw(row, buttons->IsEnabled(row) ? lumbra::kButtonEnabled : lumbra::kButtonDisabled);
-}
-
-void BlackJackTable::Effect(const char* file)
-{
-    PlayWave(file, 0, lumbra::kWaveEffect);
-}
-
-void BlackJackTable::Press(int row)
-{
-    if (outside.pressButton)
-        outside.pressButton(row);
-    else
-        OnTableMouse(0, 0, lumbra::kPressLeft, 0, row);
 }
 
 int BlackJackTable::RowAt(int x, int y, int forcedButton) const
@@ -102,13 +67,9 @@ void BlackJackTable::Hover(int button, win::WPARAM flags)
     if (leftPressed > 0 && buttons->IsEnabled(leftPressed))
         Draw(leftPressed, button == leftPressed && flags == win::MK_LBUTTON ? lumbra::kButtonPressed
                                                                             : lumbra::kButtonEnabled);
-    if (buttons->IsEnabled(button) && button != tipShown) {
-        if (const char* t = ButtonTip(button)) {
-            tip = t;
-            if (statusLine)
-                statusLine->PrintStatusMsg("%s", t);
-        }
-        tipShown = button;
+    if (buttons->IsEnabled(button) && button != lastOver) {
+        ShowTip(ButtonTip(button));
+        lastOver = button;
     }
 }
 
@@ -235,18 +196,7 @@ void BlackJackTable::RightClick(int row)
     }
     if (row != kRowRebet || !record)
         return;
-    // The top chip of the stack: the smallest denomination the bet is not a multiple of.
-    const long b = static_cast<long>(record->bet);
-    int chip = 500;
-    if (b % 5 != 0)
-        chip = 1;
-    else if (b % 25 != 0)
-        chip = 5;
-    else if (b % 100 != 0)
-        chip = 25;
-    else if (b % 500 != 0)
-        chip = 100;
-    AddBetChips(-chip);
+    AddBetChips(-lumbra::TopChip(record->bet));
 }
 
 void BlackJackTable::RedrawBet()
@@ -261,65 +211,26 @@ void BlackJackTable::RedrawBet()
 
 void BlackJackTable::AddBetChips(int amount)
 {
-    if (!Betting() || amount == 0)
-        return;
-    BlackJackClientRecord& r = *record;
-    if (amount > 0) {
-        if (r.money - r.bet < amount)
-            return;
-        double add = amount;
-        if (r.bet + add > r.maxBet)
-            add = std::floor(r.maxBet - r.bet);
-        r.bet += add;
-        RedrawBet();
-        if (r.bet >= r.minBet) {
-            buttons->EnableButton(kRowDeal);
-            DrawInState(kRowDeal);
-        }
-    } else {
-        if (r.bet <= 0)
-            return;
-        double take = -amount;
-        if (r.bet <= take)
-            take = std::floor(r.bet);
-        r.bet -= take;
-        RedrawBet();
-        if (r.bet < r.minBet) {
-            buttons->DisableButton(kRowDeal);
-            DrawInState(kRowDeal);
-        }
-    }
+    if (Betting())
+        ChipOntoBet(record->bet, record->money, record->minBet, record->maxBet, amount, kRowDeal,
+                    [this] { RedrawBet(); });
 }
 
 void BlackJackTable::RepeatLastBet()
 {
-    if (!Betting() || record->lastBet == 0)
-        return;
-    BlackJackClientRecord& r = *record;
-    r.bet = r.money >= r.lastBet ? r.lastBet : r.money;
-    RedrawBet();
-    if (r.bet >= r.minBet) {
-        buttons->EnableButton(kRowDeal);
-        DrawInState(kRowDeal);
-    }
+    if (Betting())
+        RepeatBet(record->bet, record->lastBet, record->money, record->minBet, kRowDeal,
+                  [this] { RedrawBet(); });
 }
 
 bool BlackJackTable::CanRepeatBet() const
 {
-    if (!Betting() || record->lastBet == 0 || record->bet == record->lastBet)
-        return false;
-    return record->lastBet <= record->money || record->bet != record->money;
+    return Betting() && lumbra::ChipBet::CanRepeat(record->bet, record->lastBet, record->money);
 }
 
 bool BlackJackTable::CanChangeBet(int row) const
 {
-    if (!record)
-        return true;
-    if (row >= lumbra::kFirstChipRow && row <= lumbra::kLastChipRow)
-        return record->bet < record->maxBet;
-    if (row <= -lumbra::kFirstChipRow && row >= -lumbra::kLastChipRow)
-        return record->bet > 0;
-    return true;
+    return !record || lumbra::ChipBet::CanChange(row, record->bet, record->maxBet);
 }
 
 bool BlackJackTable::OnKey(win::UINT message, win::WPARAM key, win::LPARAM flags)
@@ -376,21 +287,6 @@ bool BlackJackTable::OnKey(win::UINT message, win::WPARAM key, win::LPARAM flags
 void BlackJackTable::ShowPromptWithResult(const std::string& text)
 {
     SetStatusMsg(text.c_str());
-}
-
-void BlackJackTable::ShowMoney(double amount, bool bettingOpen)
-{
-    if (statusLine) {
-        statusLine->ShowMoney(amount, bettingOpen);
-        return;
-    }
-    // Without a status line the chip rows still follow the amount.
-    buttons->DisableChipButtons();
-    if (bettingOpen)
-        for (int i = 0; i < 5; ++i)
-            if (amount >= kChipAmounts[i])
-                buttons->EnableButton(lumbra::kFirstChipRow + i);
-    buttons->DrawButtons();
 }
 
 } // namespace bj

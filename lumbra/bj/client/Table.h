@@ -5,24 +5,14 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
-#include <functional>
 #include <string>
 
 #include "lumbra/bj/client/BlackJackClient.h"
 #include "lumbra/bj/layout.h"
 #include "lumbra/framework/ButtonTable.h"
-#include "lumbra/framework/Buttons.h"
+#include "lumbra/framework/CardTable.h"
 #include "lumbra/framework/Settings.h"
-#include "lumbra/framework/TableServices.h"
 #include "platform/kernel/types.h"
-
-namespace lumbra {
-class Dib;
-class Playback;
-class StatusLine;
-struct HitMap;
-} // namespace lumbra
 
 namespace bj {
 
@@ -48,22 +38,12 @@ using lumbra::TableOutside;
 
 class TableAnimation;
 
-class BlackJackTable : public lumbra::TableServices<ClientHost> {
+class BlackJackTable
+    : public lumbra::CardTable<ClientHost, BlackJackClientRecord, TableAnimation, kButtonRows> {
 public:
     BlackJackTable(lumbra::GameCfg& game, TableOutside outside);
 
-    // The pieces that exist once the module is set up; each may stay null in tests.
-    void Attach(BlackJackClientRecord* record, TableAnimation* drawing, lumbra::StatusLine* status,
-                lumbra::Playback* playback, const lumbra::HitMap* hitMap);
-    void SetRunning(bool on) { running = on; }
-    // The sheet the button looks are cut from.
-    void SetSheet(const lumbra::Dib* s) { sheet = s; }
-    // The table's top-left corner in the window (the hit map is in table coordinates).
-    void SetOrigin(int x, int y) { origin = {x, y}; }
-
-    // Mouse over the table; forcedButton -1 looks the row up in the hit map, anything else
-    // is a recorded or keyboard press of that row (message kPressLeft or kPressRight).
-    void OnTableMouse(int x, int y, win::UINT message, win::WPARAM flags, int forcedButton);
+    void OnTableMouse(int x, int y, win::UINT message, win::WPARAM flags, int forcedButton) override;
     // WM_CHAR and WM_KEYUP; true when handled.
     bool OnKey(win::UINT message, win::WPARAM key, win::LPARAM flags);
     void AddBetChips(int amount);
@@ -72,20 +52,9 @@ public:
     bool CanChangeBet(int row) const;
     int IsButtonEnabled(int row) const { return buttons->IsEnabled(row) ? 1 : 0; }
 
-    lumbra::Buttons& GetButtons() { return *buttons; }
-    // Works on another Buttons over the same rows (the module screen's) from now on.
-    void UseButtons(lumbra::Buttons& other) { buttons = &other; }
-    std::array<lumbra::ButtonRow, kButtonRows>& Rows() { return rows; }
-    // The last tip and sticky status text handed to the status line.
-    const std::string& Tip() const { return tip; }
-
     // ClientHost
     void ShowPromptWithResult(const std::string& text) override;
-    void ShowMoney(double amount, bool bettingOpen) override;
-    void DisableGameButtons() override { buttons->DisableGameButtons(); }
-    void EnableButton(int row) override { buttons->EnableButton(row); }
-    void DrawButtons() override { buttons->DrawButtons(); }
-    bool NewGameButtonOption() override { return game.newGameButton == 1; }
+    void ShowMoney(double amount, bool bettingOpen) override { ShowMoneyAndChips(amount, bettingOpen); }
     bool VoiceSamples() override { return game.voiceSamples == 1; }
 
 private:
@@ -93,29 +62,10 @@ private:
     int RowAt(int x, int y, int forcedButton) const;
     // WM_MOUSEMOVE: the pressed look follows the mouse, the tip of a new enabled row shows.
     void Hover(int button, win::WPARAM flags);
-    void Draw(int row, int look);
-    void DrawInState(int row);
-    void Effect(const char* file);
     void LeftClick(int row);
     void RightClick(int row);
     void RedrawBet();
-    void Press(int row);
     bool Betting() const { return record && record->bettingOpen; }
-
-    lumbra::GameCfg& game;
-    std::array<lumbra::ButtonRow, kButtonRows> rows;
-    lumbra::Buttons ownButtons;
-    lumbra::Buttons* buttons = &ownButtons;
-    BlackJackClientRecord* record = nullptr;
-    TableAnimation* drawing = nullptr;
-    const lumbra::HitMap* hitMap = nullptr;
-    const lumbra::Dib* sheet = nullptr;
-    win::POINT origin{0, 0};
-    bool running = true;
-    int leftPressed = 0;
-    int rightPressed = 0;
-    int tipShown = 0;
-    std::string tip;
 };
 
 } // namespace bj

@@ -16,6 +16,7 @@
 #include "lumbra/cs/server/HandRecord.h"
 #include "lumbra/framework/AnteLog.h"
 #include "lumbra/framework/MessageChannel.h"
+#include "lumbra/framework/TableServices.h"
 
 namespace cs {
 
@@ -113,29 +114,12 @@ struct CaribbeanClientRecord {
     bool anteStarted = false;
 };
 
-// What the client shows, plays, asks and logs outside its own record; the last ante goes
-// to the button log as a pseudo button.
-class ClientHost : public lumbra::PseudoButtons {
+// What the client shows outside its own record beside the card tables' common calls; the
+// last ante goes to the button log as a pseudo button.
+class ClientHost : public lumbra::CardTableHost {
 public:
-    virtual ~ClientHost() = default;
-    virtual void PrintModeMsg() = 0;
-    // The sticky status message ("" empties it).
-    virtual void SetStatusMsg(const char* text) = 0;
     // The balance display; while chips are allowed the chip rows follow it.
     virtual void ShowMoney(double amount) = 0;
-    virtual void DisableGameButtons() = 0;
-    virtual void EnableButton(int row) = 0;
-    virtual void DrawButtons() = 0;
-    // kind lumbra::kWaveVoice or kWaveEffect.
-    virtual void PlayWave(const char* file, int wait, int kind) = 0;
-    virtual int Box(const char* text, const char* caption, unsigned type) = 0;
-    virtual void WriteCasinoCfg() = 0;
-    // Cpoker.cfg's new-game switch.
-    virtual bool NewGameButtonOption() = 0;
-    virtual void Replay(int32_t step) = 0;
-    int32_t TakeButton(int32_t button) override = 0;
-    void AddButton(int32_t button, int32_t step) override = 0;
-    void PlaybackError(const char*) override {}
 };
 
 // The table's drawing steps; each animation step returns 1 when it is finished.

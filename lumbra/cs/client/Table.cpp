@@ -26,7 +26,7 @@ bool IsChipRow(int row)
 } // namespace
 
 CaribbeanTable::CaribbeanTable(lumbra::GameCfg& game, TableOutside o)
-    : TableServices(std::move(o), kServerTag), game(game), rows(L::kButtons), ownButtons(rows)
+    : CardTable(game, std::move(o), kServerTag, L::kButtons)
 {
     keys.newGameRow = L::kRowNewGame;
     keys.dealRow = L::kRowDeal;
@@ -43,40 +43,6 @@ CaribbeanTable::CaribbeanTable(lumbra::GameCfg& game, TableOutside o)
             outside.postClose();
     };
     keys.repeatLastBet = [this] { RepeatLastBet(); };
-}
-
-void CaribbeanTable::Attach(CaribbeanClientRecord* r, TableAnimation* d, lumbra::StatusLine* s,
-                            lumbra::Playback* p, const lumbra::HitMap* map)
-{
-    record = r;
-    drawing = d;
-    statusLine = s;
-    playback = p;
-    hitMap = map;
-}
-
-void CaribbeanTable::Draw(int row, int look)
-{
-    buttons->DrawButton(sheet, row, look);
-}
-
-void CaribbeanTable::DrawInState(int row)
-{
-    if (buttons->InTable(row))
-        Draw(row, buttons->IsEnabled(row) ? lumbra::kButtonEnabled : lumbra::kButtonDisabled);
-}
-
-void CaribbeanTable::Effect(const char* file)
-{
-    PlayWave(file, 0, lumbra::kWaveEffect);
-}
-
-void CaribbeanTable::Press(int row)
-{
-    if (outside.pressButton)
-        outside.pressButton(row);
-    else
-        OnTableMouse(0, 0, lumbra::kPressLeft, 0, row);
 }
 
 int CaribbeanTable::IsButtonEnabled(int row) const
@@ -122,13 +88,8 @@ void CaribbeanTable::OnTableMouse(int x, int y, win::UINT message, win::WPARAM f
             Draw(leftPressed, !buttons->IsEnabled(leftPressed)                    ? lumbra::kButtonDisabled
                               : button == leftPressed && flags == win::MK_LBUTTON ? lumbra::kButtonPressed
                                                                                   : lumbra::kButtonEnabled);
-        if (buttons->IsEnabled(button) && button != lastOver) {
-            if (const char* t = L::kTips[button]) {
-                tip = t;
-                if (statusLine)
-                    statusLine->PrintStatusMsg("%s", t);
-            }
-        }
+        if (buttons->IsEnabled(button) && button != lastOver)
+            ShowTip(L::kTips[button]);
         lastOver = button;
         break;
     case win::WM_LBUTTONDOWN:
@@ -243,18 +204,7 @@ void CaribbeanTable::RightClick(int row)
     }
     if (row != L::kRowAnte || !record)
         return;
-    // The top chip: the smallest chip the ante is not a multiple of the next one above.
-    const long n = static_cast<long>(record->ante);
-    int chip = 500;
-    if (n % 5 != 0)
-        chip = 1;
-    else if (n % 25 != 0)
-        chip = 5;
-    else if (n % 100 != 0)
-        chip = 25;
-    else if (n % 500 != 0)
-        chip = 100;
-    AddBetChips(-chip);
+    AddBetChips(-lumbra::TopChip(record->ante));
 }
 
 void CaribbeanTable::AnteChanged()
@@ -339,21 +289,6 @@ bool CaribbeanTable::IsChipEnabled(int row) const
 bool CaribbeanTable::OnKey(win::UINT message, win::WPARAM key, win::LPARAM flags)
 {
     return keys.OnKey(message, key, flags);
-}
-
-void CaribbeanTable::ShowMoney(double amount)
-{
-    const bool open = ChipsAllowed();
-    if (statusLine) {
-        statusLine->ShowMoney(amount, open);
-        return;
-    }
-    buttons->DisableChipButtons();
-    if (open)
-        for (int i = 0; i < 5; ++i)
-            if (amount >= kChipAmounts[i])
-                buttons->EnableButton(L::kRowChip1 + i);
-    buttons->DrawButtons();
 }
 
 } // namespace cs

@@ -127,6 +127,9 @@ public:
     MciMusic& Music() { return music; }
 
     const ModuleParams& Params() const { return params; }
+    // The hooks, for a program that makes its game after the shell (ModuleProgram); they
+    // are filled before ModuleMain runs.
+    ModuleHooks& Hooks() { return hooks; }
     win::HWND MainWindow() const { return mainWindow; }
     MessageChannel& ClientChannel() { return clientChannel; }
     MessageChannel& ServerChannel() { return serverChannel; }
