@@ -115,10 +115,12 @@ ServerLibrary<Server> LocalServerLibrary(GameServerServices& services,
                                 const char* game) { return GameServerLoad(r, user, game, services); },
             .remove =
                 [&services](Server& r, int32_t user) {
-                    if constexpr (requires { GameServerRemove(r, user, services); })
+                    if constexpr (requires { GameServerRemove(r, user, services); }) {
                         GameServerRemove(r, user, services);
-                    else
+                    } else {
+                        static_cast<void>(services);
                         GameServerRemove(r, user);
+                    }
                 }};
 }
 
