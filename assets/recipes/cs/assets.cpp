@@ -16,6 +16,7 @@
 #include "assets/Elements.h"
 #include "assets/FittedFont.h"
 #include "assets/HitMap.h"
+#include "assets/PokerSheet.h"
 #include "assets/Recipe.h"
 #include "assets/Sheet.h"
 #include "assets/Synth.h"
@@ -49,49 +50,10 @@ Rgb Scale(Rgb c, double f)
     return {s(c.r), s(c.g), s(c.b)};
 }
 
-// Pixels below half alpha become `key`, the rest opaque.
-Image KeyOut(Image img, Rgb key)
-{
-    for (auto& px : img.argb)
-        px = AlphaOf(px) < 128 ? Argb(key) : (px | 0xff000000u);
-    return img;
-}
-
 L::Point RowPlace(int row)
 {
     const lumbra::ButtonRow& r = L::kButtons[static_cast<size_t>(row)];
     return {r[lumbra::kBtnX], r[lumbra::kBtnY]};
-}
-
-// A card picture turned by `angle` and squeezed to `squash` of its height, centred in a
-// w x h sprite on the key colour (nearest pixel).
-Image TurnedCard(const Image& card, int w, int h, double angle, double squash)
-{
-    Image out(w, h, Argb(kKey));
-    const double c = std::cos(angle), s = std::sin(angle);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const double dx = x + 0.5 - w / 2.0, dy = y + 0.5 - h / 2.0;
-            const double u = c * dx + s * dy, v = (-s * dx + c * dy) / squash;
-            const int sx = static_cast<int>(std::floor(u + card.width / 2.0));
-            const int sy = static_cast<int>(std::floor(v + card.height / 2.0));
-            if (sx >= 0 && sy >= 0 && sx < card.width && sy < card.height)
-                out.At(x, y) = card.At(sx, sy) | 0xff000000u;
-        }
-    return out;
-}
-
-// A round console button with its word under it, on transparency.
-Image RenderIcon(const char* word, const char* glyph, bool pressed)
-{
-    Canvas c(L::kIconW, L::kIconH);
-    const double cx = L::kIconW / 2.0, cy = 15 + (pressed ? 1 : 0);
-    c.FillCircle(cx, cy + 1.5, 14, {10, 10, 16});
-    c.FillCircle(cx, cy, 14, pressed ? Rgb{150, 120, 40} : kGold);
-    c.FillCircle(cx, cy, 11, pressed ? Rgb{70, 24, 20} : Rgb{120, 30, 26});
-    c.TextCentred(glyph, cx, cy + 1, Face::SansBold, 14, kCream);
-    c.TextCentred(word, cx, 38, Face::SansBold, 8, pressed ? kGold : kCream);
-    return c.ToImage();
 }
 
 ButtonStyle ActionStyle()
@@ -191,7 +153,7 @@ Image DrawTable()
         {{L::kRowOptions, {"Options", "O"}}, {L::kRowHelp, {"Help", "?"}}, {L::kRowExit, {"Exit", "X"}}}};
     for (const auto& [row, words] : icons) {
         const L::Point at = RowPlace(row);
-        table.Paste(RenderIcon(words[0], words[1], false), at.x, at.y);
+        table.Paste(RenderConsoleIcon(words[0], words[1], false, L::kIconW, L::kIconH), at.x, at.y);
     }
     for (auto& px : table.argb)
         px |= 0xff000000u;
@@ -251,33 +213,11 @@ SpriteSheet DrawSheet()
          {L::kExitPressed, {"Exit", "X"}}}};
     for (const auto& [at, words] : icons)
         sheet.Place(std::string("icon pressed ") + words[0], {at.x, at.y, L::kIconW, L::kIconH},
-                    KeyOut(RenderIcon(words[0], words[1], true), kKey));
+                    KeyOut(RenderConsoleIcon(words[0], words[1], true, L::kIconW, L::kIconH), kKey));
 
     CardStyle style;
     style.outside = kFelt;
-    // Card numbers run 2 to ace by suit; the suit rows are diamonds, hearts, clubs, spades.
-    static constexpr Suit kSuitRows[4] = {Suit::Diamonds, Suit::Hearts, Suit::Clubs, Suit::Spades};
-    for (int card = 0; card < 52; ++card) {
-        const CardId id = CardAt(CardOrder::TwoToAceBySuit, card);
-        const P::SheetPoint at = P::FaceSource(card);
-        sheet.Place("card " + std::to_string(card), {at.x, at.y, L::kCardW, L::kCardH},
-                    RenderCardFace(L::kCardW, L::kCardH, id.rank, kSuitRows[card / 13], style));
-    }
-    for (int v = 0; v < P::kBackVariants; ++v) {
-        CardStyle back = style;
-        back.back = kBackColour[v];
-        const Image card = RenderCardBack(L::kCardW, L::kCardH, back);
-        sheet.Place("back " + std::to_string(v), {P::kBack[v].x, P::kBack[v].y, L::kCardW, L::kCardH}, card);
-        // The deal frames: the card lying turned on the felt, lifting, then upright.
-        const double angles[3] = {1.25, 0.8, 0.35};
-        const double squash[3] = {0.8, 0.9, 1.0};
-        for (int f = 0; f < 6; f += 2) {
-            const P::SheetRect r = P::DealFrame(f, v);
-            sheet.Place("deal frame " + std::to_string(f) + " back " + std::to_string(v),
-                        {r.x, r.y, r.w, r.h},
-                        TurnedCard(KeyOut(card, kKey), r.w, r.h, angles[f / 2], squash[f / 2]));
-        }
-    }
+    PlacePokerCards(sheet, style, {kBackColour[0], kBackColour[1]}, kKey);
 
     for (int i = 0; i < 5; ++i)
         sheet.Place("chip $" + std::to_string(L::kChipValues[i]),

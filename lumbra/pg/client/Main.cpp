@@ -1,0 +1,591 @@
+// ClientStep: the Pai Gow client's state machine, one state per step: the requests
+// (build, send, wait for the answer), the bet, the choice of the 2nd hand and its card
+// moves, the animations between requests and the leaving road.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <set>
+#include <string>
+
+#include "lumbra/framework/ClientFrame.h"
+#include "lumbra/framework/GameProtocol.h"
+#include "lumbra/framework/PlayWave.h"
+#include "lumbra/framework/ScanList.h"
+#include "lumbra/pg/client/PaiGowClient.h"
+#include "lumbra/pg/layout.h"
+#include "platform/ui/ui_constants.h"
+
+namespace pg {
+
+using namespace client;
+using lumbra::AnswerCheck;
+using lumbra::MessageChannel;
+namespace L = lumbra::pg::layout;
+
+namespace {
+
+bool LimitOk(double value)
+{
+    return value > 0 && value <= lumbra::kMaxAmount;
+}
+
+bool IsCard(int32_t c)
+{
+    return c >= 0 && c <= kJokerCard;
+}
+
+// FIRSTCARDS: exactly seven different card numbers.
+bool ReadFirstCards(const std::string& text, Seven& cards)
+{
+    // An eighth item read means the list is too long.
+    std::array<int32_t, 8> c{};
+    if (lumbra::ScanList(text.c_str(), ',', {&c[0], &c[1], &c[2], &c[3], &c[4], &c[5], &c[6], &c[7]}) != 7)
+        return false;
+    std::set<int32_t> seen;
+    for (std::size_t i = 0; i < 7; ++i)
+        if (!IsCard(c[i]) || !seen.insert(c[i]).second)
+            return false;
+    std::copy(c.begin(), c.begin() + 7, cards.begin());
+    return true;
+}
+
+// DEALERCARDS: seven card numbers none of which is the player's, the result 0 to 2 and two
+// different low positions 0 to 6.
+bool ReadDealerCards(const std::string& text, const Seven& player, Seven& cards, int32_t& result,
+                     std::array<int32_t, 2>& low)
+{
+    std::array<int32_t, 11> c{};
+    if (lumbra::ScanList(text.c_str(), ',',
+                         {&c[0], &c[1], &c[2], &c[3], &c[4], &c[5], &c[6], &c[7], &c[8], &c[9], &c[10]}) !=
+        10)
+        return false;
+    std::set<int32_t> seen(player.begin(), player.end());
+    for (std::size_t i = 0; i < 7; ++i)
+        if (!IsCard(c[i]) || !seen.insert(c[i]).second)
+            return false;
+    if (c[7] < kResultPlayer || c[7] > kResultPush)
+        return false;
+    if (c[8] < 0 || c[8] > 6 || c[9] < 0 || c[9] > 6 || c[8] == c[9])
+        return false;
+    std::copy(c.begin(), c.begin() + 7, cards.begin());
+    result = c[7];
+    low = {c[8], c[9]};
+    return true;
+}
+
+class Machine {
+public:
+    Machine(PaiGowClientRecord& r, MessageChannel& ch, ClientHost& host, TableAnimation& table, int& result)
+        : r(r), host(host), table(table), result(result), f{ch, r.message, r.state, kFailWriteCfg}
+    {
+    }
+
+    int32_t Step();
+
+private:
+    int32_t WaitClientInit();
+    int32_t WaitBeginPlay();
+    int32_t WaitFirstDeal();
+    int32_t WaitPlayerDone();
+    int32_t WaitPlain(const lumbra::AnswerNames& names, int32_t next);
+    int32_t BetSetup();
+    int32_t Bet();
+    int32_t ChoiceSetup();
+    int32_t Choice();
+    int32_t DoneChoice();
+    int32_t MoveToLow(int card);
+    int32_t MoveBack(int which);
+    int32_t PauseSetup();
+    int32_t Result();
+    void Voice(const char* file) { host.PlayWave(file, 0, lumbra::kWaveVoice); }
+
+    PaiGowClientRecord& r;
+    ClientHost& host;
+    TableAnimation& table;
+    int& result;
+    lumbra::ClientFrame f;
+};
+
+int32_t Machine::WaitClientInit()
+{
+    return f.Await(
+        {"CLIENTINITANSWER", "CLIENTINITANSWER: Invalid answerstring: wanted CLIENTINITANSWER",
+         "WAITCLIENTINIT: Answer != ok"},
+        [this](AnswerCheck& a) {
+            double money = 0, minimum = 0, maximum = 0;
+            a.Amount("MONEYAMOUNT", money, "WAITCLIENTINITANSWER: Can't find tag MONEYAMOUNT",
+                     "WAITCLIENTINITANSWER: Can't get moneyamount");
+            a.Amount("MINBET", minimum, "WAITCLIENTINITANSWER: Can't find tag MINBET",
+                     "WAITCLIENTINITANSWER: Can't get minBet");
+            if (a)
+                a.Require(LimitOk(minimum), "WAITCLIENTINITANSWER: Can't get minBet");
+            a.Amount("MAXBET", maximum, "WAITCLIENTINITANSWER: Can't find tag MAXBET",
+                     "WAITCLIENTINITANSWER: Can't get maxBet");
+            if (a)
+                a.Require(LimitOk(maximum) && maximum >= minimum, "WAITCLIENTINITANSWER: Can't get maxBet");
+            if (a) {
+                r.money = money;
+                r.minBet = minimum;
+                r.maxBet = maximum;
+            }
+        },
+        [this]() -> int32_t {
+            r.lastBet = r.minBet;
+            r.bet = 0;
+            return kBuildBeginPlay;
+        });
+}
+
+int32_t Machine::WaitBeginPlay()
+{
+    return f.Await(
+        {"BEGINPLAYANSWER", "WAITBEGINPLAY: Invalid answerstring: wanted BEGINPLAYANSWER",
+         "WAITBEGINPLAY: Answer != ok"},
+        [this](AnswerCheck& a) {
+            a.Amount("MONEYAMOUNT", r.money, "WAITBEGINPLAYANSWER: Can't find tag MONEYAMOUNT",
+                     "WAITBEGINPLAYANSWER: Can't get moneyAmount");
+        },
+        [this]() -> int32_t {
+            if (r.money <= 0)
+                host.Box("Your credit balance is low.", kGameTitle, win::MB_ICONEXCLAMATION);
+            r.shownMoney = r.money;
+            host.ShowMoney(r.money);
+            lumbra::RestoreLastAnte(host, r.lastBet, r.maxBet);
+            lumbra::LogLastAnte(host, r.lastBet);
+            return kBetSetup;
+        });
+}
+
+int32_t Machine::WaitFirstDeal()
+{
+    return f.Await(
+        {"FIRSTDEALANSWER", "WAITFIRSTDEAL: Invalid answerstring: wanted FIRSTDEALANSWER",
+         "WAITFIRSTDEAL: Answer != ok"},
+        [this](AnswerCheck& a) {
+            std::string text;
+            a.Text("FIRSTCARDS", text, "WAITFIRSTDEAL: Can't find tag FIRSTCARDS");
+            if (a)
+                a.Require(ReadFirstCards(text, r.playerCards), "WAITFIRSTDEAL: Can't get FIRSTCARDS data");
+            a.Amount("MONEYLEFT", r.money, "WAITFIRSTDEAL: Can't find tag MONEYLEFT",
+                     "WAITFIRSTDEAL: Can't get MONEYLEFT data");
+        },
+        [this]() -> int32_t {
+            host.ShowMoney(r.money);
+            return kDeal;
+        });
+}
+
+// "ok" settles the split, "cardfail" sends the player back to choose.
+int32_t Machine::WaitPlayerDone()
+{
+    if (!f.channel.IsReady() || !f.channel.Poll())
+        return kWaitPlayerDone;
+    AnswerCheck a(f.channel);
+    a.Command("PLAYERDONEANSWER", "WAITDONEANSWER: Invalid answerstring: wanted PLAYERDONEANSWER");
+    if (!a)
+        return f.Fatal(a.Message());
+    if (f.channel.IsAnswer("cardfail")) {
+        f.channel.ReleasePacket();
+        if (!host.IsPlaying())
+            host.Box("Your 2nd highest is better than your highest", "Invalid Second Hand", 0);
+        ClearClientCommands(r);
+        host.EnableButton(L::kRowLowFirst);
+        host.EnableButton(L::kRowLowSecond);
+        return kChoice;
+    }
+    AnswerCheck ok(f.channel);
+    ok.Ok("WAITDONEANSWER: Wanted answed cardfail");
+    std::string text;
+    ok.Text("DEALERCARDS", text, "WAITDONEANSWER: Can't find tag DEALERCARDS");
+    if (ok)
+        ok.Require(ReadDealerCards(text, r.playerCards, r.dealerCards, r.result, r.dealerLow),
+                   "WAITDONEANSWER: Can't get DEALERCARDS data");
+    if (!ok)
+        return f.Fatal(ok.Message());
+    f.channel.ReleasePacket();
+    host.ShowMoney(r.money);
+    return kOrderHands;
+}
+
+int32_t Machine::WaitPlain(const lumbra::AnswerNames& names, int32_t next)
+{
+    return f.Await(names, nullptr, [next] { return next; });
+}
+
+int32_t Machine::BetSetup()
+{
+    ClearClientCommands(r);
+    host.DisableGameButtons();
+    if (r.bet > 0)
+        host.EnableButton(L::kRowDeal);
+    host.EnableButton(L::kRowBetArea);
+    host.EnableButton(L::kRowExit);
+    host.DrawButtons();
+    host.SetStatusMsg("Place your bet please");
+    r.betStarted = false;
+    return kBet;
+}
+
+int32_t Machine::Bet()
+{
+    if (!r.betStarted) {
+        r.betStarted = true;
+        r.chipsAllowed = 1;
+        host.ShowMoney(r.money - r.bet);
+    }
+    if (r.deal && r.bet >= r.minBet) {
+        r.chipsAllowed = 0;
+        ClearClientCommands(r);
+        host.SetStatusMsg("");
+        host.DisableGameButtons();
+        host.DrawButtons();
+        return kBuildFirstDeal;
+    }
+    if (r.exitRequest) {
+        r.chipsAllowed = 0;
+        ClearClientCommands(r);
+        return kBuildQuitEndPlay;
+    }
+    return kBet;
+}
+
+int32_t Machine::ChoiceSetup()
+{
+    ClearClientCommands(r);
+    host.DisableGameButtons();
+    for (int row = L::kRowFirstCard; row <= L::kRowLastCard; ++row)
+        host.EnableButton(row);
+    r.lowSlot = {0, 0};
+    for (int i = 0; i < 7; ++i)
+        r.positionMap[static_cast<std::size_t>(i)] = i + 1;
+    if (r.continueFlag)
+        host.SetStatusMsg("Choose...");
+    return kChoice;
+}
+
+int32_t Machine::Choice()
+{
+    int32_t next = kChoice;
+    if (r.lowSlot[0] != 0 && r.lowSlot[1] != 0)
+        next = kDoneSetup;
+    for (int k = 0; k < 7; ++k)
+        if (r.moveCard[static_cast<std::size_t>(k)])
+            next = kMoveCard1 + k;
+    if (r.moveBack[0])
+        next = kMoveBackFirst;
+    if (r.moveBack[1])
+        next = kMoveBackSecond;
+    return next;
+}
+
+int32_t Machine::DoneChoice()
+{
+    int32_t next = kDoneChoice;
+    if (r.moveBack[0])
+        next = kMoveBackFirst;
+    if (r.moveBack[1])
+        next = kMoveBackSecond;
+    if (r.done)
+        next = kBuildPlayerDone;
+    return next;
+}
+
+// Card k (1 to 7) to the first free low spot; nothing while both are taken.
+int32_t Machine::MoveToLow(int k)
+{
+    const std::size_t i = static_cast<std::size_t>(k - 1);
+    const int slot = r.positionMap[i] - 1;
+    const int32_t card = r.playerCards[static_cast<std::size_t>(std::clamp(slot, 0, 6))];
+    const int frames = L::kMoveFrames[i];
+    for (std::size_t spot = 0; spot < 2; ++spot) {
+        if (r.lowSlot[0] == k || r.lowSlot[1] == k)
+            break;
+        if (r.lowSlot[spot] != 0)
+            continue;
+        const int done = spot == 0 ? table.MoveToLowFirstStep(card, slot, frames)
+                                   : table.MoveToLowSecondStep(card, slot, frames);
+        if (!done)
+            return r.state;
+        ClearClientCommands(r);
+        r.lowSlot[spot] = k;
+        host.DisableButton(L::kRowFirstCard - 1 + k);
+        host.EnableButton(L::kRowLowFirst + static_cast<int>(spot));
+        return kChoice;
+    }
+    // Both spots are taken (or the card is in one): the press is dropped so the choice
+    // does not come back to it.
+    r.moveCard[i] = 0;
+    return kChoice;
+}
+
+// The card of low spot `which` (0, 1) back to its place among the seven.
+int32_t Machine::MoveBack(int which)
+{
+    const std::size_t w = static_cast<std::size_t>(which);
+    const int k = r.lowSlot[w];
+    if (k == 0) {
+        r.moveBack[w] = 0;
+        return kChoice;
+    }
+    const std::size_t i = static_cast<std::size_t>(k - 1);
+    const int slot = r.positionMap[i] - 1;
+    const int32_t card = r.playerCards[static_cast<std::size_t>(std::clamp(slot, 0, 6))];
+    const int frames = L::kMoveFrames[i];
+    const int done = which == 0 ? table.MoveBackFromFirstStep(card, slot, frames)
+                                : table.MoveBackFromSecondStep(card, slot, frames);
+    if (!done)
+        return r.state;
+    ClearClientCommands(r);
+    r.lowSlot[w] = 0;
+    host.DisableButton(L::kRowLowFirst + which);
+    for (int row = L::kRowFirstCard; row <= L::kRowLastCard; ++row) {
+        const int position = row - L::kRowFirstCard + 1;
+        if (position != r.lowSlot[0] && position != r.lowSlot[1])
+            host.EnableButton(row);
+    }
+    host.DisableButton(L::kRowDone);
+    host.DrawButtons();
+    return kChoice;
+}
+
+int32_t Machine::PauseSetup()
+{
+    r.continueFlag = 0;
+    ClearClientCommands(r);
+    host.DisableGameButtons();
+    host.EnableButton(L::kRowExit);
+    if (host.NewGameButtonOption()) {
+        host.EnableButton(L::kRowNewGame);
+        SetClientStatusMsg(r, host, "Press new game to continue");
+    } else {
+        SetClientStatusMsg(r, host, "Press anywhere to continue");
+    }
+    host.DrawButtons();
+    return kPause;
+}
+
+int32_t Machine::Result()
+{
+    switch (r.result) {
+    case kResultPlayer:
+        r.win = 0.95 * r.bet;
+        table.ShowWin(r.win);
+        r.money = r.money + r.win + r.bet;
+        Voice("../wav/PlyWins.wav");
+        break;
+    case kResultDealer:
+        Voice("../wav/DeaWins.wav");
+        break;
+    default:
+        r.money = r.money + r.bet;
+        Voice("../wav/Push.wav");
+        break;
+    }
+    host.ShowMoney(r.money);
+    return kPauseSetup;
+}
+
+int32_t Machine::Step()
+{
+    const int32_t s = r.state;
+    switch (s) {
+    case kBuildClientInit:
+        return f.Build("CLIENTINIT", kSendClientInit, [this] {
+            r.win = 0;
+            host.PrintModeMsg();
+        });
+    case kSendClientInit:
+    case kSendBeginPlay:
+    case kSendFirstDeal:
+    case kSendPlayerDone:
+    case kSendClientExit:
+        return f.Send(s + 1);
+    case kSendEndPlay:
+        return f.Send(kWaitEndPlay);
+    case kSendQuitEndPlay:
+        return f.Send(kWaitQuitEndPlay);
+    case kWaitClientInit:
+        return WaitClientInit();
+    case kBuildBeginPlay:
+        return f.Build("BEGINPLAY", kSendBeginPlay, [this] {
+            r.stepCounter = 0;
+            table.RandomizeChipJitter();
+            table.DrawDeck();
+            if (!r.exitRequest)
+                Voice("../wav/Place.wav");
+        });
+    case kWaitBeginPlay:
+        return WaitBeginPlay();
+    case kBetSetup:
+        return BetSetup();
+    case kBet:
+        return Bet();
+    case kBuildFirstDeal:
+        return f.Build("FIRSTDEAL", kSendFirstDeal, [this] {
+            char text[64];
+            std::snprintf(text, sizeof text, "%f", r.bet);
+            f.channel.AddTag("BET");
+            f.channel.SetValue(text);
+        });
+    case kWaitFirstDeal:
+        return WaitFirstDeal();
+    case kDeal:
+        return table.DealStep(r.playerCards, r.bet) ? kChoiceSetup : s;
+    case kChoiceSetup:
+        return ChoiceSetup();
+    case kChoice:
+        return Choice();
+    case kDoneSetup:
+        for (int row = L::kRowFirstCard; row <= L::kRowLastCard; ++row)
+            host.DisableButton(row);
+        host.EnableButton(L::kRowDone);
+        host.DrawButtons();
+        return kDoneChoice;
+    case kDoneChoice:
+        return DoneChoice();
+    case kBuildPlayerDone:
+        return f.Build("PLAYERDONE", kSendPlayerDone, [this] {
+            host.DisableGameButtons();
+            char text[32];
+            std::snprintf(text, sizeof text, "%i,%i", r.lowSlot[0], r.lowSlot[1]);
+            f.channel.AddTag("SECONDCARDS");
+            f.channel.SetValue(text);
+        });
+    case kWaitPlayerDone:
+        return WaitPlayerDone();
+    case kOrderHands:
+        r.playerDisplay = OrderForDisplay(r.playerCards, r.lowSlot[0] - 1, r.lowSlot[1] - 1, &r.handValue);
+        r.dealerDisplay = OrderForDisplay(r.dealerCards, r.dealerLow[0], r.dealerLow[1]);
+        return kShowPlayer;
+    case kShowPlayer:
+        return table.ShowPlayerHandsStep(r.playerDisplay) ? kShowDealer : s;
+    case kShowDealer:
+        return table.ShowDealerHandsStep(r.dealerDisplay) ? kResult : s;
+    case kResult:
+        return Result();
+    case kPauseSetup:
+        return PauseSetup();
+    case kPause:
+        if (!r.continueFlag && !r.exitRequest)
+            return s;
+        host.SetStatusMsg("");
+        return kCollect;
+    case kCollect:
+        return table.PayoutStep(r.result, r.bet, r.win) ? kPayout : s;
+    case kPayout:
+        return table.CollectCardsStep(r.playerDisplay, r.dealerDisplay) ? kBuildEndPlay : s;
+    case kBuildEndPlay:
+        return f.Build("ENDPLAY", kSendEndPlay, [this] { r.win = r.bet = 0; });
+    case kWaitEndPlay:
+        return WaitPlain({"ENDPLAYANSWER", "WAITENDPLAYANSWER: Invalid answerstring: wanted ENDPLAYANSWER",
+                          "WAITENDPLAYANSWER: Answer != ok"},
+                         kBuildBeginPlay);
+    case kBuildQuitEndPlay:
+        return f.Build("ENDPLAY", kSendQuitEndPlay);
+    case kWaitQuitEndPlay:
+        return WaitPlain({"ENDPLAYANSWER",
+                          "WAITENDPLAYQUITANSWER: Invalid answerstring: wanted ENDPLAYANSWER",
+                          "WAITENDPLAYQUITANSWER: Answer != ok"},
+                         kBuildClientExit);
+    case kBuildClientExit:
+        return f.Build("CLIENTEXIT", kSendClientExit);
+    case kWaitClientExit:
+        return WaitPlain({"CLIENTEXITANSWER",
+                          "WAITCLIENTEXITANSWER: Invalid answerstring: wanted CLIENTEXITANSWER",
+                          "WAITCLIENTEXITANSWER: Answer != ok"},
+                         kLeaveWriteCfg);
+    case kFailWriteCfg:
+        host.WriteCasinoCfg();
+        return kFatalBox;
+    case kFatalBox:
+        host.Box(f.FatalText().c_str(), lumbra::kFatalErrorTitle, 0);
+        return kLeaveFatal;
+    case kLeaveWriteCfg:
+        host.WriteCasinoCfg();
+        return kLeave;
+    case kLeave:
+        return f.Leave(result, -1);
+    case kLeaveFatal:
+        return f.Leave(result, -2);
+    default:
+        if (s >= kMoveCard1 && s <= kMoveCard7)
+            return MoveToLow(s - kMoveCard1 + 1);
+        if (s == kMoveBackFirst || s == kMoveBackSecond)
+            return MoveBack(s - kMoveBackFirst);
+        return f.Fatal("ClientStep: Invalid state");
+    }
+}
+
+} // namespace
+
+std::unique_ptr<PaiGowClientRecord> ClientInit(TableAnimation& table)
+{
+    auto r = std::make_unique<PaiGowClientRecord>();
+    table.RandomizeChipJitter();
+    return r;
+}
+
+void ClientFree(std::unique_ptr<PaiGowClientRecord>& r)
+{
+    r.reset();
+}
+
+int ClientStep(PaiGowClientRecord& r, MessageChannel& channel, ClientHost& host, TableAnimation& table)
+{
+    host.Replay(r.stepCounter);
+    channel.Flush();
+    int result = 0;
+    const int32_t before = r.state;
+    r.state = Machine(r, channel, host, table, result).Step();
+    if (r.state != before)
+        ++r.stepCounter;
+    return result;
+}
+
+void SetClientCommand(PaiGowClientRecord& r, int code)
+{
+    if (code >= kCommandCard1 && code <= kCommandCard7) {
+        r.moveCard[static_cast<std::size_t>(code - kCommandCard1)] = 1;
+        return;
+    }
+    switch (code) {
+    case kCommandDeal:
+        r.deal = 1;
+        break;
+    case kCommandExit:
+        r.exitRequest = 1;
+        break;
+    case kCommandNewGame:
+        r.newGame = 1;
+        break;
+    case kCommandDone:
+        r.done = 1;
+        break;
+    case kCommandBackFirst:
+        r.moveBack[0] = 1;
+        break;
+    case kCommandBackSecond:
+        r.moveBack[1] = 1;
+        break;
+    default:
+        break;
+    }
+}
+
+void ClearClientCommands(PaiGowClientRecord& r)
+{
+    r.deal = r.newGame = r.done = 0;
+    r.moveCard = {};
+    r.moveBack = {};
+}
+
+void SetClientStatusMsg(PaiGowClientRecord& r, ClientHost& host, const char* suffix)
+{
+    r.statusSuffix.assign(suffix ? suffix : "");
+    if (r.statusSuffix.size() > kStatusSuffixMax)
+        r.statusSuffix.resize(kStatusSuffixMax);
+    r.statusText = r.statusSuffix + " ";
+    host.SetStatusMsg(r.statusText.c_str());
+}
+
+} // namespace pg
