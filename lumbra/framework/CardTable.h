@@ -13,16 +13,17 @@
 
 #include "lumbra/framework/ButtonTable.h"
 #include "lumbra/framework/Buttons.h"
+#include "lumbra/framework/HitMap.h"
 #include "lumbra/framework/PlayWave.h"
 #include "lumbra/framework/Settings.h"
 #include "lumbra/framework/StatusLine.h"
 #include "lumbra/framework/TableServices.h"
 #include "platform/kernel/types.h"
+#include "platform/win/user_constants.h"
 
 namespace lumbra {
 
 class Dib;
-struct HitMap;
 
 // The chip a right click takes off a bet's stack: the smallest chip of which the whole
 // bet is not a multiple of the next larger one ($1 off 131, $5 off 130, $500 off 1000).
@@ -152,6 +153,91 @@ protected:
         buttons->EnableChipsFor(amount, open);
         buttons->DrawButtons();
     }
+    // The mouse over a table whose rows come from the hit map (Caribbean Poker, Pai Gow):
+    // the pressed look follows the mouse (a row switched off meanwhile looks disabled), the
+    // tip of an enabled row the mouse comes to, a press's sound, and the click of a row
+    // pressed and released on it through the game's hooks below; left clicks go to the
+    // button log unless the game leaves them out, right clicks never. Any left release
+    // ends the pause while the new-game switch is off. A forced row is a whole click of
+    // that side (message kPressLeft or kPressRight).
+    void HandleMouse(int x, int y, win::UINT message, win::WPARAM flags, int forcedButton)
+    {
+        int button = 0;
+        if (forcedButton == -1)
+            button = HitMapLookup(hitMap, x - origin.x, y - origin.y);
+        else
+            button = forcedButton;
+        button = buttons->InTable(button) ? SharedPlace(button) : 0;
+        if (forcedButton != -1) {
+            if (message == kPressRight) {
+                rightPressed = button;
+                message = win::WM_RBUTTONUP;
+            } else {
+                leftPressed = button;
+                message = win::WM_LBUTTONUP;
+            }
+        }
+        buttons->SetRowUnderMouse(button);
+        const bool enabled = buttons->IsEnabled(button);
+        switch (message) {
+        case win::WM_MOUSEMOVE:
+            if (leftPressed > 0)
+                Draw(leftPressed, !buttons->IsEnabled(leftPressed)                    ? kButtonDisabled
+                                  : button == leftPressed && flags == win::MK_LBUTTON ? kButtonPressed
+                                                                                      : kButtonEnabled);
+            if (enabled && button != lastOver)
+                ShowTip(TipOf(button));
+            lastOver = button;
+            break;
+        case win::WM_LBUTTONDOWN:
+            leftPressed = enabled ? button : 0;
+            if (enabled) {
+                Draw(button, kButtonPressed);
+                PressSound(button, false);
+            }
+            break;
+        case win::WM_LBUTTONUP:
+            if (game.newGameButton == 0 && record)
+                record->continueFlag = 1;
+            if (button == leftPressed && enabled) {
+                buttons->Row(button)[kBtnClicked] = kPressLeft;
+                if (button != 0 && Logged(button) && this->playback)
+                    this->playback->btnLogClient.AddButton(button, record ? record->stepCounter : 0);
+                LeftClick(button);
+            }
+            if (leftPressed > 0)
+                DrawInState(leftPressed);
+            leftPressed = 0;
+            break;
+        case win::WM_RBUTTONDOWN:
+            if (!enabled)
+                break;
+            rightPressed = button;
+            Draw(button, kButtonPressed);
+            PressSound(button, true);
+            break;
+        case win::WM_RBUTTONUP:
+            if (button == rightPressed && enabled) {
+                buttons->Row(button)[kBtnClicked] = kPressRight;
+                RightClick(button);
+            }
+            if (rightPressed > 0)
+                DrawInState(rightPressed);
+            rightPressed = 0;
+            break;
+        default:
+            break;
+        }
+    }
+    // HandleMouse's hooks: the row standing in another's place (New game over a row it
+    // covers), the tip, the press's sound, whether a left click is logged, the clicks.
+    virtual int SharedPlace(int row) const { return row; }
+    virtual const char* TipOf(int) const { return nullptr; }
+    virtual void PressSound(int, bool) {}
+    virtual bool Logged(int) const { return true; }
+    virtual void LeftClick(int) {}
+    virtual void RightClick(int) {}
+
     // A chip of `value` onto `bet` or off it (ChipBet::Change); `changed` redraws the stack
     // and the money, and Deal (`dealRow`) opens once the bet reaches the minimum and
     // closes when chips taken away bring it below.

@@ -44,4 +44,34 @@ int32_t ClientFrame::Leave(int& result, int code)
     return state;
 }
 
+void ReadMoneyAndLimits(AnswerCheck& a, double& money, double& minimum, double& maximum)
+{
+    const auto limit = [](double v) { return v > 0 && v <= kMaxAmount; };
+    double m = 0, low = 0, high = 0;
+    a.Amount("MONEYAMOUNT", m, "WAITCLIENTINITANSWER: Can't find tag MONEYAMOUNT",
+             "WAITCLIENTINITANSWER: Can't get moneyamount");
+    a.Amount("MINBET", low, "WAITCLIENTINITANSWER: Can't find tag MINBET",
+             "WAITCLIENTINITANSWER: Can't get minBet");
+    if (a)
+        a.Require(limit(low), "WAITCLIENTINITANSWER: Can't get minBet");
+    a.Amount("MAXBET", high, "WAITCLIENTINITANSWER: Can't find tag MAXBET",
+             "WAITCLIENTINITANSWER: Can't get maxBet");
+    if (a)
+        a.Require(limit(high) && high >= low, "WAITCLIENTINITANSWER: Can't get maxBet");
+    if (!a)
+        return;
+    money = m;
+    minimum = low;
+    maximum = high;
+}
+
+const std::string& StatusWithSuffix(std::string& suffix, std::string& text, const char* s, std::size_t max)
+{
+    suffix.assign(s ? s : "");
+    if (suffix.size() > max)
+        suffix.resize(max);
+    text = suffix + " ";
+    return text;
+}
+
 } // namespace lumbra

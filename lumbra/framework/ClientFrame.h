@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "lumbra/framework/GameProtocol.h"
@@ -56,5 +57,83 @@ struct ClientFrame {
     // becomes `code` (-1 a normal leave, -2 after a fatal error).
     int32_t Leave(int& result, int code);
 };
+
+// The CLIENTINIT answer's MONEYAMOUNT, MINBET and MAXBET with the card tables' texts:
+// finite amounts, 0 < minimum <= maximum <= kMaxAmount; the three are stored only when
+// all of them check.
+void ReadMoneyAndLimits(AnswerCheck& a, double& money, double& minimum, double& maximum);
+
+// The status suffix (at most `max` bytes) and the sticky text it makes: the suffix and a
+// blank. The text, for the host's SetStatusMsg.
+const std::string& StatusWithSuffix(std::string& suffix, std::string& text, const char* s, std::size_t max);
+
+// The pause after a round: the game rows off, Exit on, New game on when the switch says
+// so. The prompt that goes with it.
+template <class Host> const char* OpenPause(Host& host, int exitRow, int newGameRow)
+{
+    host.DisableGameButtons();
+    host.EnableButton(exitRow);
+    if (!host.NewGameButtonOption())
+        return "Press anywhere to continue";
+    host.EnableButton(newGameRow);
+    return "Press new game to continue";
+}
+
+// The states a card client ends its rounds and itself with: ENDPLAY after a round (then
+// `nextRound`), the way out (ENDPLAY, CLIENTEXIT) and the failure road, each numbered as
+// the game numbers them.
+struct EndingStates {
+    int32_t buildEndPlay, sendEndPlay, waitEndPlay, nextRound;
+    int32_t buildQuitEndPlay, sendQuitEndPlay, waitQuitEndPlay;
+    int32_t buildClientExit, sendClientExit, waitClientExit;
+    int32_t failWriteCfg, fatalBox, leaveWriteCfg, leave, leaveFatal;
+};
+
+// One step of those states (the host writes Rududa.cfg and shows the fatal box); none
+// when the frame's state is not one of them.
+template <class Host>
+std::optional<int32_t> StepEnding(ClientFrame& f, Host& host, const EndingStates& e, int& result)
+{
+    const int32_t s = f.state;
+    const auto plain = [&f](const AnswerNames& names, int32_t next) {
+        return f.Await(names, nullptr, [next] { return next; });
+    };
+    if (s == e.buildEndPlay)
+        return f.Build("ENDPLAY", e.sendEndPlay);
+    if (s == e.sendEndPlay)
+        return f.Send(e.waitEndPlay);
+    if (s == e.waitEndPlay)
+        return plain({"ENDPLAYANSWER", "WAITENDPLAYANSWER: Invalid answerstring: wanted ENDPLAYANSWER",
+                      "WAITENDPLAYANSWER: Answer != ok"},
+                     e.nextRound);
+    if (s == e.buildQuitEndPlay)
+        return f.Build("ENDPLAY", e.sendQuitEndPlay);
+    if (s == e.sendQuitEndPlay)
+        return f.Send(e.waitQuitEndPlay);
+    if (s == e.waitQuitEndPlay)
+        return plain({"ENDPLAYANSWER", "WAITENDPLAYQUITANSWER: Invalid answerstring: wanted ENDPLAYANSWER",
+                      "WAITENDPLAYQUITANSWER: Answer != ok"},
+                     e.buildClientExit);
+    if (s == e.buildClientExit)
+        return f.Build("CLIENTEXIT", e.sendClientExit);
+    if (s == e.sendClientExit)
+        return f.Send(e.waitClientExit);
+    if (s == e.waitClientExit)
+        return plain({"CLIENTEXITANSWER",
+                      "WAITCLIENTEXITANSWER: Invalid answerstring: wanted CLIENTEXITANSWER",
+                      "WAITCLIENTEXITANSWER: Answer != ok"},
+                     e.leaveWriteCfg);
+    if (s == e.failWriteCfg || s == e.leaveWriteCfg) {
+        host.WriteCasinoCfg();
+        return s == e.failWriteCfg ? e.fatalBox : e.leave;
+    }
+    if (s == e.fatalBox) {
+        host.Box(f.FatalText().c_str(), kFatalErrorTitle, 0);
+        return e.leaveFatal;
+    }
+    if (s == e.leave || s == e.leaveFatal)
+        return f.Leave(result, s == e.leave ? -1 : -2);
+    return std::nullopt;
+}
 
 } // namespace lumbra

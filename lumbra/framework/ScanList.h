@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <variant>
 
 namespace lumbra {
@@ -14,5 +15,14 @@ namespace lumbra {
 using ScanTarget = std::variant<int32_t*, double*>;
 
 int ScanList(const char* text, char separator, std::initializer_list<ScanTarget> items);
+// The same for a row of "%i" items.
+int ScanList(const char* text, char separator, std::span<int32_t> items);
+
+// A card list of an answer, comma separated: exactly cards.size() numbers from 0 to
+// `highest`, all different and none of `taken`, then exactly tail.size() more numbers
+// (taken as they stand; the caller checks them). False for anything else (a missing or
+// an extra item), and then nothing is written.
+bool ReadCardList(const char* text, std::span<int32_t> cards, int32_t highest,
+                  std::span<const int32_t> taken = {}, std::span<int32_t> tail = {});
 
 } // namespace lumbra

@@ -62,8 +62,8 @@ private:
     int RowAt(int x, int y, int forcedButton) const;
     // WM_MOUSEMOVE: the pressed look follows the mouse, the tip of a new enabled row shows.
     void Hover(int button, win::WPARAM flags);
-    void LeftClick(int row);
-    void RightClick(int row);
+    void LeftClick(int row) override;
+    void RightClick(int row) override;
     void RedrawBet();
     bool Betting() const { return record && record->bettingOpen; }
 };

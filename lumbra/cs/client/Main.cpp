@@ -3,7 +3,7 @@
 // between requests and the leaving road.
 #include <cmath>
 #include <cstdio>
-#include <set>
+#include <span>
 #include <string>
 
 #include "lumbra/cs/client/CaribbeanClient.h"
@@ -23,30 +23,16 @@ namespace L = lumbra::cs::layout;
 
 namespace {
 
-bool LimitOk(double value)
-{
-    return value > 0 && value <= lumbra::kMaxAmount;
-}
-
 bool IsCard(int32_t c)
 {
     return c >= 0 && c <= 51;
 }
 
-// FIRSTCARDS: exactly six different cards.
-bool ReadFirstCards(const std::string& text, std::array<int32_t, 10>& cards)
-{
-    // A seventh item read means the list is too long.
-    std::array<int32_t, 7> c{};
-    if (lumbra::ScanList(text.c_str(), ',', {&c[0], &c[1], &c[2], &c[3], &c[4], &c[5], &c[6]}) != 6)
-        return false;
-    std::set<int32_t> seen;
-    for (std::size_t i = 0; i < 6; ++i)
-        if (!IsCard(c[i]) || !seen.insert(c[i]).second)
-            return false;
-    std::copy(c.begin(), c.begin() + 6, cards.begin());
-    return true;
-}
+// The endings every card client shares, at Caribbean Poker's state numbers.
+constexpr lumbra::EndingStates kEnding{
+    kBuildEndPlay,    kSendEndPlay,     kWaitEndPlay,     kBuildBeginPlay, kBuildQuitEndPlay,
+    kSendQuitEndPlay, kWaitQuitEndPlay, kBuildClientExit, kSendClientExit, kWaitClientExit,
+    kFailWriteCfg,    kFatalBox,        kLeaveWriteCfg,   kLeave,          kLeaveFatal};
 
 // SECONDCARDS: the dealer's cards 2 to 5, the result 0 to 3 and a finite balance.
 bool ReadSecondCards(const std::string& text, std::array<int32_t, 10>& cards, int32_t& result,
@@ -83,7 +69,6 @@ private:
     int32_t WaitBeginPlay();
     int32_t WaitFirstDeal();
     int32_t WaitBet();
-    int32_t WaitPlain(const lumbra::AnswerNames& names, int32_t next);
     int32_t AnteSetup();
     int32_t Ante();
     int32_t Choice();
@@ -103,24 +88,7 @@ int32_t Machine::WaitClientInit()
     return f.Await(
         {"CLIENTINITANSWER", "CLIENTINITANSWER: Invalid answerstring: wanted CLIENTINITANSWER",
          "WAITCLIENTINIT: Answer != ok"},
-        [this](AnswerCheck& a) {
-            double money = 0, minimum = 0, maximum = 0;
-            a.Amount("MONEYAMOUNT", money, "WAITCLIENTINITANSWER: Can't find tag MONEYAMOUNT",
-                     "WAITCLIENTINITANSWER: Can't get moneyamount");
-            a.Amount("MINBET", minimum, "WAITCLIENTINITANSWER: Can't find tag MINBET",
-                     "WAITCLIENTINITANSWER: Can't get minBet");
-            if (a)
-                a.Require(LimitOk(minimum), "WAITCLIENTINITANSWER: Can't get minBet");
-            a.Amount("MAXBET", maximum, "WAITCLIENTINITANSWER: Can't find tag MAXBET",
-                     "WAITCLIENTINITANSWER: Can't get maxBet");
-            if (a)
-                a.Require(LimitOk(maximum) && maximum >= minimum, "WAITCLIENTINITANSWER: Can't get maxBet");
-            if (a) {
-                r.money = money;
-                r.minAnte = minimum;
-                r.maxAnte = maximum;
-            }
-        },
+        [this](AnswerCheck& a) { lumbra::ReadMoneyAndLimits(a, r.money, r.minAnte, r.maxAnte); },
         [this]() -> int32_t {
             r.lastAnte = r.minAnte;
             r.ante = 0;
@@ -156,7 +124,8 @@ int32_t Machine::WaitFirstDeal()
             std::string text;
             a.Text("FIRSTCARDS", text, "WAITFIRSTDEAL: Can't find tag FIRSTCARDS");
             if (a)
-                a.Require(ReadFirstCards(text, r.cards), "WAITFIRSTDEAL: Can't get FIRSTCARDS data");
+                a.Require(lumbra::ReadCardList(text.c_str(), std::span<int32_t>(r.cards).first(6), 51),
+                          "WAITFIRSTDEAL: Can't get FIRSTCARDS data");
             a.Amount("MONEYLEFT", r.money, "WAITFIRSTDEAL: Can't find tag MONEYLEFT",
                      "WAITFIRSTDEAL: Can't get MONEYLEFT data");
         },
@@ -193,11 +162,6 @@ int32_t Machine::WaitBet()
             OrderHandsForDisplay(r.playerDisplay, r.dealerDisplay, r.display);
             return kTurnDealer;
         });
-}
-
-int32_t Machine::WaitPlain(const lumbra::AnswerNames& names, int32_t next)
-{
-    return f.Await(names, nullptr, [next] { return next; });
 }
 
 int32_t Machine::AnteSetup()
@@ -255,14 +219,7 @@ int32_t Machine::Choice()
 int32_t Machine::PauseSetup()
 {
     r.continueFlag = 0;
-    host.DisableGameButtons();
-    host.EnableButton(L::kRowExit);
-    if (host.NewGameButtonOption()) {
-        host.EnableButton(L::kRowNewGame);
-        SetClientStatusMsg(r, host, "Press new game to continue");
-    } else {
-        SetClientStatusMsg(r, host, "Press anywhere to continue");
-    }
+    SetClientStatusMsg(r, host, lumbra::OpenPause(host, L::kRowExit, L::kRowNewGame));
     host.DrawButtons();
     return kPause;
 }
@@ -308,9 +265,6 @@ int32_t Machine::Step()
     case kSendFirstDeal:
     case kSendSurrender:
     case kSendBet:
-    case kSendEndPlay:
-    case kSendQuitEndPlay:
-    case kSendClientExit:
         return f.Send(s + 1);
     case kWaitClientInit:
         return WaitClientInit();
@@ -403,40 +357,9 @@ int32_t Machine::Step()
     case kPayout:
         return table.PayoutStep(r.anteWin, r.anteCopy, r.betWin, r.betAmount, r.payoutFlag) ? kBuildEndPlay
                                                                                             : s;
-    case kBuildQuitEndPlay:
-        return f.Build("ENDPLAY", kSendQuitEndPlay);
-    case kBuildEndPlay:
-        return f.Build("ENDPLAY", kSendEndPlay);
-    case kWaitEndPlay:
-        return WaitPlain({"ENDPLAYANSWER", "WAITENDPLAYANSWER: Invalid answerstring: wanted ENDPLAYANSWER",
-                          "WAITENDPLAYANSWER: Answer != ok"},
-                         kBuildBeginPlay);
-    case kWaitQuitEndPlay:
-        return WaitPlain({"ENDPLAYANSWER",
-                          "WAITENDPLAYQUITANSWER: Invalid answerstring: wanted ENDPLAYANSWER",
-                          "WAITENDPLAYQUITANSWER: Answer != ok"},
-                         kBuildClientExit);
-    case kBuildClientExit:
-        return f.Build("CLIENTEXIT", kSendClientExit);
-    case kWaitClientExit:
-        return WaitPlain({"CLIENTEXITANSWER",
-                          "WAITCLIENTEXITANSWER: Invalid answerstring: wanted CLIENTEXITANSWER",
-                          "WAITCLIENTEXITANSWER: Answer != ok"},
-                         kLeaveWriteCfg);
-    case kFailWriteCfg:
-        host.WriteCasinoCfg();
-        return kFatalBox;
-    case kFatalBox:
-        host.Box(f.FatalText().c_str(), lumbra::kFatalErrorTitle, 0);
-        return kLeaveFatal;
-    case kLeaveWriteCfg:
-        host.WriteCasinoCfg();
-        return kLeave;
-    case kLeave:
-        return f.Leave(result, -1);
-    case kLeaveFatal:
-        return f.Leave(result, -2);
     default:
+        if (const auto next = lumbra::StepEnding(f, host, kEnding, result))
+            return *next;
         return f.Fatal("ClientStep: Invalid state");
     }
 }
@@ -494,11 +417,8 @@ void ClearClientCommands(CaribbeanClientRecord& r)
 
 void SetClientStatusMsg(CaribbeanClientRecord& r, ClientHost& host, const char* suffix)
 {
-    r.statusSuffix.assign(suffix ? suffix : "");
-    if (r.statusSuffix.size() > kStatusSuffixMax)
-        r.statusSuffix.resize(kStatusSuffixMax);
-    r.statusText = r.statusSuffix + " ";
-    host.SetStatusMsg(r.statusText.c_str());
+    host.SetStatusMsg(
+        lumbra::StatusWithSuffix(r.statusSuffix, r.statusText, suffix, kStatusSuffixMax).c_str());
 }
 
 } // namespace cs

@@ -54,99 +54,28 @@ int CaribbeanTable::IsButtonEnabled(int row) const
     return 1;
 }
 
-void CaribbeanTable::OnTableMouse(int x, int y, win::UINT message, win::WPARAM flags, int forcedButton)
+int CaribbeanTable::SharedPlace(int row) const
 {
-    int button = 0;
-    if (forcedButton == -1) {
-        button = lumbra::HitMapLookup(hitMap, x - origin.x, y - origin.y);
-        if (!buttons->InTable(button))
-            button = 0;
-    } else {
-        button = buttons->InTable(forcedButton) ? forcedButton : 0;
-        if (message == lumbra::kPressRight) {
-            rightPressed = button;
-            message = win::WM_RBUTTONUP;
-        } else {
-            leftPressed = button;
-            message = win::WM_LBUTTONUP;
-        }
-    }
-    if (button == L::kRowSurrender && buttons->IsEnabled(L::kRowNewGame)) {
-        button = L::kRowNewGame;
-        if (forcedButton != -1) {
-            if (rightPressed == L::kRowSurrender)
-                rightPressed = button;
-            if (leftPressed == L::kRowSurrender)
-                leftPressed = button;
-        }
-    }
-    buttons->SetRowUnderMouse(button);
+    // New game lies over Surrender's place.
+    return row == L::kRowSurrender && buttons->IsEnabled(L::kRowNewGame) ? L::kRowNewGame : row;
+}
 
-    switch (message) {
-    case win::WM_MOUSEMOVE:
-        if (leftPressed > 0)
-            Draw(leftPressed, !buttons->IsEnabled(leftPressed)                    ? lumbra::kButtonDisabled
-                              : button == leftPressed && flags == win::MK_LBUTTON ? lumbra::kButtonPressed
-                                                                                  : lumbra::kButtonEnabled);
-        if (buttons->IsEnabled(button) && button != lastOver)
-            ShowTip(L::kTips[button]);
-        lastOver = button;
-        break;
-    case win::WM_LBUTTONDOWN:
-        if (!buttons->IsEnabled(button)) {
-            leftPressed = 0;
-            break;
-        }
-        leftPressed = button;
-        Draw(button, lumbra::kButtonPressed);
-        if (IsChipRow(button)) {
-            if (ChipsAllowed() && IsChipEnabled(button))
-                Effect("../wav/chip.wav");
-        } else if (button == L::kRowDeal || button == L::kRowExit || button == L::kRowNewGame) {
-            Effect("../wav/button.wav");
-        } else if (button == L::kRowAnte) {
-            if (CanRepeatBet())
-                Effect("../wav/chip.wav");
-        }
-        break;
-    case win::WM_LBUTTONUP:
-        if (game.newGameButton == 0 && record)
-            record->continueFlag = 1;
-        if (button == leftPressed && buttons->IsEnabled(button)) {
-            buttons->Row(button)[lumbra::kBtnClicked] = lumbra::kPressLeft;
-            if (button != 0 && button != L::kRowOptions && button != L::kRowHelp && button != L::kRowExit &&
-                playback)
-                playback->btnLogClient.AddButton(button, record ? record->stepCounter : 0);
-            LeftClick(button);
-        }
-        if (leftPressed > 0)
-            DrawInState(leftPressed);
-        leftPressed = 0;
-        break;
-    case win::WM_RBUTTONDOWN:
-        if (!buttons->IsEnabled(button))
-            break;
-        rightPressed = button;
-        Draw(button, lumbra::kButtonPressed);
-        if (IsChipRow(button)) {
-            if (ChipsAllowed() && IsChipEnabled(-button))
-                Effect("../wav/chip.wav");
-        } else if (button == L::kRowAnte && ChipsAllowed() && record->ante > 0) {
+void CaribbeanTable::PressSound(int row, bool right)
+{
+    if (IsChipRow(row)) {
+        if (ChipsAllowed() && IsChipEnabled(right ? -row : row))
             Effect("../wav/chip.wav");
-        }
-        break;
-    case win::WM_RBUTTONUP:
-        if (button == rightPressed && buttons->IsEnabled(button)) {
-            buttons->Row(button)[lumbra::kBtnClicked] = lumbra::kPressRight;
-            RightClick(button);
-        }
-        if (rightPressed > 0)
-            DrawInState(rightPressed);
-        rightPressed = 0;
-        break;
-    default:
-        break;
+    } else if (row == L::kRowAnte) {
+        if (right ? ChipsAllowed() && record->ante > 0 : CanRepeatBet())
+            Effect("../wav/chip.wav");
+    } else if (!right && (row == L::kRowDeal || row == L::kRowExit || row == L::kRowNewGame)) {
+        Effect("../wav/button.wav");
     }
+}
+
+bool CaribbeanTable::Logged(int row) const
+{
+    return row != L::kRowOptions && row != L::kRowHelp && row != L::kRowExit;
 }
 
 void CaribbeanTable::LeftClick(int row)

@@ -23,7 +23,10 @@ class CaribbeanTable
 public:
     CaribbeanTable(lumbra::GameCfg& game, TableOutside outside);
 
-    void OnTableMouse(int x, int y, win::UINT message, win::WPARAM flags, int forcedButton) override;
+    void OnTableMouse(int x, int y, win::UINT message, win::WPARAM flags, int forcedButton) override
+    {
+        HandleMouse(x, y, message, flags, forcedButton);
+    }
     bool OnKey(win::UINT message, win::WPARAM key, win::LPARAM flags);
     // +1, +5, +25, +100, +500 add; the negatives take away.
     void AddBetChips(int value);
@@ -38,8 +41,12 @@ public:
     void ShowMoney(double amount) override { ShowMoneyAndChips(amount, ChipsAllowed()); }
 
 private:
-    void LeftClick(int row);
-    void RightClick(int row);
+    int SharedPlace(int row) const override;
+    const char* TipOf(int row) const override { return layout::kTips[row]; }
+    void PressSound(int row, bool right) override;
+    bool Logged(int row) const override;
+    void LeftClick(int row) override;
+    void RightClick(int row) override;
     void AnteChanged();
     bool ChipsAllowed() const { return record && record->chipsAllowed; }
 

@@ -105,6 +105,30 @@ TEST(ScanList, IntegersTakeTheirBaseFromThePrefixAndAreClamped)
     EXPECT_EQ(ScanList("1.5,2,3,4", ',', {&s[0], &s[1], &s[2], &win}), 1) << "a point ends an integer";
 }
 
+TEST(ScanList, CardListsOfAnExactLengthAndDifferentCards)
+{
+    struct Case {
+        const char* text;
+        bool ok;
+    };
+    // Three cards 0 to 52, none of 7, then two numbers.
+    const Case cases[] = {{"0,52,9,-1,4", true}, {"0,52,9,-1", false}, {"0,52,9,-1,4,5", false},
+                          {"0,53,9,1,4", false}, {"0,9,9,1,4", false}, {"7,1,2,3,4", false},
+                          {"0,1,x,3,4", false},  {"", false}};
+    const int32_t taken[] = {7};
+    for (const Case& c : cases) {
+        int32_t cards[3] = {-9, -9, -9}, tail[2] = {-9, -9};
+        EXPECT_EQ(ReadCardList(c.text, cards, 52, taken, tail), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(cards[1], 52);
+            EXPECT_EQ(tail[0], -1);
+            EXPECT_EQ(tail[1], 4);
+        } else {
+            EXPECT_EQ(cards[0], -9) << c.text;
+        }
+    }
+}
+
 TEST(LoopbackLink, ExitNoticesFailAsScriptedThenCount)
 {
     MessageChannel a, b;

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <set>
 #include <string>
 
 #include "lumbra/framework/ClientFrame.h"
@@ -24,52 +23,27 @@ namespace L = lumbra::pg::layout;
 
 namespace {
 
-bool LimitOk(double value)
-{
-    return value > 0 && value <= lumbra::kMaxAmount;
-}
-
-bool IsCard(int32_t c)
-{
-    return c >= 0 && c <= kJokerCard;
-}
-
-// FIRSTCARDS: exactly seven different card numbers.
-bool ReadFirstCards(const std::string& text, Seven& cards)
-{
-    // An eighth item read means the list is too long.
-    std::array<int32_t, 8> c{};
-    if (lumbra::ScanList(text.c_str(), ',', {&c[0], &c[1], &c[2], &c[3], &c[4], &c[5], &c[6], &c[7]}) != 7)
-        return false;
-    std::set<int32_t> seen;
-    for (std::size_t i = 0; i < 7; ++i)
-        if (!IsCard(c[i]) || !seen.insert(c[i]).second)
-            return false;
-    std::copy(c.begin(), c.begin() + 7, cards.begin());
-    return true;
-}
+// The endings every card client shares, at Pai Gow's state numbers.
+constexpr lumbra::EndingStates kEnding{
+    kBuildEndPlay,    kSendEndPlay,     kWaitEndPlay,     kBuildBeginPlay, kBuildQuitEndPlay,
+    kSendQuitEndPlay, kWaitQuitEndPlay, kBuildClientExit, kSendClientExit, kWaitClientExit,
+    kFailWriteCfg,    kFatalBox,        kLeaveWriteCfg,   kLeave,          kLeaveFatal};
 
 // DEALERCARDS: seven card numbers none of which is the player's, the result 0 to 2 and two
 // different low positions 0 to 6.
 bool ReadDealerCards(const std::string& text, const Seven& player, Seven& cards, int32_t& result,
                      std::array<int32_t, 2>& low)
 {
-    std::array<int32_t, 11> c{};
-    if (lumbra::ScanList(text.c_str(), ',',
-                         {&c[0], &c[1], &c[2], &c[3], &c[4], &c[5], &c[6], &c[7], &c[8], &c[9], &c[10]}) !=
-        10)
+    Seven c{};
+    std::array<int32_t, 3> tail{};
+    if (!lumbra::ReadCardList(text.c_str(), c, kJokerCard, player, tail))
         return false;
-    std::set<int32_t> seen(player.begin(), player.end());
-    for (std::size_t i = 0; i < 7; ++i)
-        if (!IsCard(c[i]) || !seen.insert(c[i]).second)
-            return false;
-    if (c[7] < kResultPlayer || c[7] > kResultPush)
+    if (tail[0] < kResultPlayer || tail[0] > kResultPush || tail[1] < 0 || tail[1] > 6 || tail[2] < 0 ||
+        tail[2] > 6 || tail[1] == tail[2])
         return false;
-    if (c[8] < 0 || c[8] > 6 || c[9] < 0 || c[9] > 6 || c[8] == c[9])
-        return false;
-    std::copy(c.begin(), c.begin() + 7, cards.begin());
-    result = c[7];
-    low = {c[8], c[9]};
+    cards = c;
+    result = tail[0];
+    low = {tail[1], tail[2]};
     return true;
 }
 
@@ -87,7 +61,6 @@ private:
     int32_t WaitBeginPlay();
     int32_t WaitFirstDeal();
     int32_t WaitPlayerDone();
-    int32_t WaitPlain(const lumbra::AnswerNames& names, int32_t next);
     int32_t BetSetup();
     int32_t Bet();
     int32_t ChoiceSetup();
@@ -111,24 +84,7 @@ int32_t Machine::WaitClientInit()
     return f.Await(
         {"CLIENTINITANSWER", "CLIENTINITANSWER: Invalid answerstring: wanted CLIENTINITANSWER",
          "WAITCLIENTINIT: Answer != ok"},
-        [this](AnswerCheck& a) {
-            double money = 0, minimum = 0, maximum = 0;
-            a.Amount("MONEYAMOUNT", money, "WAITCLIENTINITANSWER: Can't find tag MONEYAMOUNT",
-                     "WAITCLIENTINITANSWER: Can't get moneyamount");
-            a.Amount("MINBET", minimum, "WAITCLIENTINITANSWER: Can't find tag MINBET",
-                     "WAITCLIENTINITANSWER: Can't get minBet");
-            if (a)
-                a.Require(LimitOk(minimum), "WAITCLIENTINITANSWER: Can't get minBet");
-            a.Amount("MAXBET", maximum, "WAITCLIENTINITANSWER: Can't find tag MAXBET",
-                     "WAITCLIENTINITANSWER: Can't get maxBet");
-            if (a)
-                a.Require(LimitOk(maximum) && maximum >= minimum, "WAITCLIENTINITANSWER: Can't get maxBet");
-            if (a) {
-                r.money = money;
-                r.minBet = minimum;
-                r.maxBet = maximum;
-            }
-        },
+        [this](AnswerCheck& a) { lumbra::ReadMoneyAndLimits(a, r.money, r.minBet, r.maxBet); },
         [this]() -> int32_t {
             r.lastBet = r.minBet;
             r.bet = 0;
@@ -165,7 +121,8 @@ int32_t Machine::WaitFirstDeal()
             std::string text;
             a.Text("FIRSTCARDS", text, "WAITFIRSTDEAL: Can't find tag FIRSTCARDS");
             if (a)
-                a.Require(ReadFirstCards(text, r.playerCards), "WAITFIRSTDEAL: Can't get FIRSTCARDS data");
+                a.Require(lumbra::ReadCardList(text.c_str(), r.playerCards, kJokerCard),
+                          "WAITFIRSTDEAL: Can't get FIRSTCARDS data");
             a.Amount("MONEYLEFT", r.money, "WAITFIRSTDEAL: Can't find tag MONEYLEFT",
                      "WAITFIRSTDEAL: Can't get MONEYLEFT data");
         },
@@ -205,11 +162,6 @@ int32_t Machine::WaitPlayerDone()
     f.channel.ReleasePacket();
     host.ShowMoney(r.money);
     return kOrderHands;
-}
-
-int32_t Machine::WaitPlain(const lumbra::AnswerNames& names, int32_t next)
-{
-    return f.Await(names, nullptr, [next] { return next; });
 }
 
 int32_t Machine::BetSetup()
@@ -352,14 +304,7 @@ int32_t Machine::PauseSetup()
 {
     r.continueFlag = 0;
     ClearClientCommands(r);
-    host.DisableGameButtons();
-    host.EnableButton(L::kRowExit);
-    if (host.NewGameButtonOption()) {
-        host.EnableButton(L::kRowNewGame);
-        SetClientStatusMsg(r, host, "Press new game to continue");
-    } else {
-        SetClientStatusMsg(r, host, "Press anywhere to continue");
-    }
+    SetClientStatusMsg(r, host, lumbra::OpenPause(host, L::kRowExit, L::kRowNewGame));
     host.DrawButtons();
     return kPause;
 }
@@ -398,12 +343,7 @@ int32_t Machine::Step()
     case kSendBeginPlay:
     case kSendFirstDeal:
     case kSendPlayerDone:
-    case kSendClientExit:
         return f.Send(s + 1);
-    case kSendEndPlay:
-        return f.Send(kWaitEndPlay);
-    case kSendQuitEndPlay:
-        return f.Send(kWaitQuitEndPlay);
     case kWaitClientInit:
         return WaitClientInit();
     case kBuildBeginPlay:
@@ -473,41 +413,13 @@ int32_t Machine::Step()
     case kCollect:
         return table.PayoutStep(r.result, r.bet, r.win) ? kPayout : s;
     case kPayout:
-        return table.CollectCardsStep(r.playerDisplay, r.dealerDisplay) ? kBuildEndPlay : s;
-    case kBuildEndPlay:
-        return f.Build("ENDPLAY", kSendEndPlay, [this] { r.win = r.bet = 0; });
-    case kWaitEndPlay:
-        return WaitPlain({"ENDPLAYANSWER", "WAITENDPLAYANSWER: Invalid answerstring: wanted ENDPLAYANSWER",
-                          "WAITENDPLAYANSWER: Answer != ok"},
-                         kBuildBeginPlay);
-    case kBuildQuitEndPlay:
-        return f.Build("ENDPLAY", kSendQuitEndPlay);
-    case kWaitQuitEndPlay:
-        return WaitPlain({"ENDPLAYANSWER",
-                          "WAITENDPLAYQUITANSWER: Invalid answerstring: wanted ENDPLAYANSWER",
-                          "WAITENDPLAYQUITANSWER: Answer != ok"},
-                         kBuildClientExit);
-    case kBuildClientExit:
-        return f.Build("CLIENTEXIT", kSendClientExit);
-    case kWaitClientExit:
-        return WaitPlain({"CLIENTEXITANSWER",
-                          "WAITCLIENTEXITANSWER: Invalid answerstring: wanted CLIENTEXITANSWER",
-                          "WAITCLIENTEXITANSWER: Answer != ok"},
-                         kLeaveWriteCfg);
-    case kFailWriteCfg:
-        host.WriteCasinoCfg();
-        return kFatalBox;
-    case kFatalBox:
-        host.Box(f.FatalText().c_str(), lumbra::kFatalErrorTitle, 0);
-        return kLeaveFatal;
-    case kLeaveWriteCfg:
-        host.WriteCasinoCfg();
-        return kLeave;
-    case kLeave:
-        return f.Leave(result, -1);
-    case kLeaveFatal:
-        return f.Leave(result, -2);
+        if (!table.CollectCardsStep(r.playerDisplay, r.dealerDisplay))
+            return s;
+        r.win = r.bet = 0;
+        return kBuildEndPlay;
     default:
+        if (const auto next = lumbra::StepEnding(f, host, kEnding, result))
+            return *next;
         if (s >= kMoveCard1 && s <= kMoveCard7)
             return MoveToLow(s - kMoveCard1 + 1);
         if (s == kMoveBackFirst || s == kMoveBackSecond)
@@ -581,11 +493,8 @@ void ClearClientCommands(PaiGowClientRecord& r)
 
 void SetClientStatusMsg(PaiGowClientRecord& r, ClientHost& host, const char* suffix)
 {
-    r.statusSuffix.assign(suffix ? suffix : "");
-    if (r.statusSuffix.size() > kStatusSuffixMax)
-        r.statusSuffix.resize(kStatusSuffixMax);
-    r.statusText = r.statusSuffix + " ";
-    host.SetStatusMsg(r.statusText.c_str());
+    host.SetStatusMsg(
+        lumbra::StatusWithSuffix(r.statusSuffix, r.statusText, suffix, kStatusSuffixMax).c_str());
 }
 
 } // namespace pg

@@ -1,13 +1,11 @@
 // OnTableMouse, the keys, the bet chips and the card spots of the Pai Gow table.
 #include "lumbra/pg/client/Table.h"
 
-#include "lumbra/framework/HitMap.h"
 #include "lumbra/framework/PlayWave.h"
 #include "lumbra/framework/Playback.h"
 #include "lumbra/framework/StatusLine.h"
 #include "lumbra/pg/server/PaiGowServer.h"
 #include "platform/ui/ui_constants.h"
-#include "platform/win/user_constants.h"
 
 namespace pg {
 
@@ -47,90 +45,23 @@ PaiGowTable::PaiGowTable(lumbra::GameCfg& game, TableOutside o)
     keys.repeatLastBet = [this] { RepeatLastBet(); };
 }
 
-void PaiGowTable::OnTableMouse(int x, int y, win::UINT message, win::WPARAM flags, int forcedButton)
+void PaiGowTable::PressSound(int row, bool right)
 {
-    int button = 0;
-    if (forcedButton == -1) {
-        button = lumbra::HitMapLookup(hitMap, x - origin.x, y - origin.y);
-        if (!buttons->InTable(button))
-            button = 0;
-    } else {
-        button = buttons->InTable(forcedButton) ? forcedButton : 0;
-        if (message == lumbra::kPressRight) {
-            rightPressed = button;
-            message = win::WM_RBUTTONUP;
-        } else {
-            leftPressed = button;
-            message = win::WM_LBUTTONUP;
-        }
+    if (IsChipRow(row)) {
+        if (ChipsAllowed() && IsChipEnabled(right ? -row : row))
+            Effect("../wav/chip.wav");
+    } else if (row == L::kRowBetArea) {
+        if (right ? ChipsAllowed() && record->bet > 0 : CanRepeatBet())
+            Effect("../wav/chip.wav");
+    } else if (!right &&
+               (row == L::kRowDeal || row == L::kRowDone || row == L::kRowNewGame || row == L::kRowExit)) {
+        Effect("../wav/button.wav");
     }
-    buttons->SetRowUnderMouse(button);
+}
 
-    switch (message) {
-    case win::WM_MOUSEMOVE:
-        if (leftPressed > 0)
-            Draw(leftPressed, !buttons->IsEnabled(leftPressed)                    ? lumbra::kButtonDisabled
-                              : button == leftPressed && flags == win::MK_LBUTTON ? lumbra::kButtonPressed
-                                                                                  : lumbra::kButtonEnabled);
-        if (buttons->IsEnabled(button) && button != lastOver)
-            ShowTip(L::kTips[button]);
-        lastOver = button;
-        break;
-    case win::WM_LBUTTONDOWN:
-        if (!buttons->IsEnabled(button)) {
-            leftPressed = 0;
-            break;
-        }
-        leftPressed = button;
-        Draw(button, lumbra::kButtonPressed);
-        if (IsChipRow(button)) {
-            if (ChipsAllowed() && IsChipEnabled(button))
-                Effect("../wav/chip.wav");
-        } else if (button == L::kRowDeal || button == L::kRowDone || button == L::kRowNewGame ||
-                   button == L::kRowExit) {
-            Effect("../wav/button.wav");
-        } else if (button == L::kRowBetArea && CanRepeatBet()) {
-            Effect("../wav/chip.wav");
-        }
-        break;
-    case win::WM_LBUTTONUP:
-        if (game.newGameButton == 0 && record)
-            record->continueFlag = 1;
-        if (button == leftPressed && buttons->IsEnabled(button)) {
-            buttons->Row(button)[lumbra::kBtnClicked] = lumbra::kPressLeft;
-            if (button != 0 && button != L::kRowOptions && button != L::kRowHelp && button != L::kRowExit &&
-                playback)
-                playback->btnLogClient.AddButton(button, record ? record->stepCounter : 0);
-            LeftClick(button);
-        }
-        if (leftPressed > 0)
-            DrawInState(leftPressed);
-        leftPressed = 0;
-        break;
-    case win::WM_RBUTTONDOWN:
-        if (!buttons->IsEnabled(button))
-            break;
-        rightPressed = button;
-        Draw(button, lumbra::kButtonPressed);
-        if (IsChipRow(button)) {
-            if (ChipsAllowed() && IsChipEnabled(-button))
-                Effect("../wav/chip.wav");
-        } else if (button == L::kRowBetArea && ChipsAllowed() && record->bet > 0) {
-            Effect("../wav/chip.wav");
-        }
-        break;
-    case win::WM_RBUTTONUP:
-        if (button == rightPressed && buttons->IsEnabled(button)) {
-            buttons->Row(button)[lumbra::kBtnClicked] = lumbra::kPressRight;
-            RightClick(button);
-        }
-        if (rightPressed > 0)
-            DrawInState(rightPressed);
-        rightPressed = 0;
-        break;
-    default:
-        break;
-    }
+bool PaiGowTable::Logged(int row) const
+{
+    return row != L::kRowOptions && row != L::kRowHelp && row != L::kRowExit;
 }
 
 void PaiGowTable::Command(int code)

@@ -23,7 +23,10 @@ class PaiGowTable
 public:
     PaiGowTable(lumbra::GameCfg& game, TableOutside outside);
 
-    void OnTableMouse(int x, int y, win::UINT message, win::WPARAM flags, int forcedButton) override;
+    void OnTableMouse(int x, int y, win::UINT message, win::WPARAM flags, int forcedButton) override
+    {
+        HandleMouse(x, y, message, flags, forcedButton);
+    }
     bool OnKey(win::UINT message, win::WPARAM key, win::LPARAM flags)
     {
         return keys.OnKey(message, key, flags);
@@ -42,8 +45,11 @@ public:
     bool IsPlaying() override { return playback && playback->btnPlaybackClient.IsPlaying(); }
 
 private:
-    void LeftClick(int row);
-    void RightClick(int row);
+    const char* TipOf(int row) const override { return layout::kTips[row]; }
+    void PressSound(int row, bool right) override;
+    bool Logged(int row) const override;
+    void LeftClick(int row) override;
+    void RightClick(int row) override;
     // The stack and the money after the bet changed; Deal follows the minimum.
     void BetChanged();
     void Command(int code);
