@@ -9,6 +9,7 @@
 #include "platform/media/media_state.h"
 #include "platform/media/sound_log.h"
 #include "platform/media/wave_reader.h"
+#include "platform/win/global_memory.h"
 
 namespace win {
 namespace media {
@@ -44,30 +45,32 @@ struct Source {
     std::string error;
 };
 
+MemoryBlockSize DefaultBlockSize()
+{
+    return [](const void* p) { return win::detail::GlobalBytesFrom(p); };
+}
+
 std::optional<std::vector<uint8_t>> MemoryImage(const void* p, std::string& error)
 {
     const auto* bytes = static_cast<const uint8_t*>(p);
     std::optional<size_t> block;
     {
         std::lock_guard g(gHookMutex);
-        if (gBlockSize)
-            block = gBlockSize(p);
+        if (!gBlockSize)
+            gBlockSize = DefaultBlockSize();
+        block = gBlockSize(p);
     }
-    size_t size;
-    if (block) {
-        size = *block;
-    } else {
-        size = ClaimedWaveSize(bytes);
-        if (size == 0) {
-            error = "memory block is not a RIFF/WAVE image";
-            return std::nullopt;
-        }
-        if (size > kMaxSoundFile) {
-            error = "memory block claims " + std::to_string(size) + " bytes";
-            return std::nullopt;
-        }
+    // Only the bytes of the block are read; the reader then refuses any chunk that
+    // claims more than they hold.
+    if (!block) {
+        error = "the pointer lies in no live memory block";
+        return std::nullopt;
     }
-    return std::vector<uint8_t>(bytes, bytes + size);
+    if (*block > kMaxSoundFile) {
+        error = "memory block of " + std::to_string(*block) + " bytes";
+        return std::nullopt;
+    }
+    return std::vector<uint8_t>(bytes, bytes + *block);
 }
 
 Source Resolve(LPCSTR sound, HMODULE hmod, DWORD flags)
@@ -179,7 +182,7 @@ void SetWaveResourceLoader(WaveResourceLoader loader)
 void SetMemoryBlockSize(MemoryBlockSize lookup)
 {
     std::lock_guard g(gHookMutex);
-    gBlockSize = std::move(lookup);
+    gBlockSize = lookup ? std::move(lookup) : DefaultBlockSize();
 }
 
 } // namespace media

@@ -26,10 +26,10 @@ namespace media {
 using WaveResourceLoader = std::function<std::optional<std::vector<uint8_t>>(HMODULE, LPCSTR)>;
 void SetWaveResourceLoader(WaveResourceLoader loader);
 
-// Gives the size of a memory block that SND_MEMORY points into (the start of the
-// sound to the end of its block), so a header that claims more than the block holds
-// is refused; installed by the memory layer. Without an answer the RIFF header's own
-// size is trusted, as the call's contract has always been.
+// Gives the bytes from a pointer that SND_MEMORY passes to the end of the memory block
+// it points into, or nothing when it points into none; only those bytes are read, so a
+// header that claims more than the block holds is refused. The layer's own answer, the
+// live blocks of GlobalAlloc, is installed from the start; null puts it back.
 using MemoryBlockSize = std::function<std::optional<size_t>(const void*)>;
 void SetMemoryBlockSize(MemoryBlockSize lookup);
 

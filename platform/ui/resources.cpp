@@ -100,6 +100,15 @@ const std::vector<FileResource>* ListOfType(const ResourceTable& t, LPCSTR type)
 void SetResourceTable(const ResourceTable* table)
 {
     gTable = table;
+    detail::SetCursorNameLookup([](bool icon, LPCSTR name) -> WORD {
+        const ResourceTable* t = Resources();
+        if (!t)
+            return 0;
+        for (const FileResource& r : icon ? t->icons : t->cursors)
+            if (r.name && ui::CompareNoCase(name, r.name) == 0)
+                return static_cast<WORD>(r.id);
+        return 0;
+    });
     SetBitmapResourceLoader([](HINSTANCE, LPCSTR name) {
         const ResourceTable* t = Resources();
         return t ? ui::LoadFileResource(t->bitmaps, name) : std::nullopt;

@@ -51,7 +51,6 @@ inline constexpr const char* RT_WAVE = "WAVE";
 
 struct HRSRC__;
 using HRSRC = HRSRC__*;
-using HGLOBAL = HANDLE;
 
 int LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int size);
 HRSRC FindResource(HMODULE module, LPCSTR name, LPCSTR type);

@@ -301,21 +301,41 @@ HWND GetCapture()
     return S().capture;
 }
 
+namespace {
+std::atomic<detail::CursorNameLookup> gCursorNames{nullptr};
+
 // Cursor and icon handles carry their resource id; program resources are marked so
-// they never equal a stock one.
-HCURSOR LoadCursor(HINSTANCE hInstance, LPCSTR name)
+// they never equal a stock one. A name is the id of the program's entry of that name.
+HCURSOR LoadCursorOrIcon(HINSTANCE hInstance, LPCSTR name, bool icon)
 {
     if (!name)
         return nullptr;
-    WORD id = IS_INTRESOURCE(name) ? static_cast<WORD>(reinterpret_cast<uintptr_t>(name)) : 0;
+    WORD id = 0;
+    if (IS_INTRESOURCE(name))
+        id = static_cast<WORD>(reinterpret_cast<uintptr_t>(name));
+    else if (auto lookup = gCursorNames.load())
+        id = lookup(icon, name);
     if (!id)
         return nullptr;
     return MakeHandle<HCURSOR>(0, (hInstance ? 0x10000u : 0u) | id);
 }
+} // namespace
+
+namespace detail {
+void SetCursorNameLookup(CursorNameLookup lookup)
+{
+    gCursorNames = lookup;
+}
+} // namespace detail
+
+HCURSOR LoadCursor(HINSTANCE hInstance, LPCSTR name)
+{
+    return LoadCursorOrIcon(hInstance, name, false);
+}
 
 HICON LoadIcon(HINSTANCE hInstance, LPCSTR name)
 {
-    return LoadCursor(hInstance, name);
+    return LoadCursorOrIcon(hInstance, name, true);
 }
 
 WORD CursorResourceId(HCURSOR cursor)

@@ -30,4 +30,11 @@ SHORT GetAsyncKeyState(int vk);
 // The resource id a cursor handle was loaded from (stock ids 32512..).
 WORD CursorResourceId(HCURSOR cursor);
 
+namespace detail {
+// The id of a program's icon (icon true) or cursor known by name, 0 for none; the
+// resource layer installs it, so LoadIcon and LoadCursor take names as well as ids.
+using CursorNameLookup = WORD (*)(bool icon, LPCSTR name);
+void SetCursorNameLookup(CursorNameLookup lookup);
+} // namespace detail
+
 } // namespace win

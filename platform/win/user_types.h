@@ -9,6 +9,8 @@ struct HBRUSH__;
 struct HRGN__;
 using HBRUSH = HBRUSH__*;
 using HRGN = HRGN__*;
+// A global memory block (global_memory.h) and a loaded resource.
+using HGLOBAL = HANDLE;
 
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 using TIMERPROC = void (*)(HWND, UINT, UINT_PTR, DWORD);

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
 #include "platform/media/audio_device.h"
 #include "platform/media/tests/media_test_util.h"
+#include "platform/win/global_memory.h"
 
 using namespace win;
 using namespace win::media;
@@ -139,25 +141,69 @@ TEST_F(PlaySoundTest, FailedSoundLeavesThePlayingOneAlone)
     EXPECT_TRUE(Eventually([] { return CountLog(SoundEvent::SoundEnded) == 1; }));
 }
 
-TEST_F(PlaySoundTest, MemoryBlockIsReadOnlyWithinItsSize)
+// A wave copied into a global block of exactly `blockSize` bytes (cut or padded).
+HGLOBAL WaveBlock(const std::vector<uint8_t>& wave, size_t blockSize)
+{
+    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, blockSize);
+    auto* p = static_cast<uint8_t*>(GlobalLock(h));
+    std::copy_n(wave.begin(), std::min(wave.size(), blockSize), p);
+    return h;
+}
+
+void Put32At(std::vector<uint8_t>& b, size_t at, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+TEST_F(PlaySoundTest, MemorySoundIsReadOnlyWithinItsLiveBlock)
 {
     auto wave = MakeWave(250);
     // The block holds the whole header but only part of what it claims.
-    size_t blockSize = wave.size() - 100;
-    SetMemoryBlockSize([&](const void* p) -> std::optional<size_t> {
-        if (p == wave.data())
-            return blockSize;
-        return std::nullopt;
-    });
-    EXPECT_FALSE(
-        PlaySound(reinterpret_cast<LPCSTR>(wave.data()), nullptr, SND_MEMORY | SND_ASYNC | SND_NODEFAULT));
-    blockSize = wave.size();
-    EXPECT_TRUE(
-        PlaySound(reinterpret_cast<LPCSTR>(wave.data()), nullptr, SND_MEMORY | SND_ASYNC | SND_NODEFAULT));
-    // Without a known block size the header's own size is taken.
-    SetMemoryBlockSize(nullptr);
-    EXPECT_TRUE(sndPlaySound(reinterpret_cast<LPCSTR>(wave.data()), SND_MEMORY | SND_ASYNC));
-    EXPECT_EQ(CountLog(SoundEvent::SoundStarted), 2u);
+    HGLOBAL cut = WaveBlock(wave, wave.size() - 100);
+    HGLOBAL whole = WaveBlock(wave, wave.size());
+    EXPECT_FALSE(sndPlaySound(static_cast<LPCSTR>(GlobalLock(cut)), SND_MEMORY | SND_ASYNC | SND_NODEFAULT));
+    EXPECT_TRUE(sndPlaySound(static_cast<LPCSTR>(GlobalLock(whole)), SND_MEMORY | SND_ASYNC | SND_NODEFAULT));
+    EXPECT_EQ(SoundLog().back().name, "memory (" + std::to_string(wave.size()) + " bytes)");
+    // Memory that no block holds (or a freed block) is refused, whatever its header says.
+    EXPECT_FALSE(sndPlaySound(reinterpret_cast<LPCSTR>(wave.data()), SND_MEMORY | SND_ASYNC | SND_NODEFAULT));
+    auto* freed = static_cast<LPCSTR>(GlobalLock(cut));
+    EXPECT_EQ(GlobalFree(cut), nullptr);
+    EXPECT_FALSE(sndPlaySound(freed, SND_MEMORY | SND_ASYNC | SND_NODEFAULT));
+    EXPECT_EQ(CountLog(SoundEvent::SoundStarted), 1u);
+    GlobalFree(whole);
+}
+
+TEST_F(PlaySoundTest, ChunkClaimingMoreThanTheBlockPlaysNothing)
+{
+    // A sound file of 99186 bytes whose data chunk claims 200000: read whole into its
+    // block, nothing past the block is touched (the sanitizer build checks that).
+    auto wave = MakeWave(8000, 1, 22050, 16);
+    wave.resize(99186);
+    Put32At(wave, 4, static_cast<uint32_t>(wave.size() - 8));
+    Put32At(wave, 40, 200000);
+    HGLOBAL h = WaveBlock(wave, wave.size());
+    EXPECT_EQ(GlobalSize(h), 99186u);
+    EXPECT_FALSE(sndPlaySound(static_cast<LPCSTR>(GlobalLock(h)), SND_MEMORY | SND_ASYNC | SND_NODEFAULT));
+    EXPECT_EQ(CountLog(SoundEvent::SoundStarted), 0u);
+    ASSERT_EQ(CountLog(SoundEvent::SoundFailed), 1u);
+    EXPECT_EQ(SoundLog().back().name, "memory (99186 bytes)");
+    GlobalFree(h);
+}
+
+TEST_F(PlaySoundTest, BlockFreedAfterTheStopLeavesThePlayerSound)
+{
+    auto wave = MakeWave(300);
+    HGLOBAL h = WaveBlock(wave, wave.size());
+    ASSERT_TRUE(sndPlaySound(static_cast<LPCSTR>(GlobalLock(h)), SND_MEMORY | SND_ASYNC | SND_LOOP));
+    EXPECT_TRUE(sndPlaySound(nullptr, 0));
+    GlobalUnlock(h);
+    EXPECT_EQ(GlobalFree(h), nullptr);
+    // Nothing refers to the freed block: the next sound plays and ends.
+    ASSERT_TRUE(sndPlaySound(a.c_str(), SND_ASYNC | SND_NODEFAULT));
+    clock::Advance(400);
+    EXPECT_TRUE(Eventually([] { return CountLog(SoundEvent::SoundEnded) == 1; }));
+    EXPECT_EQ(CountLog(SoundEvent::SoundStopped), 1u);
 }
 
 TEST_F(PlaySoundTest, ResourcesComeFromTheLoader)

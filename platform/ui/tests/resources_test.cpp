@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/gdi/gdi.h"
+#include "platform/kernel/process.h"
 #include "platform/ui/tests/ui_test_util.h"
 #include "platform/win/cursor_image.h"
 
@@ -58,8 +59,8 @@ struct ResourcesTest : ::testing::Test {
         auto icon = TinyBmp({255, 0, 255, 0, 255, 0, 0, 0}); // magenta (see-through), green
         std::ofstream(dir / "face.bmp", std::ios::binary)
             .write(reinterpret_cast<const char*>(icon.data()), static_cast<std::streamsize>(icon.size()));
-        table.icons = {{130, nullptr, "face.bmp"}};
-        table.cursors = {{140, nullptr, "face.bmp"}};
+        table.icons = {{130, "ICON_1", "face.bmp"}};
+        table.cursors = {{140, "HAND_1", "face.bmp"}};
         table.assetFolder = dir.string();
         table.strings = {{1, "Welcome"}, {152, "Please specify your Country"}};
         table.waves = {{7, "CLICK", "click.wav"}};
@@ -172,6 +173,18 @@ TEST_F(ResourcesTest, ProgramIconsFromFilesAndStandardIconsDrawn)
     EXPECT_EQ(cursor.pixels[0], 0u);
     EXPECT_EQ(cursor.pixels[1], 0xFF00FF00u);
     EXPECT_FALSE(detail::LoadCursorImage(141, cursor));
+}
+
+TEST_F(ResourcesTest, IconsAndCursorsByName)
+{
+    // A name finds the entry of its own list, without regard to case.
+    EXPECT_EQ(CursorResourceId(LoadIcon(detail::ProcessInstance(), "ICON_1")), 130);
+    EXPECT_EQ(LoadIcon(detail::ProcessInstance(), "icon_1"),
+              LoadIcon(detail::ProcessInstance(), MAKEINTRESOURCE(130)));
+    EXPECT_EQ(CursorResourceId(LoadCursor(nullptr, "HAND_1")), 140);
+    EXPECT_EQ(LoadIcon(nullptr, "HAND_1"), nullptr) << "a cursor's name is no icon";
+    EXPECT_EQ(LoadCursor(nullptr, "ICON_1"), nullptr);
+    EXPECT_EQ(LoadIcon(nullptr, "ICON_2"), nullptr);
 }
 
 } // namespace
