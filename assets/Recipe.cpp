@@ -75,9 +75,14 @@ void Context::Sound(const std::string& path, const Samples& samples, int bits)
     Write(path, WriteWav(samples, bits));
 }
 
+Samples Context::Spoken(const std::string& text, const VoiceOptions& options) const
+{
+    return Speak(text, options, cacheDir_ / "voices");
+}
+
 void Context::Voice(const std::string& path, const std::string& text, const VoiceOptions& options, int bits)
 {
-    Write(path, WriteWav(Speak(text, options, cacheDir_ / "voices"), bits));
+    Write(path, WriteWav(Spoken(text, options), bits));
 }
 
 std::string Context::Source(const std::string& path) const

@@ -35,6 +35,8 @@ public:
     void Sound(const std::string& path, const Samples& samples, int bits = 16);
     void Voice(const std::string& path, const std::string& text, const VoiceOptions& options = {},
                int bits = 16);
+    // The spoken text's samples (cached like Voice's), for sounds mixed from speech.
+    Samples Spoken(const std::string& text, const VoiceOptions& options = {}) const;
     // A text from assets/sources/ (refused when it would leave that folder).
     std::string Source(const std::string& path) const;
 

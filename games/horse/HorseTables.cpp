@@ -1,5 +1,7 @@
 #include "games/horse/HorseTables.h"
 
+#include "games/horse/horse_layout.h"
+
 #include <array>
 
 namespace horse {
@@ -22,9 +24,6 @@ constexpr std::array<std::array<std::string_view, kNameVariants>, kHorses> kName
 constexpr std::array<int32_t, 8> kWagers{50, 100, 500, 1000, 5000, 10000, 50000, 100000};
 constexpr int32_t kFirstWagerCommand = 105;
 
-constexpr std::array<std::string_view, 7> kSoundFiles{
-    "val1.wav", "gallops.wav", "million.wav", "strtgate.wav", "theyoff.wav", "inquiry.wav", "official.wav"};
-
 } // namespace
 
 std::string_view HorseName(int32_t horse, int32_t variant)
@@ -44,7 +43,7 @@ int32_t WagerAmount(int32_t command)
 
 std::string_view SoundFile(HorseSound sound)
 {
-    return kSoundFiles[static_cast<size_t>(sound)];
+    return layout::kSoundFiles[static_cast<size_t>(sound)].file;
 }
 
 } // namespace horse

@@ -96,4 +96,70 @@ inline constexpr win::POINT kWagerColumnUpper{1, 75};
 inline constexpr win::POINT kWagerColumnLower{1, 228};
 inline constexpr win::POINT kStartButton{606, 156};
 
+// The whole screen below: the brick tiling, the track, the panel and the odds board.
+// The background tile is laid in columns kTileW apart from x 0 to kTileLastColumn, rows
+// kTileH apart; every other tile (a flag that runs on from column to column) sits
+// kTileShift to the left. In the last column an unshifted tile is kTileLastW wide, a
+// shifted one kTileLastShiftedW.
+inline constexpr int32_t kTileW = 44, kTileH = 38, kTileShift = 22;
+inline constexpr int32_t kTileLastColumn = 616, kTileLastW = 16, kTileLastShiftedW = 38;
+// The whole-window tiling lays rows from y 0 to this.
+inline constexpr int32_t kTileLastRow = 418;
+// ClearTrack's white rectangle with a black border, then the black track.
+inline constexpr win::RECT kClearTrack{25, 67, 606, 308};
+inline constexpr win::RECT kTrack{25, 75, 605, 301};
+
+// The players row: one tiled strip of kPlayersStripH at kPlayersY; "Players:" and
+// "Player1".."Player4" at these x; a highlight runs from x - 8 to x + 60, y 304..323.
+inline constexpr int32_t kPlayersY = 304, kPlayersStripH = 20, kPlayersLabelX = 25;
+inline constexpr int32_t kPlayerX[] = {0, 120, 241, 372, 498};
+inline constexpr int32_t kHighlightLeft = 8, kHighlightRight = 60, kHighlightBottom = 323;
+// The status panel: strips y 304..341 (unshifted) and 342..360 (shifted); accounts ("$"
+// 8 pixels before the amount) and, in the board font, the bets.
+inline constexpr int32_t kPanelTop = 304, kPanelSplit = 342, kPanelBottom = 360;
+inline constexpr int32_t kAccountLabelY = 320, kAccountY = 321;
+inline constexpr int32_t kAccountX[] = {0, 132, 258, 384, 510};
+inline constexpr int32_t kWagerLabelY = 335, kBetY = 336;
+inline constexpr int32_t kBetX[] = {0, 113, 244, 375, 506};
+
+// The odds board: the header, then line i (1..4) at y = kOddsLineTop + kOddsLineStep * i,
+// horses 1..4 on the left and 5..8 on the right. Odds above 9 start at the first x.
+inline constexpr win::POINT kOddsHeader{80, 363};
+inline constexpr int32_t kOddsLineTop = 366, kOddsLineStep = 13;
+struct OddsColumn {
+    int32_t hashX, numberX, nameX, oddsWideX, oddsX, ratioX;
+};
+inline constexpr OddsColumn kOddsLeft{95, 104, 135, 243, 251, 260};
+inline constexpr OddsColumn kOddsRight{340, 349, 380, 490, 498, 507};
+
+// The intro race: every horse from kStartX in steps of kIntroStep until x reaches
+// kIntroFinishX; a wait of kIntroWaitMs on every kIntroWaitEvery-th draw.
+inline constexpr int32_t kIntroStep = 8, kIntroFinishX = 568, kIntroWaitEvery = 3, kIntroWaitMs = 20;
+// Written in white, then in black over the track, while the other sounds load.
+inline constexpr win::POINT kLoadingText{100, 150};
+
+// The bitmaps by number ("BITMAP_<n>"): horse h's gallop frames 1..4 are 2h - 1,
+// 15 + 2h, 16 + 2h and 2h.
+constexpr int32_t HorseFrameBitmap(int32_t horse, int32_t frame)
+{
+    return frame == 1 ? 2 * horse - 1 : frame == 2 ? 15 + 2 * horse : frame == 3 ? 16 + 2 * horse : 2 * horse;
+}
+inline constexpr int32_t kHorseBitmaps = 32;
+inline constexpr int32_t kBitmapTile = 33, kBitmapWagerUpper = 34, kBitmapWagerLower = 35, kBitmapStart = 36,
+                         kBitmapErase = 39;
+// The wager column pictures: $5, $10, $50, $100, $1000 and Other in bands of
+// kWagerBand, then Win, Place and Show.
+inline constexpr int32_t kWagerColumnW = 24, kWagerUpperH = 154, kWagerLowerH = 75, kWagerBand = 25;
+inline constexpr int32_t kStartButtonW = 26, kStartButtonH = 64;
+
+// The sound files, in the order of HorseSound, each exactly this many bytes.
+struct SoundFileEntry {
+    const char* file;
+    int32_t bytes;
+};
+inline constexpr SoundFileEntry kSoundFiles[] = {
+    {"val1.wav", 99186},    {"gallops.wav", 76716}, {"million.wav", 61484},  {"strtgate.wav", 63532},
+    {"theyoff.wav", 32812}, {"inquiry.wav", 53292}, {"official.wav", 47148},
+};
+
 } // namespace horse::layout
