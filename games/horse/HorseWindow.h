@@ -26,6 +26,8 @@ public:
     ~THorseWindow() override;
 
     HorseRules& Rules() { return rules_; }
+    // What the rules draw on (for tests and the benchmark).
+    HorseScreen& Screen() { return screen_; }
 
 private:
     void CmCommand(win::UINT id);
