@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -16,6 +17,7 @@
 #include "games/horse/HorseCommands.h"
 #include "games/horse/HorseRandom.h"
 #include "games/horse/HorseWindow.h"
+#include "games/horse/Sounds.h"
 #include "games/horse/horse_layout.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/kernel/clock.h"
@@ -392,6 +394,38 @@ TEST_F(HorseWindowTest, OlderSystemGetsTheVersionBoxAndTheProgramEnds)
     HWND h = Open();
     EXPECT_TRUE(IsWindow(h));
     EXPECT_TRUE(ui::MessageBoxLog().empty());
+}
+
+TEST_F(HorseWindowTest, SoundFilesShortAreSilentLongAreCutAtTheirSize)
+{
+    // A folder of its own with a short "val1.wav", a long "gallops.wav" and no others.
+    std::string dir = testing::TempDir() + "horse_sounds";
+    std::filesystem::create_directories(dir);
+    auto write = [&](const char* name, size_t bytes) {
+        std::ofstream(dir + "/" + name, std::ios::binary) << std::string(bytes, 'R');
+    };
+    write("val1.wav", 99185);
+    std::ifstream real(HORSE_DIR "/gallops.wav", std::ios::binary);
+    std::string gallops((std::istreambuf_iterator<char>(real)), {});
+    std::ofstream(dir + "/gallops.wav", std::ios::binary) << gallops << std::string(5000, 'x');
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    horse::HorseSounds sounds;
+    for (auto s : {horse::HorseSound::Val1, horse::HorseSound::Gallops, horse::HorseSound::Million})
+        sounds.Load(s);
+    ASSERT_EQ(chdir(HORSE_DIR), 0);
+    EXPECT_FALSE(sounds.Loaded(horse::HorseSound::Val1)) << "a short file stays silent";
+    EXPECT_FALSE(sounds.Loaded(horse::HorseSound::Million)) << "a missing one too";
+    ASSERT_TRUE(sounds.Loaded(horse::HorseSound::Gallops));
+    sounds.Play(horse::HorseSound::Val1, horse::PlayMode::Sync);
+    sounds.Play(horse::HorseSound::Gallops, horse::PlayMode::Loop);
+    // Only the listed bytes were read: the sound is the program's own.
+    auto started = EventsOf(Memory(horse::HorseSound::Gallops));
+    ASSERT_FALSE(started.empty());
+    EXPECT_EQ(started.front(), SoundEvent::SoundStarted);
+    EXPECT_EQ(media::SoundLog().size(), 1u);
+    sounds.Release();
+    EXPECT_EQ(Count(SoundEvent::SoundStopped, Memory(horse::HorseSound::Gallops)), 1u);
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace
