@@ -611,6 +611,10 @@ PopupResult RunMenuPopup(HMENU menu, int x, int y, HWND owner, int index, bool f
         DeleteDC(dc);
     }
     int height = ItemTop(items, static_cast<int>(items.size())) + 2;
+    // The popup stays on the screen: one that would leave it at the right or the bottom
+    // moves back in (a title at the bar's right end opens its popup leftwards).
+    x = std::max(0, std::min(x, GetSystemMetrics(SM_CXSCREEN) - width));
+    y = std::max(0, std::min(y, GetSystemMetrics(SM_CYSCREEN) - height));
     Track t;
     t.menu = menu;
     t.owner = owner;

@@ -95,6 +95,33 @@ TEST_F(MenuTest, PopupChosenByKeys)
     EXPECT_EQ(TrackPopupMenu(GetSubMenu(bar, 0), TPM_RETURNCMD, 50, 50, 0, owner, nullptr), 0);
 }
 
+TEST_F(MenuTest, PopupStaysOnTheScreen)
+{
+    HMENU bar = LoadMenuIndirect(&kMenu);
+    RECT seen{};
+    RunSteps(owner, {[&] {
+                 HWND popup = nullptr;
+                 EnumWindows(
+                     [](HWND h, LPARAM l) {
+                         char cls[16] = {};
+                         GetClassName(h, cls, sizeof cls);
+                         if (std::string(cls) == "#32768" && IsWindowVisible(h))
+                             *reinterpret_cast<HWND*>(l) = h;
+                         return TRUE;
+                     },
+                     reinterpret_cast<LPARAM>(&popup));
+                 ASSERT_NE(popup, nullptr);
+                 GetWindowRect(popup, &seen);
+                 headless::KeyPress(VK_ESCAPE);
+             }});
+    int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
+    TrackPopupMenu(GetSubMenu(bar, 0), TPM_RETURNCMD, cx - 10, cy - 5, 0, owner, nullptr);
+    EXPECT_EQ(seen.right, cx);
+    EXPECT_EQ(seen.bottom, cy);
+    EXPECT_GT(seen.right - seen.left, 100);
+    DestroyMenu(bar);
+}
+
 TEST_F(MenuTest, MenuBarTakesItsStripFromTheClientArea)
 {
     HWND plain = MakeParent(640, 480);
