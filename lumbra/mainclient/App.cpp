@@ -59,6 +59,13 @@ MainClient::MainClient()
     buttons.SetTable(rows);
     buttons.Attach(&buffer, &sheet);
     font = FontFromCells(layout::kFontCells, layout::kFontLineHeight);
+    kit.origin = &origin;
+    kit.buffer = &buffer;
+    kit.sheet = &sheet;
+    kit.font = &font;
+    kit.playWave = [this](const char* file) { PlayWave(file); };
+    kit.nearestColour = [this](win::COLORREF colour) { return NearestColour(colour); };
+    kit.presentAll = [this] { PresentAll(); };
     gApp = this;
 }
 
@@ -78,6 +85,8 @@ void MainClient::ShowPendingError()
 {
     if (!pendingError.empty())
         Box(nullptr, pendingError.c_str(), kBoxTitle, win::MB_OK | win::MB_ICONSTOP | win::MB_SETFOREGROUND);
+    // Shown once, whichever loop met the end first.
+    pendingError.clear();
 }
 
 void MainClient::ShowErrorBox(const char* text, const char* caption)
@@ -86,6 +95,18 @@ void MainClient::ShowErrorBox(const char* text, const char* caption)
 }
 
 int MainClient::WinMain(win::HINSTANCE inst, const char*, int showCommand)
+{
+    if (!Start(inst, showCommand))
+        return 0;
+    ScanModules(modules);
+    SetMode(MAINCOMMUNICATE);
+    WriteInstallPath();
+    const int result = RunMainLoop();
+    EndProgram();
+    return result;
+}
+
+int MainClient::Start(win::HINSTANCE inst, int showCommand)
 {
     SetBoxFunction(PlatformBox);
     link.account.SetBalance(kDefaultBalance);
@@ -127,12 +148,7 @@ int MainClient::WinMain(win::HINSTANCE inst, const char*, int showCommand)
         return 0;
     }
     win::SetCursor(win::LoadCursor(nullptr, win::IDC_ARROW));
-    ScanModules(modules);
-    SetMode(MAINCOMMUNICATE);
-    WriteInstallPath();
-    const int result = RunMainLoop();
-    EndProgram();
-    return result;
+    return 1;
 }
 
 void MainClient::EndProgram()
@@ -248,6 +264,7 @@ int MainClient::CreateMainWindow()
                                      (screenH - h) / 2, w, h, nullptr, nullptr, instance, nullptr);
     if (!mainWindow)
         return 0;
+    kit.mainWindow = mainWindow;
     title.SetWindow(mainWindow);
     title.SetTitle(mainWindow, "%s", kMainTitle);
     CenterPicture(mainWindow, origin, kPictureW, kPictureH);
@@ -259,6 +276,7 @@ int MainClient::CreateMainWindow()
     if (!handCursor)
         handCursor = win::LoadCursor(nullptr, win::IDC_HAND);
     buttons.SetHandCursor(handCursor);
+    kit.handCursor = handCursor;
     return 1;
 }
 

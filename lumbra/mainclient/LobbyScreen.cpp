@@ -20,12 +20,6 @@ namespace {
 constexpr const char* kNewsAddress = "http://www.lumbra-rududa.example/news.html";
 constexpr const char* kNewsHost = "www.lumbra-rududa.example";
 
-win::LRESULT IntroProc(win::HWND w, win::UINT m, win::WPARAM wp, win::LPARAM lp)
-{
-    MainClient* app = MainClient::Current();
-    return app ? app->IntroWndProc(w, m, wp, lp) : win::DefWindowProc(w, m, wp, lp);
-}
-
 win::LRESULT LobbyProc(win::HWND w, win::UINT m, win::WPARAM wp, win::LPARAM lp)
 {
     MainClient* app = MainClient::Current();
@@ -67,96 +61,7 @@ const char* HoverText(int row)
     }
 }
 
-bool InIntroButton(const layout::IntroButton& b, int x, int y)
-{
-    return x >= b.x && x < b.x + b.w && y >= b.y && y < b.y + b.h;
-}
-
 } // namespace
-
-// --- intro ---
-
-void MainClient::DrawIntroButton(const layout::IntroButton& b, bool pressed)
-{
-    const layout::Point look = pressed ? b.pressed : b.normal;
-    buffer.DrawBackground(b.x, b.y, &sheet, look.x, look.y, b.w, b.h, kOpaque);
-}
-
-void MainClient::DrawIntro()
-{
-    FillBlack();
-    buffer.DrawBackground(layout::kIntroPicture.x, layout::kIntroPicture.y, &sheet, layout::kIntroSource.x,
-                          layout::kIntroSource.y, layout::kIntroW, layout::kIntroH, kOpaque);
-}
-
-void MainClient::BuildIntroWindow()
-{
-    introPressed = 0;
-    DrawIntro();
-    DrawIntroButton(layout::kIntroOnline, false);
-    DrawIntroButton(layout::kIntroOffline, false);
-    SetProc(IntroProc);
-    lobbyShown = false;
-}
-
-void MainClient::IntroMouse(int x, int y, win::UINT message, win::WPARAM wParam)
-{
-    const layout::IntroButton* hit = nullptr;
-    for (const layout::IntroButton* b : {&layout::kIntroOnline, &layout::kIntroOffline})
-        if (InIntroButton(*b, x, y))
-            hit = b;
-    if (message == win::WM_LBUTTONDOWN && hit) {
-        introPressed = hit->id;
-        DrawIntroButton(*hit, true);
-        PlayWave(kButtonWave);
-    } else if (message == win::WM_MOUSEMOVE && introPressed) {
-        const auto& b =
-            introPressed == layout::kIntroOnline.id ? layout::kIntroOnline : layout::kIntroOffline;
-        DrawIntroButton(b, hit == &b && (wParam & win::MK_LBUTTON));
-    } else if (message == win::WM_LBUTTONUP && introPressed) {
-        const auto& b =
-            introPressed == layout::kIntroOnline.id ? layout::kIntroOnline : layout::kIntroOffline;
-        DrawIntroButton(b, false);
-        if (hit == &b) {
-            link.serverMode = b.id == layout::kIntroOnline.id ? ONLINE : OFFLINE;
-            introChosen = true;
-        }
-        introPressed = 0;
-    }
-}
-
-void MainClient::IntroTick()
-{
-    const win::DWORD now = win::timeGetTime();
-    if (now - introClock >= kFrameMs) {
-        introClock = now;
-        if (dc)
-            buffer.Present(dc, origin.x, origin.y, kPresentChanged);
-    }
-}
-
-int MainClient::RunIntroWindow()
-{
-    introChosen = false;
-    DrawIntro();
-    DrawIntroButton(layout::kIntroOnline, false);
-    DrawIntroButton(layout::kIntroOffline, false);
-    PresentAll();
-    win::MSG m;
-    while (!introChosen && Mode() != QUITTING) {
-        if (win::PeekMessage(&m, nullptr, 0, 0, win::PM_REMOVE)) {
-            if (m.message == win::WM_QUIT)
-                return -2;
-            win::TranslateMessage(&m);
-            win::DispatchMessage(&m);
-        } else {
-            win::Sleep(kIdleSleepMs);
-        }
-        link.WatchdogTick(win::timeGetTime());
-        IntroTick();
-    }
-    return Mode() == QUITTING ? -2 : 1;
-}
 
 // --- lobby ---
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "lumbra/framework/Settings.h"
 #include "lumbra/framework/StatusLine.h"
 #include "lumbra/framework/WindowTitle.h"
+#include "lumbra/mainclient/ControlSet.h"
 #include "lumbra/mainclient/Lobby.h"
 #include "lumbra/mainclient/ModuleLinkSide.h"
 #include "lumbra/mainclient/ModuleList.h"
@@ -33,7 +35,6 @@ inline constexpr const char* kSheetFile = "res\\Data.bmp";
 inline constexpr const char* kHitMapFile = "res\\BtnData.bmp";
 inline constexpr const char* kMusicFile = "games\\midi\\casino01.mid";
 inline constexpr const char* kWelcomeWave = "games\\wav\\welcome.wav";
-inline constexpr const char* kButtonWave = "games\\wav\\button.wav";
 inline constexpr const char* kHelpFile = "LBCasino.hlp";
 inline constexpr int kPictureW = 640, kPictureH = 480;
 inline constexpr win::UINT kTimerPeriodMs = 12;
@@ -43,6 +44,28 @@ inline constexpr int kHelpCommand = 104;
 inline constexpr int kOptionsDialog = 106;
 inline constexpr int kHandCursor = 129;
 inline constexpr std::size_t kPendingErrorMax = 255;
+
+class InfoPanel;
+
+// The connect window's state.
+struct ConnectState {
+    bool shown = false;
+    int32_t tickCount = 0;
+    int32_t dotCount = 0;
+    bool abortRequested = false;
+    bool pingOk = false;
+    int32_t pingState = 0; // 0 idle, 1 composed, 2 sent, 3 failed, 4 done
+    std::string pingError;
+    win::DWORD lastTick = 0;
+};
+
+// The box text of a protocol error: "CLIENT: " and the text, the held packet's ERRORMSG
+// after "SERVER: " on a line of its own, at most 299 characters.
+std::string ProtocolErrorText(const char* text, MessageChannel& channel);
+
+// A mouse message's point: the signed low and high words of lParam.
+int LowWord(win::LPARAM v);
+int HighWord(win::LPARAM v);
 
 class MainClient {
 public:
@@ -54,6 +77,9 @@ public:
     static MainClient* Current();
 
     int WinMain(win::HINSTANCE instance, const char* commandLine, int showCommand);
+    // WinMain's start: the balance, the hooks, the socket messages and AppSetup; 1 when
+    // the program may run (the screens tool starts here too).
+    int Start(win::HINSTANCE instance, int showCommand);
     int AppSetup(int showCommand);
     int SetupApplication();
     int CreateMainWindow();
@@ -76,6 +102,55 @@ public:
     void IntroTick();
     // The ONLINE road's entry: for now only a box saying that it is not available.
     void StartOnlineRoad();
+
+    // --- the modal screens ---
+    // How a screen's procedure differs from the common table.
+    struct ScreenTraits {
+        bool asksOnClose = true; // WM_CLOSE asks "Do you really want to quit?"
+        bool mouse = true;       // mouse messages go to the set
+    };
+    // The common table of every screen's window procedure, after the link handler: true
+    // when it took the message (its result in `result`); a button clicked in `click`.
+    bool ScreenMessage(ControlSet& set, const ScreenTraits& traits, win::HWND window, win::UINT message,
+                       win::WPARAM wParam, win::LPARAM lParam, win::LRESULT& result, int& click);
+    // The nested loop of every screen: each pass a message (WM_QUIT: the pending error,
+    // the set cleared, AppShutdown, -2), the screen's end test (non-zero ends the loop
+    // with it), the watchdog where asked, the screen's tick and the TAB step.
+    int ModalLoop(ControlSet& set, const std::function<int()>& endTest, const std::function<void()>& tick,
+                  bool watchdog);
+    // At most every 20 ms the changed picture, then the fields over it when anything changed.
+    void ScreenTick(ControlSet& set, win::DWORD& lastTick);
+
+    // --- the connect window ---
+    void InstallConnectProc();
+    int BuildConnectWindow();
+    void PrepareConnectWindow();
+    // 1 connected and "ping" answered ok, -1 aborted or failed, -2 quit or "ping" failed.
+    int RunConnectWindow();
+    int IsConnectWindowShown() const;
+    int ConnectShownLongEnough() const;
+    void CloseConnectWindow();
+    int CheckServerConnect();
+    int PingStep();
+    void ConnectTick();
+    void AnimateConnectWindow();
+    win::LRESULT ConnectWndProc(win::HWND window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam);
+    const ConnectState& Connect() const { return connect; }
+
+    // --- the info boxes ---
+    // 14 accepted, 13 declined (also when the box could not be built), -2 on WM_QUIT.
+    int ShowAcceptBox(const char* text, const char* heading);
+    // 42 yes, 43 no, -2 on WM_QUIT; 1 after the plain box when it could not be built.
+    int ShowQuestionBox(const char* text);
+
+    // --- the server's errors ---
+    void ShowProtocolError(const char* text, MessageChannel& channel);
+    // The held packet's ERRORMSG, at most 300 characters, kept until the next call; null
+    // when there is none.
+    const char* GetServerErrorText(MessageChannel& channel);
+
+    win::HWND Window() const { return mainWindow; }
+    const BackBuffer& Buffer() const { return buffer; }
 
     win::LRESULT HandleLinkMessage(win::HWND window, win::UINT message, win::WPARAM wParam,
                                    win::LPARAM lParam);
@@ -113,6 +188,8 @@ public:
     int Mode() const { return link.mode; }
 
 private:
+    friend class InfoPanel;
+    int ShowInfoBox(const std::string& text, int fallback, bool question);
     void SetMode(int mode) { link.mode = mode; }
     void SetProc(win::WNDPROC proc);
     void PresentAll();
@@ -122,8 +199,6 @@ private:
     void ShowPendingError();
     void Music(bool on);
     void RealizePalette(bool foreground);
-    void IntroMouse(int x, int y, win::UINT message, win::WPARAM wParam);
-    void DrawIntroButton(const layout::IntroButton& button, bool pressed);
 
     win::HINSTANCE instance = nullptr;
     win::HWND mainWindow = nullptr;
@@ -148,6 +223,12 @@ private:
     StatusLine status;
     PictureCache cache;
     ModuleLinkSide link;
+    // The kit's view of this program; the screens' sets live as long as the program.
+    KitHost kit;
+    ControlSet introControls{kit};
+    ControlSet connectControls{kit};
+    ConnectState connect;
+    std::string serverErrorText;
 
     int buttonKey = 0;
     int panelColour = 0;
@@ -162,8 +243,7 @@ private:
     bool lobbyShown = false;
     // The intro's choice.
     bool introChosen = false;
-    int introPressed = 0;
-    bool introShown = false;
+    bool shutDown = false;
     bool displayModeChanged = false;
     bool setupReadCfg = false;
 };

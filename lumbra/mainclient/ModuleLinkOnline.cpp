@@ -85,15 +85,27 @@ int ModuleLinkSide::ConnectToRelay()
     return 1;
 }
 
+void ModuleLinkSide::MarkServerConnected()
+{
+    fromMainClient2ClientState = MAINCLIENT2CLIENTCONNECTED;
+    if (SocketLink* link = ServerSocketLink())
+        link->SetSocket(serverSocket);
+}
+
+void ModuleLinkSide::ForgetServerSocket()
+{
+    if (serverSocket == win::INVALID_SOCKET)
+        return;
+    win::closesocket(serverSocket);
+    serverSocket = win::INVALID_SOCKET;
+    if (SocketLink* link = ServerSocketLink())
+        link->SetSocket(win::INVALID_SOCKET);
+}
+
 void ModuleLinkSide::CloseSockets()
 {
     fromMainClient2ClientState = MAINCLIENT2CLIENTNOTCONNECTED;
-    if (serverSocket != win::INVALID_SOCKET) {
-        win::closesocket(serverSocket);
-        serverSocket = win::INVALID_SOCKET;
-        if (SocketLink* link = ServerSocketLink())
-            link->SetSocket(win::INVALID_SOCKET);
-    }
+    ForgetServerSocket();
     for (; winsockStarts > 0; --winsockStarts)
         if (win::WSACleanup() != 0)
             win::WSACancelBlockingCall();
@@ -116,9 +128,7 @@ win::LRESULT ModuleLinkSide::OnSocketNotice(win::WPARAM, win::LPARAM lParam)
         ShowAsyncMessage();
         break;
     case win::FD_CONNECT:
-        fromMainClient2ClientState = MAINCLIENT2CLIENTCONNECTED;
-        if (link)
-            link->SetSocket(serverSocket);
+        MarkServerConnected();
         break;
     case win::FD_CLOSE:
         if (fromMainClient2ClientState == MAINCLIENT2CLIENTCONNECTED)

@@ -62,6 +62,11 @@ public:
     void StopRelay() { relay.Stop(); }
     win::UINT ServerSocketMessage() const { return socketMessages[1]; }
     win::SOCKET ServerSocket() const { return serverSocket; }
+    // The connection stands: the socket goes to the server link and counts as connected
+    // (the connect notice, or the connect window's look at the socket).
+    void MarkServerConnected();
+    // Closes the server socket and forgets it (a connection that failed).
+    void ForgetServerSocket();
     SocketLink* ServerSocketLink() const;
 
     MessageChannel& ClientChannel() { return clientChannel; }

@@ -32,6 +32,8 @@ bool IsMouseMessage(win::UINT message)
            message == win::WM_RBUTTONDOWN || message == win::WM_RBUTTONUP;
 }
 
+} // namespace
+
 int LowWord(win::LPARAM v)
 {
     return static_cast<int16_t>(static_cast<uint32_t>(v) & 0xFFFF);
@@ -40,8 +42,6 @@ int HighWord(win::LPARAM v)
 {
     return static_cast<int16_t>((static_cast<uint32_t>(v) >> 16) & 0xFFFF);
 }
-
-} // namespace
 
 win::LRESULT MainClient::HandleLinkMessage(win::HWND window, win::UINT message, win::WPARAM wParam,
                                            win::LPARAM lParam)
@@ -110,44 +110,6 @@ win::LRESULT MainClient::DefaultWndProc(win::HWND window, win::UINT message, win
         return 0;
     }
     return win::DefWindowProc(window, message, wParam, lParam);
-}
-
-win::LRESULT MainClient::IntroWndProc(win::HWND window, win::UINT message, win::WPARAM wParam,
-                                      win::LPARAM lParam)
-{
-    if (const win::LRESULT r = HandleLinkMessage(window, message, wParam, lParam))
-        return r;
-    switch (message) {
-    case win::WM_PAINT: {
-        win::PAINTSTRUCT ps;
-        win::BeginPaint(window, &ps);
-        PresentAll();
-        PaintBorders(ps);
-        win::EndPaint(window, &ps);
-        return 0;
-    }
-    case win::WM_CREATE:
-        return 0;
-    case win::WM_DESTROY:
-        OnMainDestroy(window);
-        return 0;
-    case win::WM_SIZE:
-        return 0;
-    case win::WM_SETCURSOR:
-        win::SetCursor(win::LoadCursor(nullptr, win::IDC_ARROW));
-        return 1;
-    case win::WM_CLOSE:
-        if (ConfirmQuit())
-            win::DestroyWindow(window);
-        return 0;
-    case win::WM_MOUSEMOVE:
-    case win::WM_LBUTTONDOWN:
-    case win::WM_LBUTTONUP:
-        IntroMouse(LowWord(lParam) - origin.x, HighWord(lParam) - origin.y, message, wParam);
-        return 0;
-    default:
-        return win::DefWindowProc(window, message, wParam, lParam);
-    }
 }
 
 win::LRESULT MainClient::LobbyWndProc(win::HWND window, win::UINT message, win::WPARAM wParam,
@@ -273,6 +235,10 @@ void MainClient::OnMainDestroy(win::HWND window)
 
 void MainClient::AppShutdown()
 {
+    // Once: a screen's loop may have met WM_QUIT before the program's end.
+    if (shutDown)
+        return;
+    shutDown = true;
     WriteCasinoCfg(cfg, 1);
     accelerators = nullptr;
     buffer.Free();

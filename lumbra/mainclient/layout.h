@@ -171,6 +171,24 @@ inline constexpr ButtonLooks kLoginLooks{{641, 366}, {641, 156}};
 inline constexpr ButtonLooks kNoLooks{{641, 392}, {641, 182}};
 inline constexpr ButtonLooks kAcceptLooks{{627, 1256}, {542, 1256}};
 inline constexpr int kAcceptButtonH = 25;
+// ---- The server screens' controls (screen points) --------------------------------------
+inline constexpr Point kConnectPanelAt{120, 160};
+inline constexpr Point kUserPanelAt{120, 10};
+inline constexpr Point kQuestionBoxAt{120, 91};
+// Connect window: Abort (3), "PLEASE WAIT..." (4), "CONNECTING TO CASINO SERVER" (5), the
+// figure and the dots after the wait text.
+inline constexpr Point kConnectAbort{330, 280};
+inline constexpr Point kConnectWaitText{330, 210};
+inline constexpr Point kConnectText{270, 230};
+inline constexpr Point kConnectFigure{167, 216};
+inline constexpr Point kConnectFirstDot{330, 250}; // dot n at x + 4 n
+// Info box: the text box (41) and the accept (14), decline (13), yes (42), no (43) buttons.
+inline constexpr Rect kInfoText{243, 107, 256, 234};
+inline constexpr Point kInfoAccept{250, 356};
+inline constexpr Point kInfoDecline{410, 356};
+inline constexpr Point kInfoYes{270, 356};
+inline constexpr Point kInfoNo{380, 356};
+
 // Row 13 (the web address) is never enabled; its looks point into the push-button column
 // and have no art of their own.
 

@@ -1,0 +1,204 @@
+// The main client's screens one by one through mainclient-screens, with the generated
+// sheet: the connect window against the relay stand-in and the casino server peer on the
+// tool's virtual clock, and the accept box with a long licence. Screenshots are compared
+// by region with the sheet.
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+#include "lumbra/framework/Dib.h"
+#include "lumbra/mainclient/layout.h"
+#include "peers/common/testing/ServerProcess.h"
+#include "platform/kernel/profile.h"
+#include "platform/net/winsock.h"
+#include "platform/win/message.h"
+#include "platform/win/window.h"
+#include "tests/e2e/mainclient_fixture.h"
+#include "tests/e2e/online_harness.h"
+#include "tests/e2e/screen_checks.h"
+
+namespace fs = std::filesystem;
+namespace L = lumbra::mainclient::layout;
+
+namespace {
+
+class ScreensRoad : public e2e::MainClientFixture {
+protected:
+    void SetUp() override
+    {
+        // The generated sheet in place of the fixture's: the regions are compared with it.
+        fs::copy(Dist("lumbra/res"), fs::path(Install()) / "res",
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        fs::create_directories(fs::path(Install()) / "crypt");
+        fs::create_symlink(Dist("lumbra/crypt/Varnek"), fs::path(Install()) / "crypt" / "Varnek");
+        ASSERT_EQ(sheet.Load((fs::path(Install()) / "res" / "Data.bmp").c_str()), 1);
+        win::WSADATA data;
+        win::WSAStartup(win::MAKEWORD(1, 1), &data);
+    }
+    void TearDown() override { win::WSACleanup(); }
+
+    // The peer with a script, the relay's port and the peer behind it.
+    void StartPeer(const std::string& script)
+    {
+        const std::string file = Folder() + "/script";
+        std::ofstream(file) << script;
+        peer = std::make_unique<peertest::ServerProcess>(
+            std::vector<std::string>{LUMBRA_SERVER, "--db", Folder() + "/casino.db", "--port", "0",
+                                     "--script", file},
+            1);
+        const int peerPort = peer->ports["lumbra-server"];
+        ASSERT_GT(peerPort, 0);
+        SetRelayPort(e2e::online::FreePort());
+        win::WritePrivateProfileString("Relay", "Server", ("127.0.0.1:" + std::to_string(peerPort)).c_str(),
+                                       "LBCASINO.INI");
+    }
+    void SetRelayPort(int port)
+    {
+        win::WritePrivateProfileString("Online", "RelayPort", std::to_string(port).c_str(), "LBCASINO.INI");
+    }
+    void StartScreen(const std::string& args)
+    {
+        main = Start(SCREENS_TOOL, args, win::SW_SHOWNORMAL, Install());
+        clocks.push_back(main.pid);
+        ASSERT_NE(WaitWindow("MainClientWindowClass"), nullptr);
+    }
+    std::string Result() const
+    {
+        std::string r = ReadText("screens.result");
+        return r.empty() ? r : r.substr(0, r.find('\n'));
+    }
+    bool Ended()
+    {
+        return Until([&] { return !Result().empty(); }, 20000);
+    }
+
+    // The share of the sheet's rectangle that the screenshot shows at the picture point.
+    double Shows(const win::Surface& shot, int x, int y, L::Rect source)
+    {
+        return e2e::SheetShare(shot, Origin(shot), sheet, source.x, source.y, source.w, source.h, x, y);
+    }
+    bool PanelShown()
+    {
+        win::Surface shot;
+        return Capture(shot) && Shows(shot, L::kConnectPanelAt.x, L::kConnectPanelAt.y + 120,
+                                      {L::kConnectPanel.x, L::kConnectPanel.y + 120, 40, 40}) > 0.99;
+    }
+    // What the box log holds, tabs and all.
+    std::string BoxLog() const { return ReadText("boxes.log"); }
+
+    lumbra::Dib sheet;
+    std::unique_ptr<peertest::ServerProcess> peer;
+};
+
+TEST_F(ScreensRoad, APingAnsweredAtOnceStillKeepsThePanelForFortyTicks)
+{
+    ASSERT_NO_FATAL_FAILURE(StartPeer(""));
+    ASSERT_NO_FATAL_FAILURE(StartScreen("connect"));
+    ASSERT_TRUE(Until([&] { return PanelShown(); }, 10000)) << BoxLog();
+    Advance(400);
+    EXPECT_EQ(Result(), "") << "the panel stays after the answer";
+    uint64_t waited = 400;
+    while (Result().empty() && waited < 20000) {
+        Advance(20);
+        waited += 20;
+    }
+    EXPECT_EQ(Result(), "1") << BoxLog();
+    // The panel is presented at the first of the 40 ticks and closed at the last: 39
+    // steps of 20 ms, less the 20 ms of finding it and the 20 ms of a step here.
+    EXPECT_GE(waited, 740u);
+    EXPECT_EQ(BoxLog(), "");
+}
+
+TEST_F(ScreensRoad, AbortGivesMinusOneAndTheCloseBoxAsksBeforeMinusTwo)
+{
+    // "ping" is never answered, so only the player ends the window.
+    ASSERT_NO_FATAL_FAILURE(StartPeer("ping delay 600000\n"));
+    ASSERT_NO_FATAL_FAILURE(StartScreen("connect"));
+    ASSERT_TRUE(Until([&] { return PanelShown(); }, 10000)) << BoxLog();
+    // Escape does not abort.
+    const win::HWND w = MainWindow();
+    ASSERT_TRUE(Drive([&](win::desk::Automation& a) { return a.Key(w, win::desk::KeyAction::Press, 0x1B); }));
+    Advance(200);
+    EXPECT_EQ(Result(), "");
+    ASSERT_TRUE(ClickPicture(L::kConnectAbort.x + 40, L::kConnectAbort.y + 13));
+    ASSERT_TRUE(Ended());
+    EXPECT_EQ(Result(), "-1");
+
+    fs::remove(fs::path(Install()) / "screens.result");
+    ASSERT_TRUE(Until([&] { return Desktop().WaitExit(main, 0) != -1; }, 5000));
+    ASSERT_NO_FATAL_FAILURE(StartScreen("connect"));
+    ASSERT_TRUE(Until([&] { return PanelShown(); }, 10000)) << BoxLog();
+    win::PostMessage(MainWindow(), win::WM_CLOSE, 0, 0);
+    ASSERT_TRUE(Ended());
+    EXPECT_EQ(Result(), "-2");
+    EXPECT_NE(BoxLog().find("Rududa\tDo you really want to quit?\tOK"), std::string::npos) << BoxLog();
+}
+
+TEST_F(ScreensRoad, APingAnsweredWithAnotherCommandGivesTheProtocolErrorBox)
+{
+    ASSERT_NO_FATAL_FAILURE(StartPeer("ping command pong\n"));
+    ASSERT_NO_FATAL_FAILURE(StartScreen("connect"));
+    ASSERT_TRUE(Ended()) << BoxLog();
+    EXPECT_EQ(Result(), "-2");
+    EXPECT_NE(BoxLog().find("ERROR\tCLIENT: WAITPING: Sent ping, didn't receive ping back"),
+              std::string::npos)
+        << BoxLog();
+}
+
+TEST_F(ScreensRoad, NothingListeningBehindARelayWindowGivesTheSocketErrorBox)
+{
+    // A window of the relay's class and title: the tool starts no relay of its own.
+    win::WNDCLASS wc;
+    wc.lpfnWndProc = win::DefWindowProc;
+    wc.lpszClassName = "#32770";
+    win::RegisterClass(&wc);
+    const win::HWND relay = win::CreateWindowEx(0, "#32770", "Ostrel", win::WS_POPUP, 0, 0, 1, 1, nullptr,
+                                                nullptr, nullptr, nullptr);
+    SetRelayPort(e2e::online::FreePort());
+    ASSERT_NO_FATAL_FAILURE(StartScreen("connect"));
+    ASSERT_TRUE(Ended()) << BoxLog();
+    EXPECT_NE(Result(), "1");
+    EXPECT_NE(
+        BoxLog().find("Could not connect to casino server. The network or server might be down. Please try "
+                      "again later."),
+        std::string::npos)
+        << BoxLog();
+    win::DestroyWindow(relay);
+    // The window made this process one of the clocks, which the fixture would end.
+    std::erase(clocks, static_cast<win::DWORD>(::getpid()));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ScreensRoad, AnAcceptBoxWithALongLicenceShowsTheBoxAndGivesTheClick)
+{
+    std::string licence;
+    for (int i = 1; i <= 60; ++i)
+        licence += "Clause " + std::to_string(i) + ": the player plays for fun or for money.\n";
+    std::ofstream(fs::path(Install()) / "licence.txt", std::ios::binary) << licence;
+    ASSERT_NO_FATAL_FAILURE(StartScreen("accept licence.txt"));
+    win::Surface shot;
+    // The box's frame around the text, its accept and decline buttons.
+    auto boxShown = [&] {
+        return Capture(shot) &&
+               Shows(shot, L::kQuestionBoxAt.x, L::kQuestionBoxAt.y,
+                     {L::kQuestionBox.x, L::kQuestionBox.y, 400, 12}) > 0.99 &&
+               Shows(shot, L::kInfoAccept.x, L::kInfoAccept.y,
+                     {L::kAcceptLooks.normal.x, L::kAcceptLooks.normal.y, L::kPushButtonW,
+                      L::kAcceptButtonH}) > 0.99 &&
+               Shows(shot, L::kInfoDecline.x, L::kInfoDecline.y,
+                     {L::kAbortLooks.normal.x, L::kAbortLooks.normal.y, L::kPushButtonW, L::kAcceptButtonH}) >
+                   0.99;
+    };
+    ASSERT_TRUE(Until(boxShown, 10000)) << BoxLog();
+    EXPECT_EQ(Result(), "");
+    ASSERT_TRUE(ClickPicture(L::kInfoAccept.x + 40, L::kInfoAccept.y + 12));
+    ASSERT_TRUE(Ended());
+    EXPECT_EQ(Result(), "14");
+}
+
+} // namespace
