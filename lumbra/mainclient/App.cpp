@@ -302,6 +302,15 @@ int MainClient::NearestColour(win::COLORREF colour) const
     return palette.Handle() ? static_cast<int>(win::GetNearestPaletteIndex(palette.Handle(), colour)) : 0;
 }
 
+win::COLORREF MainClient::NearestRgb(win::COLORREF colour) const
+{
+    win::PALETTEENTRY entry{};
+    if (!palette.Handle() ||
+        win::GetPaletteEntries(palette.Handle(), static_cast<win::UINT>(NearestColour(colour)), 1, &entry) != 1)
+        return colour;
+    return win::RGB(entry.peRed, entry.peGreen, entry.peBlue);
+}
+
 void MainClient::FillBlack()
 {
     buffer.FillRect(0, 0, kPictureW, kPictureH, NearestColour(win::RGB(0, 0, 0)));

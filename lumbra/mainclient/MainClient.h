@@ -195,6 +195,7 @@ private:
     void PresentAll();
     void FillBlack();
     int NearestColour(win::COLORREF colour) const;
+    win::COLORREF NearestRgb(win::COLORREF colour) const;
     void SetPendingError(const char* text);
     void ShowPendingError();
     void Music(bool on);

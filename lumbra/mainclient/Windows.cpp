@@ -69,9 +69,10 @@ win::LRESULT MainClient::HandleLinkMessage(win::HWND window, win::UINT message, 
     case win::WM_CTLCOLORBTN:
     case win::WM_CTLCOLORSTATIC: {
         const auto control = reinterpret_cast<win::HDC>(wParam);
-        win::SetBkColor(control, win::PALETTEINDEX(static_cast<win::WORD>(NearestColour(win::RGB(0, 0, 0)))));
-        win::SetTextColor(control,
-                          win::PALETTEINDEX(static_cast<win::WORD>(NearestColour(win::RGB(224, 224, 224)))));
+        // The colours of the nearest palette entries as RGB: a child's DC has no palette
+        // selected, so a palette index would name another colour there.
+        win::SetBkColor(control, NearestRgb(win::RGB(0, 0, 0)));
+        win::SetTextColor(control, NearestRgb(win::RGB(224, 224, 224)));
         return reinterpret_cast<win::LRESULT>(win::GetStockObject(win::BLACK_BRUSH));
     }
     case win::WM_QUERYNEWPALETTE:

@@ -79,6 +79,17 @@ protected:
     {
         return e2e::SheetShare(shot, Origin(shot), sheet, source.x, source.y, source.w, source.h, x, y);
     }
+    // The figure frame the screenshot shows at the figure's place, -1 for none.
+    int FigureShown(const win::Surface& shot)
+    {
+        for (int f = 0; f < L::kFigureFrames; ++f) {
+            const L::Point p = L::FigureFrame(f);
+            if (Shows(shot, L::kConnectFigure.x, L::kConnectFigure.y, {p.x, p.y, L::kFigureW, L::kFigureH}) >
+                0.99)
+                return f;
+        }
+        return -1;
+    }
     bool PanelShown()
     {
         win::Surface shot;
@@ -96,18 +107,13 @@ TEST_F(ScreensRoad, APingAnsweredAtOnceStillKeepsThePanelForFortyTicks)
 {
     ASSERT_NO_FATAL_FAILURE(StartPeer(""));
     ASSERT_NO_FATAL_FAILURE(StartScreen("connect"));
-    ASSERT_TRUE(Until([&] { return PanelShown(); }, 10000)) << BoxLog();
-    Advance(400);
-    EXPECT_EQ(Result(), "") << "the panel stays after the answer";
-    uint64_t waited = 400;
-    while (Result().empty() && waited < 20000) {
-        Advance(20);
-        waited += 20;
-    }
+    ASSERT_TRUE(Ended()) << BoxLog();
     EXPECT_EQ(Result(), "1") << BoxLog();
-    // The panel is presented at the first of the 40 ticks and closed at the last: 39
-    // steps of 20 ms, less the 20 ms of finding it and the 20 ms of a step here.
-    EXPECT_GE(waited, 740u);
+    // The peer answers at once; the window still counts its 40 ticks before it closes.
+    const std::string all = ReadText("screens.result");
+    const std::size_t at = all.find("ticks ");
+    ASSERT_NE(at, std::string::npos) << all;
+    EXPECT_GE(std::stoi(all.substr(at + 6)), 40) << all;
     EXPECT_EQ(BoxLog(), "");
 }
 
@@ -199,6 +205,74 @@ TEST_F(ScreensRoad, AnAcceptBoxWithALongLicenceShowsTheBoxAndGivesTheClick)
     ASSERT_TRUE(ClickPicture(L::kInfoAccept.x + 40, L::kInfoAccept.y + 12));
     ASSERT_TRUE(Ended());
     EXPECT_EQ(Result(), "14");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ScreensRoad, ThePanelWalksItsFigureAndGrowsItsDots)
+{
+    ASSERT_NO_FATAL_FAILURE(StartPeer("ping delay 600000\n"));
+    ASSERT_NO_FATAL_FAILURE(StartScreen("connect"));
+    ASSERT_TRUE(Until([&] { return PanelShown(); }, 10000)) << BoxLog();
+    win::Surface first;
+    ASSERT_TRUE(Capture(first));
+    // Mid-animation: the panel, its texts' rows and a figure frame of the sheet.
+    const int frame = FigureShown(first);
+    EXPECT_GE(frame, 0);
+    EXPECT_GT(Shows(first, L::kConnectAbort.x, L::kConnectAbort.y,
+                    {L::kAbortLooks.normal.x, L::kAbortLooks.normal.y, L::kPushButtonW, L::kPushButtonH}),
+              0.99);
+    // The dots' row against the panel's own picture of it: a dot n stands at x 330 + 4 n.
+    auto dots = [&](const win::Surface& shot) {
+        int n = 0;
+        for (int i = 1; i <= 25; ++i) {
+            const int x = L::kConnectFirstDot.x + 4 * i;
+            const L::Rect under{L::kConnectPanel.x + x - L::kConnectPanelAt.x,
+                                L::kConnectPanel.y + L::kConnectFirstDot.y - L::kConnectPanelAt.y, 2,
+                                L::kFontLineHeight};
+            if (Shows(shot, x, L::kConnectFirstDot.y, under) < 1.0)
+                n = i;
+        }
+        return n;
+    };
+    EXPECT_EQ(dots(first), 0);
+    win::Surface shot;
+    ASSERT_TRUE(Until([&] { return Capture(shot) && dots(shot) >= 1; }, 10000));
+    // One more every 60 ticks (the 19th and last at tick 1260 is counted in the kit's tests).
+    ASSERT_TRUE(Until([&] { return Capture(shot) && dots(shot) == 2; }, 5000)) << dots(shot);
+    EXPECT_GE(FigureShown(shot), 0);
+}
+
+TEST_F(ScreensRoad, TheIntroOnTheKitChoosesNothingForAPressReleasedOffOnline)
+{
+    main = Start("lumbra/mainclient", {}, win::SW_SHOWNORMAL, Install());
+    clocks.push_back(main.pid);
+    ASSERT_NE(WaitWindow("MainClientWindowClass"), nullptr);
+    const win::HWND w = MainWindow();
+    win::Surface shot;
+    const L::IntroButton& online = L::kIntroOnline;
+    auto looks = [&](L::Point look) {
+        return Capture(shot) && Shows(shot, online.x, online.y, {look.x, look.y, online.w, online.h}) > 0.99;
+    };
+    ASSERT_TRUE(Until([&] { return looks(online.normal); }, 10000)) << BoxLog();
+    const win::POINT o = Origin(shot);
+    using win::desk::MouseAction;
+    ASSERT_TRUE(Drive([&](win::desk::Automation& a) {
+        return a.Mouse(w, MouseAction::Move, o.x + online.x + 20, o.y + online.y + 20) &&
+               a.Mouse(w, MouseAction::Down, o.x + online.x + 20, o.y + online.y + 20);
+    }));
+    EXPECT_TRUE(Until([&] { return looks(online.pressed); }, 2000));
+    ASSERT_TRUE(Drive([&](win::desk::Automation& a) {
+        return a.Mouse(w, MouseAction::Move, o.x + 20, o.y + 20) &&
+               a.Mouse(w, MouseAction::Up, o.x + 20, o.y + 20);
+    }));
+    EXPECT_TRUE(Until([&] { return looks(online.normal); }, 2000));
+    Advance(500);
+    // Nothing was chosen: no ONLINE box, the intro stays.
+    EXPECT_EQ(BoxLog().find("INFO"), std::string::npos) << BoxLog();
+    EXPECT_TRUE(looks(online.normal));
 }
 
 } // namespace

@@ -141,6 +141,39 @@ TEST_F(InfoBoxTest, TheHeadingStandsAboveTheTextAfterAnEmptyLine)
     }
 }
 
+TEST_F(InfoBoxTest, TheConnectPanelGrowsADotEverySixtyTicksAfter120UpToTheNineteenth)
+{
+    app->PrepareConnectWindow();
+    const Dib& front = app->Buffer().Front();
+    // The dot row's pixels, dot n's two columns at x 330 + 4 n, before any tick.
+    auto column = [&](int n) {
+        std::vector<uint8_t> pixels;
+        for (int y = L::kConnectFirstDot.y; y < L::kConnectFirstDot.y + L::kFontLineHeight; ++y)
+            for (int dx = 0; dx < 2; ++dx)
+                pixels.push_back(*front.PixelAddress(L::kConnectFirstDot.x + 4 * n + dx, y));
+        return pixels;
+    };
+    std::vector<std::vector<uint8_t>> before;
+    for (int n = 0; n <= 25; ++n)
+        before.push_back(column(n));
+    std::vector<int> dotTicks;
+    int last = 0;
+    for (int tick = 0; tick <= 2000; ++tick) {
+        EXPECT_EQ(app->Connect().tickCount, tick);
+        app->AnimateConnectWindow();
+        if (app->Connect().dotCount != last) {
+            last = app->Connect().dotCount;
+            dotTicks.push_back(tick);
+        }
+    }
+    ASSERT_GE(dotTicks.size(), 19u);
+    EXPECT_EQ(dotTicks.front(), 180);
+    EXPECT_EQ(dotTicks[18], 1260);
+    // Dots 1 to 19 are drawn, none before them or after.
+    for (int n = 0; n <= 25; ++n)
+        EXPECT_EQ(column(n) != before[static_cast<std::size_t>(n)], n >= 1 && n <= 19) << "dot " << n;
+}
+
 TEST(ProtocolErrorText, TheServerLineOnlyWithItsTextAndCutTo299)
 {
     MessageChannel channel;

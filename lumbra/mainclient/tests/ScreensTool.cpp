@@ -1,6 +1,7 @@
 // mainclient-screens: the main client's set-up in the current folder (its install
 // folder), then one of its screens by name; the screen's result is printed and written to
-// "screens.result" there.
+// "screens.result" there (after the connect window with a second line: "ticks" and the
+// window's tick count).
 //   connect                  the connect window ONLINE (relay and "ping")
 //   accept FILE [HEADING]    the accept box with the file's text
 //   question TEXT            the question box
@@ -73,7 +74,11 @@ int WinMain(win::HINSTANCE instance, win::HINSTANCE, win::LPSTR commandLine, int
     const int result = RunScreen(*app, commandLine ? commandLine : "");
     std::printf("%d\n", result);
     std::fflush(stdout);
-    std::ofstream("screens.result") << result << "\n";
+    std::ofstream out("screens.result");
+    out << result << "\n";
+    if (commandLine && Split(commandLine).first == "connect")
+        out << "ticks " << app->Connect().tickCount << "\n";
+    out.close();
     app->EndProgram();
     return 0;
 }
