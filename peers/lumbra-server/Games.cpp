@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 
 #include "lumbra/VP/server/VideoPokerServer.h"
 #include "lumbra/bj/server/BlackJackServer.h"
@@ -70,19 +71,50 @@ void PeerServices::ReportPlaybackError(const char* text)
 
 namespace {
 
-// The four card games share one shape of entry points.
-template <class Record, auto Init, auto StepFn> class CardGame final : public GameServer {
+// The four card games share one shape of entry points; their forfeits differ in what
+// they take.
+template <class State, auto Init, auto StepFn, auto Serialize, auto LoadFn, auto RemoveFn>
+class CardGame final : public GameServer {
 public:
-    CardGame(const char* tag, PeerServices& s) : services(s), record(Init(tag, s)) {}
+    CardGame(const char* tag, PeerServices& s) : services(s), tag(tag), record(Init(tag, s)) {}
     int Step(MessageChannel& channel, int32_t userId) override
     {
         return record ? StepFn(*record, channel, userId, services) : -2;
     }
+    bool Restorable() const override { return record != nullptr; }
+    std::string RecordName() const override { return tag + "DATA"; }
+    std::vector<uint8_t> Record() const override
+    {
+        if (!record)
+            return {};
+        const auto bytes = Serialize(*record);
+        return {bytes.begin(), bytes.end()};
+    }
+    int Load(int32_t userId, const char* file) override
+    {
+        return record ? LoadFn(*record, userId, tag.c_str(), services, file) : -1;
+    }
+    void Remove(int32_t userId) override
+    {
+        if (!record)
+            return;
+        if constexpr (std::is_invocable_v<decltype(RemoveFn), State&, int32_t, GameServerServices&>)
+            RemoveFn(*record, userId, services);
+        else
+            RemoveFn(*record, userId);
+    }
 
 private:
     PeerServices& services;
-    std::unique_ptr<Record> record;
+    std::string tag;
+    std::unique_ptr<State> record;
 };
+
+template <class State, auto Init, auto StepFn, auto Serialize, auto LoadFn, auto RemoveFn>
+std::unique_ptr<GameServer> MakeCardGame(const char* tag, PeerServices& services)
+{
+    return std::make_unique<CardGame<State, Init, StepFn, Serialize, LoadFn, RemoveFn>>(tag, services);
+}
 
 class Roulette final : public GameServer {
 public:
@@ -116,17 +148,17 @@ std::unique_ptr<GameServer> MakeGameServer(const std::string& tag, PeerServices&
                       : tag == "SL" ? DbErrorNames::WithGameRunning
                                     : DbErrorNames::Standard);
     if (tag == "BJ")
-        return std::make_unique<CardGame<bj::BlackJackServerRecord, bj::ServerInit, bj::ServerStep>>(
-            "BJ", services);
+        return MakeCardGame<bj::BlackJackServerRecord, bj::ServerInit, bj::ServerStep, bj::SerializeRecord,
+                            bj::GameServerLoad, bj::GameServerRemove>("BJ", services);
     if (tag == "CS")
-        return std::make_unique<CardGame<cs::CaribbeanServerRecord, cs::ServerInit, cs::ServerStep>>(
-            "CS", services);
+        return MakeCardGame<cs::CaribbeanServerRecord, cs::ServerInit, cs::ServerStep, cs::SerializeRecord,
+                            cs::GameServerLoad, cs::GameServerRemove>("CS", services);
     if (tag == "PG")
-        return std::make_unique<CardGame<pg::PaiGowServerRecord, pg::ServerInit, pg::ServerStep>>("PG",
-                                                                                                  services);
+        return MakeCardGame<pg::PaiGowServerRecord, pg::ServerInit, pg::ServerStep, pg::SerializeRecord,
+                            pg::GameServerLoad, pg::GameServerRemove>("PG", services);
     if (tag == "VP")
-        return std::make_unique<CardGame<vp::VideoPokerServerRecord, vp::ServerInit, vp::ServerStep>>(
-            "VP", services);
+        return MakeCardGame<vp::VideoPokerServerRecord, vp::ServerInit, vp::ServerStep, vp::SerializeRecord,
+                            vp::GameServerLoad, vp::GameServerRemove>("VP", services);
     if (tag == "RO")
         return std::make_unique<Roulette>(services);
     if (tag == "SL")

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "lumbra/framework/GameServerServices.h"
 #include "lumbra/framework/Limits.h"
@@ -31,7 +33,13 @@ public:
     int GetBetLimit(int32_t userId, const char* name, double* value) override;
     const char* DbErrorName(int code) override;
     int Random() override;
-    void ResetPlaybackLogs() override {}
+    // The game server answers BEGINPLAY: a new round begins.
+    void ResetPlaybackLogs() override
+    {
+        if (onRoundStart)
+            onRoundStart();
+    }
+    std::function<void()> onRoundStart;
     void ReportPlaybackError(const char* text) override;
 
 private:
@@ -46,6 +54,17 @@ public:
     virtual ~GameServer() = default;
     // One step: 0 while running, -1 after the exit exchange, -2 after a failure answer.
     virtual int Step(MessageChannel& channel, int32_t userId) = 0;
+
+    // An interrupted round of the card games is kept and played on later; the others
+    // have nothing to keep.
+    virtual bool Restorable() const { return false; }
+    // The name of the server record in a saved game ("BJDATA") and its bytes.
+    virtual std::string RecordName() const { return {}; }
+    virtual std::vector<uint8_t> Record() const { return {}; }
+    // Loads the server record of the saved game in `file`: 0 or the failing code.
+    virtual int Load(int32_t, const char*) { return -1; }
+    // Forfeits what the interrupted round had at stake.
+    virtual void Remove(int32_t) {}
 };
 
 // The server of a module's server tag ("BJ", "CS", "PG", "VP", "RO", "SL"); none for

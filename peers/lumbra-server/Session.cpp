@@ -1,13 +1,22 @@
 #include "peers/lumbra-server/Session.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <span>
 
+#include "lumbra/framework/Bytes.h"
 #include "lumbra/framework/Link.h"
 #include "lumbra/framework/ModuleParams.h"
+#include "lumbra/framework/SavedGameStore.h"
 
 namespace lumbra::peer {
 
@@ -97,6 +106,15 @@ std::string Lower(std::string s)
     return s;
 }
 
+// A file of this process's own for a saved game's records while they are read.
+std::string TemporaryFile()
+{
+    static std::atomic<unsigned> next{0};
+    return (std::filesystem::temp_directory_path() /
+            ("lumbra-server-" + std::to_string(::getpid()) + "-" + std::to_string(next++) + ".sav"))
+        .string();
+}
+
 std::string Amount(double v)
 {
     char text[64];
@@ -112,6 +130,17 @@ Session::Session(Store& s, const Config& c, std::function<void(Outgoing)> sendFn
     channel.SetLink(std::make_unique<AnswerLink>(composed));
     gameChannel.SetLink(std::make_unique<GameLink>(send));
     services.limits = c.limits;
+    // The server answers BEGINPLAY: a round begins, and its logs start again.
+    services.onRoundStart = [this] {
+        roundOpen = true;
+        if (playback)
+            playback->ResetPlaybackLogs();
+    };
+}
+
+Session::~Session()
+{
+    EndGameAbnormally();
 }
 
 void Session::OnPacket(std::string_view text)
@@ -127,8 +156,11 @@ void Session::OnPacket(std::string_view text)
     current = Lower(command);
     // A module's packets go to its server until it ends or the balance is asked for.
     if (game && current == "getaccountsum")
-        game.reset();
+        EndGameAbnormally();
     if (game) {
+        // ENDPLAY and CLIENTEXIT close the round the last BEGINPLAY answer opened.
+        if (current == "endplay" || current == "clientexit")
+            roundOpen = false;
         channel.ReleasePacket();
         if (gameChannel.Receive(copy.c_str()))
             StepGame();
@@ -322,6 +354,11 @@ void Session::Login()
     }
     account = a->id;
     Answer("LOGIN", true);
+    // A module that ended abnormally last time with nothing at stake: the player's note.
+    if (const auto module = store.TakeAbnormalEndNote(*account)) {
+        Put("module", *module);
+        Put("fakemodule", *module);
+    }
     Finish();
 }
 
@@ -347,7 +384,26 @@ void Session::SavedGameName()
 void Session::RemoveSavedGame()
 {
     std::string module, error;
-    const bool ok = TagText("module", 47, module, error) && store.RemoveSavedGame(*account, module);
+    bool ok = TagText("module", 47, module, error);
+    if (ok) {
+        // What the interrupted round had at stake is forfeited before its records go.
+        const auto saved = store.SavedGameOf(*account, module);
+        const ModuleParams* params = FindModuleParams(module.c_str());
+        if (saved && params && params->serverTag) {
+            services.SetAccount(*account);
+            if (auto forfeit = MakeGameServer(params->serverTag, services);
+                forfeit && forfeit->Restorable()) {
+                const std::string file = TemporaryFile();
+                if (WriteFileReplacing(
+                        file.c_str(),
+                        std::span(reinterpret_cast<const uint8_t*>(saved->data()), saved->size())) &&
+                    forfeit->Load(UserId(), file.c_str()) == 0)
+                    forfeit->Remove(UserId());
+                std::filesystem::remove(file);
+            }
+        }
+        ok = store.RemoveSavedGame(*account, module);
+    }
     Answer("removesavedgame", ok, error.c_str());
     Finish();
 }
@@ -415,13 +471,123 @@ void Session::RunModule(bool saved)
     Answer("runmodule", ok, error.c_str());
     Finish();
     const ModuleParams* params = ok ? FindModuleParams(module.c_str()) : nullptr;
-    if (params && params->serverTag && *params->serverTag) {
-        services.SetAccount(*account);
-        game = MakeGameServer(params->serverTag, services);
-        gameChannel.Init();
-        if (game)
-            StepGame();
+    if (params && params->serverTag && *params->serverTag)
+        StartGame(module, params->serverTag);
+}
+
+void Session::StartGame(const std::string& module, const char* serverTag)
+{
+    StopGame();
+    services.SetAccount(*account);
+    game = MakeGameServer(serverTag, services);
+    gameChannel.Init();
+    gameTag = serverTag;
+    if (!game)
+        return;
+    if (game->Restorable()) {
+        PlaybackHooks hooks;
+        hooks.gameServerLoad = [this](int32_t userId, const char*) {
+            return game ? game->Load(userId, savedFile.c_str()) : -1;
+        };
+        hooks.gameServerRemove = [this](int32_t userId) {
+            if (game)
+                game->Remove(userId);
+        };
+        hooks.infoBox = [this](const char* text) {
+            std::string line = text ? text : "";
+            for (char& ch : line)
+                ch = ch == '\n' ? ' ' : ch;
+            if (log)
+                log("saved game: " + line);
+        };
+        savedFile = TemporaryFile();
+        playback = std::make_unique<Playback>(std::move(hooks), savedFile);
+        playback->InstallPlaybackHooks(gameChannel, playbackClient);
+        // A round this module left open is played back to where it stopped, then on.
+        if (const auto saved = store.SavedGameOf(*account, module)) {
+            if (WriteFileReplacing(savedFile.c_str(),
+                                   std::span(reinterpret_cast<const uint8_t*>(saved->data()), saved->size())))
+                playback->TryRestore(serverTag, gameChannel, UserId());
+            if (!Replaying()) {
+                // Records that cannot be played back are dropped, as a module drops them.
+                store.RemoveSavedGame(*account, module);
+            }
+        }
     }
+    StepGame();
+}
+
+bool Session::Replaying() const
+{
+    return playback && playback->packetPlaybackServer.IsActive();
+}
+
+void Session::StopGame()
+{
+    game.reset();
+    playback.reset();
+    roundOpen = false;
+    if (!savedFile.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove(savedFile, ignored);
+        savedFile.clear();
+    }
+}
+
+void Session::EndGameAbnormally()
+{
+    if (!game || !account)
+        return;
+    if (Replaying()) {
+        // Cut while its round was being played back: the saved game stays as it was.
+    } else if (playback && roundOpen) {
+        SaveOpenRound();
+    } else {
+        store.NoteAbnormalEnd(*account, runningModule);
+    }
+    StopGame();
+}
+
+void Session::SaveOpenRound()
+{
+    const int32_t userId = UserId();
+    const char* tag = gameTag.c_str();
+    std::string records;
+    auto add = [&](const char* name, int32_t index, std::span<const uint8_t> data) {
+        const auto r = EncodeDbRecord(userId, tag, name, index, data);
+        records.append(reinterpret_cast<const char*>(r.data()), r.size());
+    };
+    auto number = [](int32_t v) {
+        std::array<uint8_t, 4> b{};
+        bytes::PutI32(b, 0, v);
+        return b;
+    };
+    auto text = [](const TagList& list) {
+        const std::string t = list.ToText().value_or("");
+        return std::vector<uint8_t>(t.c_str(), t.c_str() + t.size() + 1);
+    };
+    add(kRecExistance, 0, number(1));
+    const auto& presses = playback->btnLogServer.events;
+    const int32_t pressCount = static_cast<int32_t>(std::min<std::size_t>(presses.size(), kMaxLogRecords));
+    add(kRecNumBtns, 0, number(pressCount));
+    int32_t i = 0;
+    for (auto it = presses.begin(); i < pressCount; ++it, ++i)
+        add(kRecBtnLog, i, SerializeBtnLog(*it));
+    const auto& packets = playback->packetLogServer.entries;
+    const int32_t packetCount = static_cast<int32_t>(std::min<std::size_t>(packets.size(), kMaxLogRecords));
+    add(kRecNumPcks, 0, number(packetCount));
+    i = 0;
+    for (auto it = packets.begin(); i < packetCount; ++it, ++i)
+        add(kRecPktLog, i, EncodePacketLogEntry(*it));
+    add(kRecComm, 0, text(gameChannel.Out()));
+    add(kRecComm, 1, text(gameChannel.In()));
+    add(kRecComm, 2, number(gameChannel.RecvJustInit()));
+    add(kRecComm, 3, number(gameChannel.SendAllocated()));
+    add(kRecComm, 4, number(gameChannel.RecvAllocated()));
+    add(kRecComm, 5, number(gameChannel.WantToSleep()));
+    add(game->RecordName().c_str(), 0, game->Record());
+    if (!store.SaveGame(*account, runningModule, records) && log)
+        log("saved game: the open round could not be stored");
 }
 
 namespace {
@@ -580,9 +746,16 @@ void Session::Order(bool deposit)
 
 void Session::StepGame()
 {
-    for (int i = 0; i < kStepsPerPacket && game; ++i)
-        if (game->Step(gameChannel, static_cast<int32_t>(*account)) != 0)
-            game.reset();
+    for (int i = 0; i < kStepsPerPacket && game; ++i) {
+        if (Replaying()) {
+            playback->PacketPlaybackStep(gameChannel, UserId());
+            if (!Replaying())
+                store.RemoveSavedGame(*account, runningModule); // played back and restored
+            continue;
+        }
+        if (game->Step(gameChannel, UserId()) != 0)
+            StopGame();
+    }
 }
 
 } // namespace lumbra::peer

@@ -6,11 +6,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "lumbra/framework/MessageChannel.h"
+#include "lumbra/framework/Playback.h"
 #include "peers/lumbra-server/Config.h"
 #include "peers/lumbra-server/Games.h"
 #include "peers/lumbra-server/Store.h"
@@ -29,6 +31,11 @@ class Session {
 public:
     // `send` takes each packet that goes out (framing is the caller's).
     Session(Store& store, const Config& config, std::function<void(Outgoing)> send);
+    // A module still playing when the connection ends (or the server stops) ended
+    // abnormally: its open round is kept, or a note is left for the next login.
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
 
     // One request's text. The command word goes to `log`.
     void OnPacket(std::string_view text);
@@ -51,6 +58,13 @@ private:
     void RunModule(bool saved);
     void RemoveSavedGame();
     void StepGame();
+    // Unfinished games.
+    void StartGame(const std::string& module, const char* serverTag);
+    void EndGameAbnormally();
+    void StopGame();
+    void SaveOpenRound();
+    bool Replaying() const;
+    int32_t UserId() const { return static_cast<int32_t>(*account); }
     void Put(const char* tag, const std::string& value);
     // The cashier's.
     void AccountInfo();
@@ -82,6 +96,12 @@ private:
     std::optional<int64_t> account;
     std::string runningModule;
     uint32_t pinState;
+    // The round logs of a card game, and its playback while a saved game is played on.
+    std::unique_ptr<Playback> playback;
+    MessageChannel playbackClient; // the client half of the hooks has no use here
+    std::string gameTag;
+    std::string savedFile; // the saved game's records while they are played back
+    bool roundOpen = false;
 };
 
 } // namespace lumbra::peer

@@ -259,11 +259,45 @@ bool Store::SaveGame(int64_t id, const std::string& module, const std::string& r
 
 std::optional<std::pair<std::string, std::string>> Store::SavedGame(int64_t id)
 {
-    Stmt st(db_, "SELECT module, record FROM saved_games WHERE account = ? LIMIT 1");
+    Stmt st(db_, "SELECT module, record FROM saved_games WHERE account = ? AND length(record) > 0 LIMIT 1");
     st.Int(1, id);
     if (st.Step() != SQLITE_ROW)
         return std::nullopt;
     return std::make_pair(st.Col(0), st.Col(1));
+}
+
+std::optional<std::string> Store::SavedGameOf(int64_t id, const std::string& module)
+{
+    Stmt st(db_, "SELECT record FROM saved_games WHERE account = ? AND module = ? AND length(record) > 0");
+    st.Int(1, id).Text(2, module);
+    if (st.Step() != SQLITE_ROW)
+        return std::nullopt;
+    return st.Col(0);
+}
+
+bool Store::NoteAbnormalEnd(int64_t id, const std::string& module)
+{
+    // A saved game of the module stays: its round is still to be played on.
+    Stmt st(db_, "INSERT OR IGNORE INTO saved_games (account, module, record) VALUES (?,?,?)");
+    st.Int(1, id).Text(2, module);
+    st.Blob(3, std::string());
+    return st.Step() == SQLITE_DONE;
+}
+
+std::optional<std::string> Store::TakeAbnormalEndNote(int64_t id)
+{
+    std::optional<std::string> module;
+    {
+        Stmt st(db_, "SELECT module FROM saved_games WHERE account = ? AND length(record) = 0 LIMIT 1");
+        st.Int(1, id);
+        if (st.Step() != SQLITE_ROW)
+            return std::nullopt;
+        module = st.Col(0);
+    }
+    Stmt del(db_, "DELETE FROM saved_games WHERE account = ? AND module = ? AND length(record) = 0");
+    del.Int(1, id).Text(2, *module);
+    del.Step();
+    return module;
 }
 
 bool Store::RemoveSavedGame(int64_t id, const std::string& module)

@@ -66,10 +66,16 @@ public:
     // money code (-8, -3).
     int64_t AddOrder(int64_t id, const std::string& kind, const std::string& type, double amount);
 
-    // Saved games: one per account and module.
+    // Saved games: one per account and module, its records as the saved-game store
+    // file holds them. An empty record is a note that a module ended abnormally with
+    // nothing at stake, given once with the next login.
     bool SaveGame(int64_t id, const std::string& module, const std::string& record);
     std::optional<std::pair<std::string, std::string>> SavedGame(int64_t id); // module, record
+    std::optional<std::string> SavedGameOf(int64_t id, const std::string& module);
     bool RemoveSavedGame(int64_t id, const std::string& module);
+    bool NoteAbnormalEnd(int64_t id, const std::string& module);
+    // The module of a pending note, which is removed.
+    std::optional<std::string> TakeAbnormalEndNote(int64_t id);
 
 private:
     explicit Store(sqlite3* db) : db_(db) {}

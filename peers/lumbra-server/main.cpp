@@ -8,9 +8,11 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <span>
 #include <sstream>
 #include <string>
 
+#include "lumbra/framework/SavedGameStore.h"
 #include "peers/lumbra-server/Server.h"
 
 using namespace lumbra::peer;
@@ -29,6 +31,7 @@ constexpr const char* kHelp = R"(usage:
                 [--seed N]
   lumbra-server add-user --db FILE --login NAME --password PW [--balance AMOUNT] [user fields]
   lumbra-server balance --db FILE --login NAME
+  lumbra-server saved-game --db FILE --login NAME [--write FILE]
 
 Plays the Lumbra casino server on 127.0.0.1 (port 7710 by default). With --port 0 it
 picks a free port and prints "lumbra-server <port>" once it listens. SIGTERM (or
@@ -58,6 +61,10 @@ subcommands:
                    --address3 --zipcode --town --state --country --phone --email
                    --nickname; prints the account's number
   balance          prints the account's balance ("%lf")
+  saved-game       prints the account's unfinished game: "module <id>", then each
+                   record as "<name> <index> <bytes>"; "none" when there is none.
+                   --write FILE also writes its records as a module's saved-game
+                   file (db_savef)
 )";
 
 int Usage(const std::string& what)
@@ -139,6 +146,44 @@ int Balance(std::map<std::string, std::string>& f)
     return 0;
 }
 
+int SavedGame(std::map<std::string, std::string>& f)
+{
+    for (const auto& [k, v] : f)
+        if (k != "db" && k != "login" && k != "write")
+            return Usage("unknown option --" + k);
+    for (const char* k : {"db", "login"})
+        if (!f.count(k))
+            return Usage(std::string("saved-game needs --") + k);
+    auto store = OpenStore(f);
+    if (!store)
+        return 1;
+    const auto a = store->ByLogin(f["login"]);
+    if (!a) {
+        std::fprintf(stderr, "lumbra-server: no such account\n");
+        return 1;
+    }
+    const auto saved = store->SavedGame(a->id);
+    if (!saved) {
+        std::printf("none\n");
+        return 0;
+    }
+    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(saved->second.data()),
+                                         saved->second.size());
+    std::printf("module %s\n", saved->first.c_str());
+    for (std::size_t at = 0; at + lumbra::kDbHeaderSize <= bytes.size();) {
+        const auto h = lumbra::ParseDbRecordHeader(bytes.subspan(at, lumbra::kDbHeaderSize));
+        if (!h || h->size > bytes.size() - at - lumbra::kDbHeaderSize)
+            break;
+        std::printf("%s %d %u\n", lumbra::DbRecordHeader::Text(h->name).c_str(), h->index, h->size);
+        at += lumbra::kDbHeaderSize + h->size;
+    }
+    if (f.count("write") && !lumbra::WriteFileReplacing(f["write"].c_str(), bytes)) {
+        std::fprintf(stderr, "lumbra-server: %s cannot be written\n", f["write"].c_str());
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -156,6 +201,8 @@ int main(int argc, char** argv)
         return AddUser(f);
     if (sub == "balance")
         return Balance(f);
+    if (sub == "saved-game")
+        return SavedGame(f);
     if (!sub.empty())
         return Usage("unknown subcommand " + sub);
     for (const auto& [k, v] : f)

@@ -1,11 +1,14 @@
 // lumbra-server as a program: a client speaking the main client's packets asks each
 // request and its refusals; the balance is read back with the balance subcommand.
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +30,9 @@ protected:
         fs::create_directories(dir / "GAMES" / "vp");
         std::ofstream(dir / "GAMES" / "vp" / "mod.inf")
             << "name:Video Poker\r\nversion:1.2\r\nidstring:videopoker\r\n";
+        fs::create_directories(dir / "GAMES" / "ro");
+        std::ofstream(dir / "GAMES" / "ro" / "mod.inf")
+            << "name:Roulette\r\nversion:1.0\r\nidstring:roulette\r\n";
         db = (dir / "casino.db").string();
         ASSERT_EQ(peertest::RunToEnd({LUMBRA_SERVER, "add-user", "--db", db, "--login", "ann", "--password",
                                       "Secret-1", "--balance", "250.5", "--name", "Ann Example"}),
@@ -49,6 +55,39 @@ protected:
         peertest::RunToEnd({LUMBRA_SERVER, "balance", "--db", db, "--login", login}, &out);
         return out;
     }
+    std::string SavedGameOf(const std::string& login)
+    {
+        std::string out;
+        peertest::RunToEnd({LUMBRA_SERVER, "saved-game", "--db", db, "--login", login}, &out);
+        return out;
+    }
+    // A Black Jack round dealt with a $10 stake (the deal press logged with its request),
+    // and the connection lost (or the server stopped) before the player acts; the answers
+    // the server gave.
+    std::vector<std::string> CutBlackJackRound(bool stopServer = false)
+    {
+        lumbratest::VokaClient c(port);
+        std::vector<std::string> answers;
+        EXPECT_EQ(c.Ask("command=LOGIN&USER=ann&PASSWORD=Secret-1"), "command=LOGIN&answer=ok");
+        EXPECT_EQ(c.Ask("command=RUNMODULE&MODULE=blackjack"), "command=runmodule&answer=ok");
+        for (const char* request : {"command=CLIENTINIT", "command=BEGINPLAY",
+                                    "command=FIRSTDEAL&BET=10.000000&BTN=3&STE=2&VAL=0.000000"})
+            answers.push_back(c.Ask(request));
+        EXPECT_EQ(answers[2].rfind("command=FIRSTDEALANSWER&answer=ok", 0), 0u) << answers[2];
+        if (stopServer)
+            server.reset();
+        return answers;
+    }
+    // Waits until the server has stored what the lost connection left.
+    bool SavedGameShows(const std::string& login, const std::string& start)
+    {
+        for (int i = 0; i < 500; ++i) {
+            if (SavedGameOf(login).rfind(start, 0) == 0)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
 
     fs::path dir;
     std::string db;
@@ -70,6 +109,7 @@ TEST_F(PeerTest, EachRequestGetsItsAnswer)
          "command=listmodules&answer=ok&module=MAIN&fullname=Lumbra "
          "Rududa&currentversion=1.12&requiredversion=1.12"
          "&module=blackjack&fullname=Black Jack&currentversion=1.05&requiredversion=1.05"
+         "&module=roulette&fullname=Roulette&currentversion=1.0&requiredversion=1.0"
          "&module=videopoker&fullname=Video Poker&currentversion=1.2&requiredversion=1.2"},
         // Before a login only the open requests are served.
         {"command=getaccountsum", "command=getaccountsum&answer=failed&ERRORMSG=Not logged in"},
@@ -401,6 +441,112 @@ TEST(PeerProgramTest, HelpAndBadArguments)
                                   "p", "--balance", "nan"},
                                  &out),
               2);
+}
+
+} // namespace
+
+namespace {
+
+// A round cut after the deal is kept; the module's next start replays the logged answers
+// (the presses with the first, PLAYBACKDONE with the last), drops the request that follows
+// as a module's own playback does, loads the server's record and plays on: the stake is
+// settled once and the saved game is gone.
+TEST_F(PeerTest, ABlackJackRoundCutAfterTheDealIsReplayedAndSettledOnce)
+{
+    const std::vector<std::string> logged = CutBlackJackRound();
+    ASSERT_TRUE(SavedGameShows("ann", "module blackjack\nEXISTANCEFLAG 0 4\nNUMBTNS 0 4\nBTNLOG 0 12\n"))
+        << SavedGameOf("ann");
+    const std::string records = SavedGameOf("ann");
+    for (const char* line : {"NUMPCKS 0 4\n", "PKTLOG 2 ", "COMM 5 4\n", "BJDATA 0 2624\n"})
+        EXPECT_NE(records.find(line), std::string::npos) << line << " in\n" << records;
+    EXPECT_EQ(BalanceOf("ann"), "250.500000\n");
+
+    lumbratest::VokaClient c(port);
+    ASSERT_EQ(c.Ask("command=LOGIN&USER=ann&PASSWORD=Secret-1"), "command=LOGIN&answer=ok");
+    EXPECT_EQ(c.Ask("command=getsavedgamename"), "command=getsavedgamename&answer=ok&module=blackjack");
+    ASSERT_EQ(c.Ask("command=RUNMODULE&MODULE=blackjack"), "command=runmodule&answer=ok");
+    EXPECT_EQ(c.Ask("command=CLIENTINIT"), logged[0] + "&PLAYBACK=&BTN=3&STE=2&VAL=0.000000");
+    EXPECT_EQ(c.Ask("command=BEGINPLAY"), logged[1] + "&PLAYBACK=");
+    EXPECT_EQ(c.Ask("command=FIRSTDEAL&BET=10.000000"), logged[2] + "&PLAYBACKDONE=");
+    ASSERT_TRUE(c.Send("command=PLAYERSTAND")); // dropped: the playback's last step
+    EXPECT_EQ(c.Ask("command=PLAYERSTAND").rfind("command=PLAYERSTANDANSWER&answer=ok", 0), 0u);
+    EXPECT_EQ(SavedGameOf("ann"), "none\n");
+    const std::string insurance =
+        c.Ask("command=INSURANCE&INSURANCE1=&INSURANCEFLAG=no&INSURANCE2=&INSURANCEFLAG=no");
+    EXPECT_EQ(insurance.rfind("command=INSURANCEANSWER&answer=ok", 0), 0u) << insurance;
+    const std::string last = c.Ask("command=WANTDEALERCARDS");
+    const std::string left = ValueOf(last, "MONEYLEFT");
+    ASSERT_FALSE(left.empty()) << last;
+    // Lost, pushed, won or a natural: the $10 counted once.
+    const double after = std::stod(left);
+    EXPECT_TRUE(after == 240.5 || after == 250.5 || after == 260.5 || after == 265.5) << last;
+    EXPECT_EQ(c.Ask("command=ENDPLAY"), "command=ENDPLAYANSWER&answer=ok");
+    EXPECT_EQ(c.Ask("command=getaccountsum"), "command=getaccountsum&answer=ok&accountsum=" + left);
+    // The module left between rounds: nothing is kept and no note follows.
+    EXPECT_EQ(SavedGameOf("ann"), "none\n");
+}
+
+TEST_F(PeerTest, AServerStoppedInAnOpenRoundKeepsIt)
+{
+    CutBlackJackRound(true);
+    const std::string records = SavedGameOf("ann");
+    EXPECT_EQ(records.rfind("module blackjack\nEXISTANCEFLAG 0 4\n", 0), 0u) << records;
+    EXPECT_NE(records.find("BJDATA 0 2624\n"), std::string::npos) << records;
+}
+
+TEST_F(PeerTest, RemovingASavedRoundForfeitsItsStake)
+{
+    CutBlackJackRound();
+    ASSERT_TRUE(SavedGameShows("ann", "module blackjack\n"));
+    lumbratest::VokaClient c(port);
+    ASSERT_EQ(c.Ask("command=LOGIN&USER=ann&PASSWORD=Secret-1"), "command=LOGIN&answer=ok");
+    EXPECT_EQ(c.Ask("command=removesavedgame&module=blackjack"), "command=removesavedgame&answer=ok");
+    EXPECT_EQ(c.Ask("command=getaccountsum"), "command=getaccountsum&answer=ok&accountsum=240.500000");
+    EXPECT_EQ(c.Ask("command=getsavedgamename"), "command=getsavedgamename&answer=ok");
+    EXPECT_EQ(SavedGameOf("ann"), "none\n");
+}
+
+// A module gone without its exit exchange outside an open round (roulette keeps no
+// rounds; Black Jack between rounds) leaves the note for the next login, once.
+TEST_F(PeerTest, AnAbnormalEndWithNothingAtStakeIsNotedAtTheNextLoginOnce)
+{
+    struct Case {
+        const char* module;
+        std::vector<const char*> requests;
+    };
+    const Case cases[] = {
+        {"roulette", {"command=CLIENTINIT"}},
+        {"blackjack", {"command=CLIENTINIT", "command=BEGINPLAY", "command=ENDPLAY"}},
+    };
+    const std::string login = "command=LOGIN&USER=ann&PASSWORD=Secret-1";
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.module);
+        {
+            lumbratest::VokaClient c(port);
+            ASSERT_EQ(c.Ask(login), "command=LOGIN&answer=ok");
+            ASSERT_EQ(c.Ask(std::string("command=RUNMODULE&MODULE=") + k.module),
+                      "command=runmodule&answer=ok");
+            for (const char* r : k.requests) {
+                const std::string a = c.Ask(r);
+                EXPECT_NE(a.find("&answer=ok"), std::string::npos) << r << " -> " << a;
+            }
+        }
+        // The lost connection is seen by the server's loop in its own time; a login before
+        // it takes nothing away.
+        const std::string noted =
+            std::string("command=LOGIN&answer=ok&module=") + k.module + "&fakemodule=" + k.module;
+        std::string answer;
+        for (int i = 0; i < 500 && answer != noted; ++i) {
+            lumbratest::VokaClient c(port);
+            answer = c.Ask(login);
+            if (answer != noted)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_EQ(answer, noted);
+        lumbratest::VokaClient again(port);
+        EXPECT_EQ(again.Ask(login), "command=LOGIN&answer=ok");
+        EXPECT_EQ(SavedGameOf("ann"), "none\n");
+    }
 }
 
 } // namespace
