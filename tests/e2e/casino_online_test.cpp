@@ -53,7 +53,8 @@ protected:
                    bool d = a.Key(w, win::desk::KeyAction::Down, VK_MENU);
                    bool p = a.Key(w, win::desk::KeyAction::Press, VK_F4);
                    a.Key(w, win::desk::KeyAction::Up, VK_MENU); // the window may be gone by now
-                   return d && p;
+                   // A quick close leaves the press's key-up without its window.
+                   return d && (p || a.Resolve(window) == nullptr);
                });
     }
 };
