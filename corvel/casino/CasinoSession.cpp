@@ -12,6 +12,12 @@ namespace {
 CasinoSession* gSession = nullptr;
 }
 
+LobbyWords& Words()
+{
+    static LobbyWords* words = new LobbyWords; // never freed: watchers may outlive everything else
+    return *words;
+}
+
 CasinoSession* Session()
 {
     return gSession;

@@ -18,6 +18,16 @@
 
 namespace corvel {
 
+// What a game's watcher thread touches: the music and two words. They live as long as the
+// process (a watcher whose game outlives the lobby finds them still there; the player in
+// the slot is cleared when the lobby ends, so nothing of the platform stays behind).
+struct LobbyWords {
+    std::atomic<int> lobbyFree{1};
+    std::atomic<int> runningKind{-1};
+    MusicSlot music;
+};
+LobbyWords& Words();
+
 class CasinoSession {
 public:
     CasinoSession(CasinoSettings settings, bool practice);
@@ -38,7 +48,7 @@ public:
     std::unique_ptr<MessageProcessor> processor;
     std::unique_ptr<CLocalCasinoServer> localServer;
     std::unique_ptr<CFileAccount> practiceAccount;
-    MusicSlot music;
+    MusicSlot& music = Words().music;
     // The mail window, open without waiting until the player closes it or the program ends.
     std::unique_ptr<afx::CDialog> mailWindow;
 
@@ -57,8 +67,8 @@ public:
     std::vector<int> installed;
 
     // Shared with the game watchers.
-    std::atomic<int> lobbyFree{1};
-    std::atomic<int> runningKind{-1};
+    std::atomic<int>& lobbyFree = Words().lobbyFree;
+    std::atomic<int>& runningKind = Words().runningKind;
 
     // Replaces the current processor with a new one (the old one closes first).
     MessageProcessor& NewProcessor();

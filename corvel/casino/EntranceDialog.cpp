@@ -4,6 +4,7 @@
 #include <string>
 
 #include "corvel/casino/Dialogs.h"
+#include "corvel/casino/PaletteWindow.h"
 #include "corvel/casino/Resources.h"
 #include "corvel/casino/wire/SessionTexts.h"
 #include "platform/kernel/clock.h"
@@ -120,28 +121,17 @@ CPalette* EntranceDialog::SetPalette(CPalette* palette)
 
 bool EntranceDialog::RealizeOwnPalette()
 {
-    if (!palette_ || !GetSafeHwnd())
-        return false;
-    CClientDC dc(this);
-    CPalette* old = dc.SelectPalette(palette_, FALSE);
-    UINT changed = dc.RealizePalette();
-    dc.SelectPalette(old, FALSE);
-    return changed > 0;
+    return RealizeWindowPalette(this, palette_);
 }
 
 BOOL EntranceDialog::OnQueryNewPalette()
 {
-    if (RealizeOwnPalette())
-        Invalidate(FALSE);
-    return TRUE;
+    return PaletteMessage(this, palette_, nullptr);
 }
 
 void EntranceDialog::OnPaletteChanged(CWnd* focus)
 {
-    if (focus == this || (focus && win::IsChild(m_hWnd, focus->GetSafeHwnd())))
-        return;
-    if (RealizeOwnPalette())
-        Invalidate(FALSE);
+    PaletteMessage(this, palette_, focus);
 }
 
 void EntranceDialog::OnPaint()
@@ -275,7 +265,8 @@ void EntranceDialog::OnDoor()
 
 void EntranceDialog::OnLButtonDown(UINT, CPoint p)
 {
-    if (!s_.ready)
+    // Once the door opens nothing else is clicked: the road starts at the zoom's end.
+    if (!s_.ready || zooming_)
         return;
     if (keyButton_) {
         CClientDC dc(this);
@@ -292,8 +283,10 @@ void EntranceDialog::OnLButtonDown(UINT, CPoint p)
         return;
     if (report)
         BugReportDialog(s_, this).DoModal();
-    else
+    else {
+        zooming_ = true;
         SetTimer(kZoomTimer, 150);
+    }
 }
 
 void EntranceDialog::ZoomStep()

@@ -65,6 +65,7 @@ private:
     std::unique_ptr<CPictureButton> keyButton_;
     int titleStep_ = 0;
     int demoTicks_ = 0;
+    bool zooming_ = false;
     afx::CPalette* palette_ = nullptr;
     afx::CWnd* lobby_ = nullptr;
 };

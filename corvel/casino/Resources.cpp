@@ -269,6 +269,24 @@ std::vector<win::DialogTemplate> Dialogs()
                      Item{IDCANCEL, "BUTTON", "Cancel", kPush, 115, 154, 50, 15},
                  }});
     d.push_back({static_cast<int>(kInteriorDialog), "Corvel Rududa", WS_POPUP, 0, 0, 426, 295, {}});
+    d.push_back({static_cast<int>(kServerNotification),
+                 "Server Notification",
+                 kModal,
+                 0,
+                 0,
+                 260,
+                 150,
+                 {
+                     Item{kOfferMessage, "EDIT", "", kReadOnlyBox, 8, 8, 244, 60},
+                     Item{IDC_STATIC, "STATIC", "Address:", kLabel, 8, 76, 40, 9},
+                     Item{kOfferUrl, "EDIT", "", kEdit | ES_READONLY, 50, 74, 202, 13},
+                     Item{IDC_STATIC, "STATIC", "User:", kLabel, 8, 94, 40, 9},
+                     Item{kOfferUser, "EDIT", "", kEdit | ES_READONLY, 50, 92, 70, 13},
+                     Item{IDC_STATIC, "STATIC", "Password:", kLabel, 132, 94, 40, 9},
+                     Item{kOfferPass, "EDIT", "", kEdit | ES_READONLY, 176, 92, 76, 13},
+                     Item{kDownload, "BUTTON", "Download now!", kDefault, 60, 124, 70, 15},
+                     Item{IDCANCEL, "BUTTON", "Cancel", kPush, 140, 124, 60, 15},
+                 }});
     d.push_back({static_cast<int>(kMailWindow),
                  "New mail",
                  WS_POPUP | WS_CAPTION | WS_SYSMENU,
@@ -426,7 +444,11 @@ void InstallCasinoResources(const CasinoSettings& s, const char* productTitle)
     t.icons = {{layout::kIcon, nullptr, "res\\icon128.bmp"}};
     t.cursors = {{layout::kDoorCursor, nullptr, "res\\cursor156.bmp"},
                  {layout::kReportCursor, nullptr, "res\\cursor327.bmp"}};
-    t.bitmaps = {{static_cast<int>(kKeyBitmap), nullptr, "res\\bitmap213.bmp"}};
+    for (int id : {static_cast<int>(kKeyBitmap), layout::kCloseBitmap, layout::kGamesDoorBitmap,
+                   layout::kCashierDoorBitmap, layout::kHelpDoorBitmap, layout::kExitDoorBitmap,
+                   layout::kPlateBitmap, layout::kLitPlateBitmap, layout::kPressedPlateBitmap,
+                   layout::kModePlateBitmap, layout::kModeSignBitmap})
+        t.bitmaps.push_back({id, nullptr, keep("res\\bitmap" + std::to_string(id) + ".bmp")});
     win::SetResourceTable(&table.table);
 }
 

@@ -23,6 +23,7 @@ inline constexpr afx::UINT kProgressDialog = 200;
 inline constexpr afx::UINT kUserInfoBackup = 201;
 inline constexpr afx::UINT kInteriorDialog = 204;
 inline constexpr afx::UINT kPracticeRegistration = 237;
+inline constexpr afx::UINT kServerNotification = 214;
 inline constexpr afx::UINT kMailWindow = 250;
 
 // The farewell window's template (menu, icon, title) and the key button's bitmap.
@@ -45,6 +46,8 @@ inline constexpr int kProblemsText = 1053;
 inline constexpr int kProgressStatus = 1094, kProgressBar = 1147;
 inline constexpr int kSaveNow = 1149, kSkip = 1166, kRecovery = 1150, kBackupHelp = 1031, kBackupInfo = 1165;
 inline constexpr int kMailText = 1001;
+inline constexpr int kOfferMessage = 1167, kOfferUrl = 1170, kOfferUser = 1169, kOfferPass = 1172,
+                     kDownload = 1168;
 
 // Strings.
 enum : afx::UINT {

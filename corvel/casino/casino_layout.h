@@ -40,6 +40,31 @@ inline constexpr Size kInterior{640, 480};
 // Where the gaming server's processor shows its wait window in the lobby.
 inline constexpr Point kLobbyWait{76, 14};
 
+// The lobby's pictures (bitmap resources, files res\bitmap<id>.bmp): the close button,
+// the four doors (games, cashier, help, exit; frames dark, lit, pressed side by side),
+// the plate strips of the game list (kind k in frame k - 1), the mode plate (two stacked
+// frames, 1 online) and the mode sign (two frames side by side, 0 online).
+inline constexpr int kCloseBitmap = 208;
+inline constexpr Point kCloseButton{592, 9};
+inline constexpr Size kCloseFrame{40, 24};
+inline constexpr int kGamesDoorBitmap = 223, kCashierDoorBitmap = 224, kHelpDoorBitmap = 209,
+                     kExitDoorBitmap = 207;
+inline constexpr int kDoorY = 427;
+inline constexpr int kDoorX[4] = {27, 175, 322, 469};
+inline constexpr Size kDoorFrame{140, 50}; // at most 147 x 53
+inline constexpr int kPlateBitmap = 220, kLitPlateBitmap = 217, kPressedPlateBitmap = 222;
+inline constexpr int kPlateFrames = 20;
+inline constexpr Size kPlate{160, 18}; // at most 20 high
+inline constexpr int kListLeft = 25;
+inline constexpr int kListBottom = 419;
+inline constexpr int kModePlateBitmap = 212;
+inline constexpr Size kModePlate{220, 26}; // one of its two stacked frames
+inline constexpr int kModeSignBitmap = 228;
+inline constexpr Point kModeSign{505, 4};
+inline constexpr Size kModeSignFrame{120, 22};
+// The game list rises out of its door in 2n steps of this many ms.
+inline constexpr int kListRiseStepMs = 20;
+
 // The farewell picture.
 inline constexpr const char* kFarewellFile = "res\\backgrnd.bmp";
 inline constexpr Size kFarewell{480, 320};

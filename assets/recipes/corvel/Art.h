@@ -18,6 +18,14 @@ assets::Image RenderFarewell();
 assets::Image RenderOfferTable();
 assets::Image RenderTurningCard(bool ace);
 assets::Image RenderOfferWord();
+// The lobby's close button (three frames), a door with its word (dark, lit, pressed),
+// the 20 plates of the game kinds in one look (0 normal, 1 lit, 2 pressed), the mode
+// plate (practice above online) and the mode sign (online, practice).
+assets::Image RenderCloseButton();
+assets::Image RenderDoor(const char* word);
+assets::Image RenderPlates(int look);
+assets::Image RenderModePlate();
+assets::Image RenderModeSign();
 // The report board's cursor: a pen, its tip on the top left pixel, pure magenta around.
 assets::Image RenderPenCursor();
 

@@ -3,6 +3,7 @@
 
 #include "assets/Canvas.h"
 #include "assets/recipes/corvel/Art.h"
+#include "corvel/casino/GameKinds.h"
 #include "corvel/casino/casino_layout.h"
 
 namespace corvel_art {
@@ -177,6 +178,78 @@ Image RenderOfferWord()
     c.Clear({14, 96, 44});
     c.TextCentred("BLACK JACK!", w / 2.0, h / 2.0, Face::SansBold, 17, kGoldLight);
     c.TextCentred("BLACK JACK!", w + w / 2.0, h / 2.0, Face::SansBold, 17, {255, 80, 60});
+    return c.ToImage();
+}
+
+Image RenderCloseButton()
+{
+    const int w = L::kCloseFrame.width, h = L::kCloseFrame.height;
+    Canvas c(w * 3, h);
+    for (int f = 0; f < 3; ++f) {
+        const double x = f * w, d = f == 2 ? 1 : 0;
+        c.FillRoundRect(x, 0, w, h, 5, f == 2 ? Rgb{90, 14, 26} : kWine);
+        c.StrokeRoundRect(x + 1, 1, w - 2, h - 2, 4, f == 0 ? Rgb{120, 110, 100} : kGoldLight, 2);
+        c.Line(x + 14 + d, 6 + d, x + 26 + d, 18 + d, kGoldLight, 3);
+        c.Line(x + 26 + d, 6 + d, x + 14 + d, 18 + d, kGoldLight, 3);
+    }
+    return c.ToImage();
+}
+
+Image RenderDoor(const char* word)
+{
+    const int w = L::kDoorFrame.width, h = L::kDoorFrame.height;
+    Canvas c(w * 3, h);
+    for (int f = 0; f < 3; ++f) {
+        const double x = f * w, d = f == 2 ? 2 : 0;
+        const Stop dark[] = {{0, {70, 40, 20}}, {1, {40, 20, 10}}};
+        const Stop lit[] = {{0, {255, 226, 140}}, {1, {200, 130, 40}}};
+        c.GradientRect(x, 0, w, h, f == 0 ? dark : lit, 2, true);
+        c.StrokeRoundRect(x + 2, 2, w - 4, h - 4, 6, f == 0 ? kGold : Rgb{120, 60, 10}, 3);
+        c.TextCentred(word, x + w / 2.0 + d, h / 2.0 + d, Face::SerifBold, 20,
+                      f == 0 ? kGoldLight : Rgb{70, 20, 10});
+    }
+    return c.ToImage();
+}
+
+Image RenderPlates(int look)
+{
+    const int w = L::kPlate.width, h = L::kPlate.height;
+    Canvas c(w * L::kPlateFrames, h);
+    for (int k = 1; k <= L::kPlateFrames; ++k) {
+        const double x = (k - 1) * w;
+        const Rgb face = look == 0 ? Rgb{40, 24, 60} : look == 1 ? Rgb{214, 172, 70} : Rgb{150, 110, 40};
+        const Rgb ink = look == 0 ? kGoldLight : Rgb{40, 20, 10};
+        c.FillRect(x, 0, w, h, face);
+        c.StrokeRoundRect(x + 1, 1, w - 2, h - 2, 3, look == 0 ? kGold : Rgb{90, 50, 10}, 1);
+        c.TextCentred(corvel::KindName(k), x + w / 2.0 + (look == 2 ? 1 : 0), h / 2.0, Face::SansBold, 11,
+                      ink);
+    }
+    return c.ToImage();
+}
+
+Image RenderModePlate()
+{
+    const int w = L::kModePlate.width, h = L::kModePlate.height;
+    Canvas c(w, h * 2);
+    const char* words[2] = {"PRACTICE MODE", "ON-LINE CASINO"};
+    for (int f = 0; f < 2; ++f) {
+        c.FillRoundRect(0, f * h, w, h, 8, f == 0 ? Rgb{20, 70, 40} : kWine);
+        c.StrokeRoundRect(1, f * h + 1, w - 2, h - 2, 7, kGoldLight, 2);
+        c.TextCentred(words[f], w / 2.0, f * h + h / 2.0, Face::SerifBold, 15, kGoldLight);
+    }
+    return c.ToImage();
+}
+
+Image RenderModeSign()
+{
+    const int w = L::kModeSignFrame.width, h = L::kModeSignFrame.height;
+    Canvas c(w * 2, h);
+    const char* words[2] = {"REAL MONEY", "PLAY MONEY"};
+    for (int f = 0; f < 2; ++f) {
+        c.FillRoundRect(f * w, 0, w, h, 5, {16, 16, 30});
+        c.TextCentred(words[f], f * w + w / 2.0, h / 2.0, Face::SansBold, 12,
+                      f == 0 ? Rgb{255, 90, 70} : Rgb{120, 230, 120});
+    }
     return c.ToImage();
 }
 

@@ -1,6 +1,7 @@
 // The Corvel casino's files under corvel/ of the run-time tree: the entrance, interior,
 // farewell and practice-offer pictures, the key button (bitmap 213), the alphabet
 // res/r_alph.bmp (vetrel writes with it too), the icon and cursors, the click sound, the
+// lobby's close button, doors, game plates, mode plate and sign (bitmaps 207 to 228), the
 // two tunes, the spoken sounds, Country.TXT, WELCOME.TXT and casino.hlp.
 #include <string>
 
@@ -100,6 +101,20 @@ CASINO_ASSET_RECIPE(corvel_casino)
     Picture8(ctx, Tree(L::kOfferJack), RenderTurningCard(false), false, false);
     Picture8(ctx, Tree(L::kOfferText), RenderOfferWord(), false, false);
     Picture8(ctx, Tree(L::kAlphabetFile), RenderAlphabet(), true, false);
+    // The lobby's bitmaps.
+    auto bitmap = [](int id) { return kRoot + "res/bitmap" + std::to_string(id) + ".bmp"; };
+    Picture8(ctx, bitmap(L::kCloseBitmap), RenderCloseButton(), false, false);
+    const std::pair<int, const char*> doors[] = {{L::kGamesDoorBitmap, "GAMES"},
+                                                 {L::kCashierDoorBitmap, "CASHIER"},
+                                                 {L::kHelpDoorBitmap, "HELP"},
+                                                 {L::kExitDoorBitmap, "EXIT"}};
+    for (auto [id, word] : doors)
+        Picture8(ctx, bitmap(id), RenderDoor(word), false, true);
+    const int plates[3] = {L::kPlateBitmap, L::kLitPlateBitmap, L::kPressedPlateBitmap};
+    for (int look = 0; look < 3; ++look)
+        Picture8(ctx, bitmap(plates[look]), RenderPlates(look), false, false);
+    Picture8(ctx, bitmap(L::kModePlateBitmap), RenderModePlate(), false, false);
+    Picture8(ctx, bitmap(L::kModeSignBitmap), RenderModeSign(), false, false);
 
     ctx.Write(kRoot + "res/icon128.bmp", WriteBmp24(RenderModuleIcon({120, 18, 34}, "CR")));
     ctx.Write(kRoot + "res/cursor156.bmp", WriteBmp24(RenderHandCursor()));
