@@ -1,5 +1,5 @@
 // deskctl: the command line of desktop automation.
-//   deskctl [--desktop PATH] list | shot W out.png | click W x y | key W NAME | type W text
+//   deskctl [--desktop PATH] list | shot W out.png | click W x y | move W x y | key W NAME | type W text
 //                            | activate W | clock PID +MS | log PID [--clear] | wait NAME [MS] [--gone]
 // W is a window handle (decimal or 0x hex), a class or a title.
 #include <cstdio>
@@ -36,11 +36,12 @@ const KeyName kKeys[] = {
 
 int Usage(std::FILE* to = stderr)
 {
-    std::fprintf(to, "usage: deskctl [--desktop PATH] list | shot W out.png | click W x y | key W NAME |\n"
-                     "               type W text | activate W | clock PID +MS | log PID [--clear] |\n"
-                     "               wait NAME [MS] [--gone]\n"
-                     "W: a window handle, class or title\n"
-                     "log: the program's message boxes, menu choices, sounds, music, help and shell\n");
+    std::fprintf(
+        to, "usage: deskctl [--desktop PATH] list | shot W out.png | click W x y | move W x y |\n"
+            "               key W NAME | type W text | activate W | clock PID +MS | log PID [--clear] |\n"
+            "               wait NAME [MS] [--gone]\n"
+            "W: a window handle, class or title\n"
+            "log: the program's message boxes, menu choices, sounds, music, help and shell\n");
     return to == stdout ? 0 : 2;
 }
 
@@ -130,12 +131,13 @@ int Run(Automation& a, const std::vector<std::string>& args)
         out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
         return done(static_cast<bool>(out), "writing the picture");
     }
-    if (cmd == "click" && n == 4) {
+    if ((cmd == "click" || cmd == "move") && n == 4) {
         long long x = 0, y = 0;
         if (!ParseInt(args[2], x) || !ParseInt(args[3], y))
             return Usage();
         HWND h = Window(a, args[1]);
-        return h ? done(a.Click(h, static_cast<int>(x), static_cast<int>(y)), "click") : 1;
+        MouseAction action = cmd == "click" ? MouseAction::Click : MouseAction::Move;
+        return h ? done(a.Mouse(h, action, static_cast<int>(x), static_cast<int>(y)), cmd.c_str()) : 1;
     }
     if (cmd == "key" && n == 3) {
         UINT vk = 0;
