@@ -139,6 +139,16 @@ void ThousandGame::AnnounceMarriage(int seat)
     g_.cue = 6;
 }
 
+void ThousandGame::ClearSeatNote(int seat)
+{
+    L::Box b = Of(L::kTrickNoteBox, seat);
+    Clear(b.x, b.y, b.w, b.h);
+    // The human's rectangle reaches 6 rows into the hand below it: the hand is drawn
+    // again so that its cards keep their tops.
+    if (seat == kHuman)
+        DrawHandOf(kHuman, 1);
+}
+
 void ThousandGame::ShrinkComputerHand(int seat)
 {
     int n = CountOf(g_, seat);
@@ -195,7 +205,7 @@ int ThousandGame::OnEraseBkgnd()
             Picture(P::Title, 0, 0);
         g_.totals.at(0) = ScoreRow{};
         if (!g_.titleSoundPlayed) {
-            surface_.PlaySoundFile("1000.000");
+            surface_.PlaySoundFile(L::kTitleSoundFile);
             g_.titleSoundPlayed = 1;
         }
     }
@@ -350,11 +360,11 @@ void ThousandGame::MenuStep()
         break;
     case 2: {
         SaveData data;
-        LoadResult r = ReadSaveFile(data, savePath_.c_str());
-        if (r == LoadResult::Refused)
+        // Load was lit while the file opened; one gone since then is refused as well.
+        if (ReadSaveFile(data, savePath_.c_str()) != LoadResult::Ok) {
             surface_.ShowNote(Note::LoadRefused);
-        if (r != LoadResult::Ok)
             break;
+        }
         ClearWholeGame(g_);
         ApplySave(g_, data);
         g_.loaded = 1;
@@ -765,13 +775,11 @@ void ThousandGame::CollectStep()
         Clear(b.x, b.y, b.w, b.h);
     }
     if (g_.trickCount == 0 && IsSeat(g_.contractNoteShown)) {
-        L::Box b = Of(L::kTrickNoteBox, g_.contractNoteShown);
-        Clear(b.x, b.y, b.w, b.h);
+        ClearSeatNote(g_.contractNoteShown);
         g_.contractNoteShown = 0;
     }
     if (IsSeat(g_.trickNoteShown)) {
-        L::Box b = Of(L::kTrickNoteBox, g_.trickNoteShown);
-        Clear(b.x, b.y, b.w, b.h);
+        ClearSeatNote(g_.trickNoteShown);
         g_.trickNoteShown = 0;
     }
     if (g_.marriageNoteShown == 1 || g_.marriageNoteShown == 2) {
@@ -868,8 +876,7 @@ void ThousandGame::FinishTrick()
 void ThousandGame::ScoringStep()
 {
     if (IsSeat(g_.trickNoteShown)) {
-        L::Box b = Of(L::kTrickNoteBox, g_.trickNoteShown);
-        Clear(b.x, b.y, b.w, b.h);
+        ClearSeatNote(g_.trickNoteShown);
         g_.trickNoteShown = 0;
     }
     if (g_.thirdVoid) {
@@ -895,7 +902,7 @@ void ThousandGame::ScoringStep()
     if (human || computer) {
         g_.phase = GameOverTotals;
         g_.exchangeCounter = 0;
-        surface_.PlaySoundFile(computer ? "1000.003" : "1000.002");
+        surface_.PlaySoundFile(computer ? L::kLossSoundFile : L::kWinSoundFile);
         g_.cue = -1;
     }
 }

@@ -208,4 +208,70 @@ inline constexpr std::array<ScoreColumn, 3> kScoreColumns{{
     {379, 384, 395, 390, 384, 390},
 }};
 
+// --- Resources ------------------------------------------------------------------------
+// The bitmap resource behind each picture number (0: no picture of that number).
+inline constexpr int kPictureCount = 86;
+inline constexpr std::array<int, kPictureCount> kPictureResource = [] {
+    std::array<int, kPictureCount> r{};
+    auto set = [&r](int picture, int id) { r[static_cast<size_t>(picture)] = id; };
+    set(pic::MenuAbout, 279), set(pic::MenuLoad, 273), set(pic::MenuSave, 389), set(pic::MenuNew, 281);
+    set(pic::MenuReturn, 391);
+    set(pic::MenuAboutLit, 384), set(pic::MenuLoadLit, 386), set(pic::MenuSaveLit, 379);
+    set(pic::MenuNewLit, 388), set(pic::MenuReturnLit, 380);
+    set(pic::Table, 159), set(pic::MenuScreen, 276), set(pic::Title, 131), set(pic::About, 378);
+    set(pic::AboutLinkLit, 528), set(pic::MenuButton, 451), set(pic::ScoreSheet, 192);
+    set(2, 350), set(18, 351), set(6, 183);
+    set(3, 302), set(4, 303), set(5, 304);
+    set(10, 234), set(11, 236), set(12, 237);
+    set(pic::PassNote, 285), set(30, 357), set(15, 356);
+    set(26, 348), set(27, 349), set(28, 353), set(29, 354);
+    set(pic::VoidTalon, 335), set(pic::VoidEnough, 337), set(pic::VoidLowHand, 339), set(pic::VoidNines, 341);
+    set(pic::MarriageQuestion, 344), set(pic::YesLit, 187), set(pic::NoLit, 189);
+    set(pic::Won, 202), set(pic::Lost, 201), set(pic::Panel, 293);
+    set(pic::Open, 305), set(pic::OpenLit, 307), set(pic::Blind, 306), set(pic::BlindLit, 308);
+    set(pic::BidRaise, 488), set(pic::BidRaiseLit, 485), set(pic::BidPass, 182), set(pic::BidPassLit, 181);
+    set(pic::ContractPlus, 174), set(pic::ContractPlusLit, 175);
+    set(pic::ContractMinus, 249), set(pic::ContractMinusLit, 250);
+    set(pic::Surrender, 253), set(pic::SurrenderLit, 254), set(pic::SurrenderGrey, 477);
+    set(pic::Ready, 255), set(pic::ReadyLit, 256);
+    set(pic::PromptContinue, 372), set(pic::PromptChoose, 374), set(pic::PromptThrow, 375);
+    set(pic::PromptGo, 377);
+    constexpr std::array<int, 4> trump{296, 295, 297, 298}, sign{481, 480, 482, 483};
+    for (int s = 0; s < 4; ++s) {
+        set(pic::TrumpBase + s, trump[static_cast<size_t>(s)]);
+        set(pic::MarriageSignBase + s, sign[static_cast<size_t>(s)]);
+    }
+    return r;
+}();
+// The resource of a picture number, 0 for a number without one.
+constexpr int PictureResource(int picture)
+{
+    return picture >= 0 && picture < kPictureCount ? kPictureResource[static_cast<size_t>(picture)] : 0;
+}
+
+// Card bitmaps by card index (6 x suit + rank: nine, jack, queen, king, ten, ace).
+inline constexpr std::array<int, 24> kCardFaceResource{133, 143, 147, 151, 139, 155, 132, 142,
+                                                       146, 150, 138, 154, 136, 144, 148, 152,
+                                                       140, 156, 137, 145, 149, 153, 141, 157};
+inline constexpr std::array<int, 24> kCardLitResource{319, 331, 310, 323, 315, 327, 318, 330,
+                                                      311, 322, 314, 326, 320, 332, 333, 324,
+                                                      316, 328, 321, 312, 313, 325, 317, 329};
+inline constexpr int kCardBackResource = 158;
+
+// The two digit lists: 13 x 20 cells, pure white transparent, glyphs 11 pixels apart.
+inline constexpr int kDigitWidth = 13, kDigitHeight = 20, kDigitAdvance = 11;
+inline constexpr int kGlyphMinus = 10, kGlyphSurrender = 11, kGlyphThousandZero = 12, kGlyphThousandOne = 13;
+inline constexpr std::array<int, 14> kScoreDigitResource{160, 161, 162, 163, 164, 165, 166,
+                                                         167, 168, 169, 258, 355, 199, 200};
+inline constexpr std::array<int, 10> kDealDigitResource{362, 363, 364, 365, 366, 367, 368, 369, 370, 371};
+
+// Cursors (the ordinary one and the one over a card that may be chosen) and the WAVE
+// resources of the sound cues 1..9.
+inline constexpr int kCursorNormalResource = 104, kCursorCardResource = 106;
+inline constexpr std::array<int, 9> kCueResource{489, 494, 490, 492, 497, 493, 496, 500, 502};
+// The sound files played from the current folder.
+inline constexpr const char* kTitleSoundFile = "1000.000";
+inline constexpr const char* kWinSoundFile = "1000.002";
+inline constexpr const char* kLossSoundFile = "1000.003";
+
 } // namespace thousand::layout

@@ -225,6 +225,21 @@ TEST_F(Flow, LoadUnlitWithoutTheFileSaveAndReturnBeforeAGame)
     EXPECT_EQ(g().phase, Menu);
     EXPECT_EQ(g().rowCount, 1);
     EXPECT_EQ(g().totals[1], (ScoreRow{100, 200, 300}));
+
+    // A file removed between the hover that lit Load and the click is refused too.
+    ASSERT_EQ(WriteSaveFile(g(), (dir / "1000.sav").string().c_str()), SaveResult::Ok);
+    surface.Clear();
+    game->OnSetCursor(WindowPoint{0, 0});
+    game->OnSetCursor(WindowPoint{L::kMenu[1].area.x0, L::kMenu[1].area.y0});
+    EXPECT_EQ(surface.CountPicture(L::pic::MenuLoadLit), 1);
+    fs::remove(dir / "1000.sav");
+    ClientPoint at = WindowPoint{L::kMenu[1].area.x0, L::kMenu[1].area.y0}.ToClient();
+    game->OnLButtonDown(at);
+    game->OnEraseBkgnd();
+    game->OnDraw();
+    EXPECT_EQ(surface.Notes(), std::vector<Note>{Note::LoadRefused});
+    EXPECT_EQ(g().phase, Menu);
+    EXPECT_EQ(g().totals[1], (ScoreRow{100, 200, 300}));
 }
 
 TEST_F(Flow, ContractButtonsReadyAndOneMoreClickBeforeTheHumanLeads)
