@@ -215,9 +215,11 @@ void WindowSurface::OpenAboutPage()
     if (CWinApp* app = AfxGetApp())
         page = app->GetProfileString(kAboutSection, kAboutEntry, kAboutDefault);
     intptr_t r = win::ShellOpen(view_.m_hWnd, "open", page, nullptr, nullptr, SW_SHOWNORMAL);
-    if (r <= win::kShellSuccessFloor)
-        Log("the About page \"" + std::string(page) +
-            "\" was not opened (only http and https addresses are)");
+    if (r == win::SE_ERR_NOASSOC)
+        Log("the About page \"" + std::string(page) + "\" is not an http or https address; it is not opened");
+    else if (r <= win::kShellSuccessFloor)
+        Log("the About page \"" + std::string(page) + "\" could not be opened (shell error " +
+            std::to_string(r) + ")");
 }
 
 void WindowSurface::ShowNote(Note note)

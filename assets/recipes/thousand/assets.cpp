@@ -302,8 +302,9 @@ Image ScoreSheet(int w, int h)
 {
     Canvas c(w, h);
     c.Clear(kFeltDark);
-    c.FillRoundRect(0, 0, w, h, 10, kPaperEdge);
-    c.FillRoundRect(3, 3, w - 6, h - 6, 9, kPaper);
+    // A thin edge: the human's totals start 3 pixels inside the sheet.
+    c.FillRoundRect(0, 0, w, h, 8, kPaperEdge);
+    c.FillRoundRect(1.5, 1.5, w - 3, h - 3, 7, kPaper);
     const double x0 = L::kScoreSheetAt.x;
     c.TextCentred("Score", w / 2.0, 22, Face::SerifBold, 22, kInk);
     constexpr std::array<const char*, 3> heads{"You", "Player 1", "Player 2"};
