@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -15,6 +16,9 @@
 #include "games/thousand/View.h"
 #include "games/thousand/thousand_layout.h"
 #include "platform/backend/headless/headless.h"
+#include "platform/kernel/automation_log.h"
+#include "platform/media/sound_log.h"
+#include "platform/ui/message_box.h"
 
 #ifndef THOUSAND_DIR
 #error "THOUSAND_DIR names the program's folder of the run-time tree"
@@ -52,7 +56,8 @@ void Pump()
 
 class TestApp : public CWinApp {
 public:
-    TestApp() : CWinApp("1000") {}
+    // As the layer's WinMain names them for the program 1000.
+    TestApp() : CWinApp("1000") { m_pszProfileName = "1000.INI"; }
 };
 
 struct ThousandView : ::testing::Test {
@@ -382,6 +387,58 @@ TEST_F(ThousandView, TheCardUnderTheCursorIsLitAndTakesTheCardCursor)
     MoveTo({0, 0});
     ClickAt({1, 1});
     EXPECT_EQ(g().phase, HumanPlays);
+}
+
+TEST_F(ThousandView, NotesAreBoxesCuesAreWavesAndTheAboutPageIsAWebAddressOnly)
+{
+    setenv("WIN_MSGBOX", "first", 1);
+    setenv("WIN_WINDIR", dir.c_str(), 1);
+    win::ui::ClearMessageBoxLog();
+    win::media::ClearSoundLog();
+    win::detail::ReadAutomationLog(true);
+    DigitLists digits;
+    WindowSurface surface(*view, digits);
+    for (Note n : {Note::LoadRefused, Note::SaveRefused, Note::SaveFailed})
+        surface.ShowNote(n);
+    auto boxes = win::ui::MessageBoxLog();
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[0].text, "The saved game cannot be read.");
+    EXPECT_EQ(boxes[1].text, "This game cannot be saved.");
+    EXPECT_EQ(boxes[2].text, "The game could not be saved.");
+    for (const auto& b : boxes)
+        EXPECT_EQ(b.caption, "1000");
+
+    // Cue 1 is WAVE resource 489, cue 9 is 502; the opening's sound plays nothing.
+    surface.PlayCue(1);
+    surface.PlayCue(9);
+    surface.PlayOpeningSound();
+    surface.PlayCue(10);
+    std::vector<std::string> started;
+    for (const auto& e : win::media::SoundLog())
+        if (e.kind == win::media::SoundEvent::SoundStarted)
+            started.push_back(e.name);
+    EXPECT_EQ(started, (std::vector<std::string>{"resource #489", "resource #502"}));
+
+    // The page of the setting opens only as a web address.
+    auto shell = [] {
+        std::vector<std::string> out;
+        for (const auto& e : win::detail::ReadAutomationLog(true))
+            if (e.kind == "shell")
+                out.push_back(e.text);
+        return out;
+    };
+    surface.OpenAboutPage();
+    EXPECT_EQ(shell(), std::vector<std::string>{std::string("open|") + kAboutDefault});
+    for (const char* bad : {"file:///etc/passwd", "/bin/sh", "notepad.exe", "https://x.test/ a"}) {
+        app.WriteProfileString(kAboutSection, kAboutEntry, bad);
+        surface.OpenAboutPage();
+        EXPECT_TRUE(shell().empty()) << bad;
+    }
+    app.WriteProfileString(kAboutSection, kAboutEntry, "http://thousand.test/rules");
+    surface.OpenAboutPage();
+    EXPECT_EQ(shell(), std::vector<std::string>{"open|http://thousand.test/rules"});
+    unsetenv("WIN_MSGBOX");
+    unsetenv("WIN_WINDIR");
 }
 
 TEST_F(ThousandView, EveryClickIsAStepEvenAQuickSecondOne)
