@@ -139,6 +139,16 @@ void ThousandGame::AnnounceMarriage(int seat)
     g_.cue = 6;
 }
 
+void ThousandGame::ClearBiddingPanel()
+{
+    const L::Box& b = L::kPanelBox;
+    Clear(b.x, b.y, b.w, b.h);
+    // The panel lies over the talon, which stays face down on the table until the
+    // bidding ends.
+    if (CountOf(g_, kTalon) > 0)
+        DrawHandOf(kTalon, 0);
+}
+
 void ThousandGame::ClearSeatNote(int seat)
 {
     L::Box b = Of(L::kTrickNoteBox, seat);
@@ -523,8 +533,7 @@ void ThousandGame::OpeningStep()
     bool blind;
     if (opener == kHuman) {
         blind = g_.openingChoice == 2;
-        const L::Box& b = L::kPanelBox;
-        Clear(b.x, b.y, b.w, b.h);
+        ClearBiddingPanel();
         g_.openingButtons = 0;
         g_.openingHover = {};
         if (!blind)
@@ -587,8 +596,7 @@ void ThousandGame::HumanBidStep()
 {
     if (g_.bidChoice != 1 && g_.bidChoice != 2)
         return;
-    const L::Box& b = L::kPanelBox;
-    Clear(b.x, b.y, b.w, b.h);
+    ClearBiddingPanel();
     g_.bidHover = {};
     if (g_.bidChoice == 1) {
         int bid = PreviousBid(g_, kHuman) + 10;

@@ -70,6 +70,8 @@ private:
     void DrawProposedContract();
     void DrawContractNote(int seat);
     void AnnounceMarriage(int seat);
+    // Removes the opening or bid buttons.
+    void ClearBiddingPanel();
     // Removes a seat's trick-taken or contract note.
     void ClearSeatNote(int seat);
     void ShrinkComputerHand(int seat);
