@@ -28,7 +28,6 @@ namespace P = thousand::layout::pic;
 // pictures lies 2 pixels right and below.
 constexpr int kEdge = 2;
 constexpr L::Pos kNeutral{600, 300}; // window pixels on the felt, on no button
-constexpr uint32_t kWaitMs = 10000;
 
 class Thousand : public e2e::DesktopFixture {
 protected:
