@@ -3,6 +3,9 @@
 // the last column of every drawn cell hold ink and text measured with the table lines up.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <iterator>
 #include <span>
 
 #include "assets/BitmapFont.h"
@@ -18,6 +21,16 @@ struct FittedFontStyle {
     // Pixels the glyph only partly covers; the same as ink for a two-colour font.
     Rgb edge{255, 255, 255};
 };
+
+// A layout's cells (anything with x, y and width in character order from 32) as the
+// renderer takes them.
+template <class Cells> std::array<GlyphCell, kGlyphCount> CellsOf(const Cells& layoutCells)
+{
+    std::array<GlyphCell, kGlyphCount> cells{};
+    for (std::size_t i = 0; i < cells.size() && i < std::size(layoutCells); ++i)
+        cells[i] = {layoutCells[i].x, layoutCells[i].y, layoutCells[i].width};
+    return cells;
+}
 
 // Cells in character order from 32 (94 of them). A cell at the same point as an earlier
 // one shares that glyph and is not drawn again; the blank (32) and every cell sharing its

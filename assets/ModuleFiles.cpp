@@ -77,6 +77,50 @@ void WriteModuleIconFiles(Context& ctx, const std::string& folder, int iconId, i
     ctx.Write(res + lumbra::ModuleCursorFile(cursorId), WriteBmp24(RenderHandCursor()));
 }
 
+void WriteModuleSheet(Context& ctx, const std::string& path, const SpriteSheet& sheet, const Palette& palette,
+                      Rgb keyColour, Rgb fontKeyColour, const Rect& table,
+                      std::initializer_list<std::string_view> keyed, bool ditherTable)
+{
+    const int key = NearestIndex(palette, keyColour);
+    const int fontKey = NearestIndex(palette, fontKeyColour);
+    // The felt and the wood are dithered; the sprites keep exact colours so that the keys
+    // stay where they are meant to be.
+    IndexedImage indexed = Quantise(sheet.Picture(), palette);
+    if (ditherTable) {
+        const IndexedImage felt =
+            Quantise(sheet.Picture().Crop(table), palette,
+                     {.dither = true, .transparentIndex = -1, .reserved = {key, fontKey}});
+        for (int y = 0; y < felt.height; ++y)
+            for (int x = 0; x < felt.width; ++x)
+                indexed.At(table.x + x, table.y + y) = felt.At(x, y);
+    }
+    std::vector<Rect> keyedRects, fontCells;
+    for (const auto& r : sheet.Regions()) {
+        for (std::string_view prefix : keyed)
+            if (r.element.rfind(prefix, 0) == 0) {
+                keyedRects.push_back(r.rect);
+                break;
+            }
+        if (r.element.rfind("glyph", 0) == 0)
+            fontCells.push_back(r.rect);
+    }
+    CheckIndexUse(sheet.Name(), indexed, key, keyedRects);
+    CheckIndexUse(sheet.Name(), indexed, fontKey, fontCells);
+    ctx.Write(path, WriteBmp8(indexed, palette));
+}
+
+Image RoundSlotCorners(Image picture, Rgb key)
+{
+    const int w = picture.width, h = picture.height;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int dx = std::max({0, 10 - x, x - (w - 11)}), dy = std::max({0, 10 - y, y - (h - 11)});
+            if (dx * dx + dy * dy > 100)
+                picture.At(x, y) = Argb(key);
+        }
+    return picture;
+}
+
 void CheckOneWriterPerFile(const std::vector<RecipeFiles>& recipes)
 {
     std::map<std::string, std::pair<const std::string*, const std::string*>> seen; // folded -> recipe, path

@@ -3,13 +3,16 @@
 // the check that no file of the run-time tree has two writers.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "assets/Bytes.h"
 #include "assets/Image.h"
+#include "assets/Palette.h"
 #include "assets/Recipe.h"
+#include "assets/Sheet.h"
 
 namespace assets {
 
@@ -21,6 +24,17 @@ Image RenderHandCursor();
 // res/icon<id>.bmp and res/cursor<id>.bmp in the module's folder (with its trailing '/').
 void WriteModuleIconFiles(Context& ctx, const std::string& folder, int iconId, int cursorId, Rgb colour,
                           std::string_view mark);
+
+// A module's sprite sheet written as res/Data.bmp: quantised to the palette, the table's
+// rectangle again with dithering and both keys held back (with `ditherTable`), checked
+// that the sprite key stands only in regions whose element names begin with one of
+// `keyed` and the font key only in the glyph cells.
+void WriteModuleSheet(Context& ctx, const std::string& path, const SpriteSheet& sheet, const Palette& palette,
+                      Rgb key, Rgb fontKey, const Rect& table, std::initializer_list<std::string_view> keyed,
+                      bool ditherTable = true);
+
+// A lobby picture's rounded corners (radius 10) cut out to the key colour.
+Image RoundSlotCorners(Image picture, Rgb key);
 
 // The files one recipe wrote.
 struct RecipeFiles {

@@ -1,10 +1,11 @@
 #include "assets/PokerSheet.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "assets/Canvas.h"
-#include "lumbra/framework/CardSheet.h"
+#include "assets/Elements.h"
+#include "assets/TableChip.h"
 
 namespace assets {
 
@@ -74,6 +75,136 @@ void PlacePokerCards(SpriteSheet& sheet, const CardStyle& style, const std::arra
                         TurnedCard(KeyOut(card, key), r.w, r.h, angles[f / 2], squash[f / 2], key));
         }
     }
+}
+
+Rgb Scaled(Rgb c, double f)
+{
+    const auto s = [f](uint8_t v) { return static_cast<uint8_t>(std::clamp(v * f, 0.0, 255.0)); };
+    return {s(c.r), s(c.g), s(c.b)};
+}
+
+void PaintConsole(Canvas& c, std::span<const lumbra::ButtonRow> buttons, std::span<const int> plates,
+                  P::SheetRect moneyArea)
+{
+    c.FillRect(0, 398, 640, 66, {30, 16, 8});
+    c.Line(0, 398.5, 640, 398.5, kGold, 1);
+    for (int row : plates) {
+        const lumbra::ButtonRow& r = buttons[static_cast<size_t>(row)];
+        c.FillRoundRect(r[lumbra::kBtnX], r[lumbra::kBtnY], r[lumbra::kBtnWidth], r[lumbra::kBtnHeight], 5,
+                        {64, 48, 30});
+    }
+    c.FillRect(moneyArea.x - 2, moneyArea.y - 1, moneyArea.w, moneyArea.h + 2, {8, 8, 12});
+    c.FillRect(0, 464, 640, 16, {10, 10, 14});
+    c.Line(0, 464.5, 640, 464.5, Scaled(kGold, 0.7), 1);
+}
+
+void PasteConsoleLooks(Image& table, std::span<const lumbra::ButtonRow> buttons, int optionsRow, int helpRow,
+                       int exitRow, int chipStep, Rgb key)
+{
+    for (int i = 0; i < lumbra::kChipCount; ++i) {
+        const lumbra::ButtonRow& r = buttons[static_cast<size_t>(lumbra::kFirstChipRow + i)];
+        Image chip = RenderTableChip(lumbra::kTableChipValues[i], r[lumbra::kBtnWidth], r[lumbra::kBtnHeight],
+                                     chipStep, key);
+        for (auto& px : chip.argb)
+            px = RgbOf(px) == key ? 0u : (Argb(Scaled(RgbOf(px), 0.45)));
+        table.Paste(chip, r[lumbra::kBtnX], r[lumbra::kBtnY]);
+    }
+    const std::array<std::pair<int, std::array<const char*, 2>>, 3> icons = {
+        {{optionsRow, {"Options", "O"}}, {helpRow, {"Help", "?"}}, {exitRow, {"Exit", "X"}}}};
+    for (const auto& [row, words] : icons) {
+        const lumbra::ButtonRow& r = buttons[static_cast<size_t>(row)];
+        table.Paste(RenderConsoleIcon(words[0], words[1], false, r[lumbra::kBtnWidth], r[lumbra::kBtnHeight]),
+                    r[lumbra::kBtnX], r[lumbra::kBtnY]);
+    }
+}
+
+void PlacePushLooks(SpriteSheet& sheet, std::span<const PushLook> looks, int h)
+{
+    ButtonStyle action;
+    action.face = {210, 170, 64};
+    action.text = {40, 20, 6};
+    for (const PushLook& l : looks) {
+        sheet.Place(std::string(l.label) + " enabled", {l.enabled.x, l.enabled.y, l.w, h},
+                    RenderPushButton(l.label, l.w, h, ButtonLook::Normal, action));
+        sheet.Place(std::string(l.label) + " pressed", {l.pressed.x, l.pressed.y, l.w, h},
+                    RenderPushButton(l.label, l.w, h, ButtonLook::Pressed, action));
+    }
+}
+
+void PlacePressedIcons(SpriteSheet& sheet, P::SheetPoint options, P::SheetPoint help, P::SheetPoint exit,
+                       int w, int h, Rgb key)
+{
+    const std::array<std::pair<P::SheetPoint, std::array<const char*, 2>>, 3> icons = {
+        {{options, {"Options", "O"}}, {help, {"Help", "?"}}, {exit, {"Exit", "X"}}}};
+    for (const auto& [at, words] : icons)
+        sheet.Place(std::string("icon pressed ") + words[0], {at.x, at.y, w, h},
+                    KeyOut(RenderConsoleIcon(words[0], words[1], true, w, h), key));
+}
+
+void PlaceTableChips(SpriteSheet& sheet, std::span<const P::SheetPoint> chips, P::SheetPoint fraction,
+                     const char* fractionName, const char* fractionLabel, int w, int h, int step, Rgb key)
+{
+    for (std::size_t i = 0; i < chips.size() && i < lumbra::kChipCount; ++i)
+        sheet.Place("chip $" + std::to_string(lumbra::kTableChipValues[i]), {chips[i].x, chips[i].y, w, h},
+                    RenderTableChip(lumbra::kTableChipValues[i], w, h, step, key));
+    const ChipColours colours{0, {236, 196, 40}, {250, 250, 240}, {60, 36, 4}};
+    sheet.Place(std::string("chip ") + fractionName, {fraction.x, fraction.y, w, h},
+                RenderTableChip(colours, fractionLabel, w, h, step, key));
+}
+
+void PlaceTableFont(SpriteSheet& sheet, std::span<const lumbra::GlyphCell> cells, int lineHeight, Rgb fontKey,
+                    Rgb ink)
+{
+    FittedFontStyle font;
+    font.face = Face::SansBold;
+    font.size = 11;
+    font.baseline = 10;
+    font.ink = ink;
+    font.edge = Rgb{150, 130, 96};
+    RenderFittedFont(sheet, CellsOf(cells), lineHeight, fontKey, font);
+}
+
+Palette PokerPalette(const char* name, Rgb key, Rgb fontKey, Rgb ink, Rgb low, Rgb high, const Image& sheet)
+{
+    PaletteBuilder p(name);
+    p.Key("sprite key", key);
+    p.Key("font key", fontKey);
+    p.Named("black", {0, 0, 0});
+    p.Named("white", {255, 255, 255});
+    p.Named("card paper", {250, 248, 240});
+    p.Named("card red", {200, 16, 32});
+    p.Named("card black", {20, 20, 28});
+    p.Named("ink", ink);
+    p.Ramp("felt", low, high, 28);
+    p.Ramp("wood", {16, 6, 2}, {120, 70, 40}, 16);
+    p.Ramp("gold", {90, 64, 16}, {255, 232, 150}, 14);
+    p.Ramp("grey", {30, 30, 34}, {220, 220, 224}, 12);
+    p.AddPicture(sheet);
+    return p.Build();
+}
+
+Image FeltSlotGround(int w, int h, Rgb felt, Rgb feltDark, Rgb wood, Rgb key)
+{
+    Canvas c(w, h);
+    cairo_t* cr = c.Cr();
+    c.Clear(key);
+    c.FillRoundRect(0, 0, w, h, 10, wood);
+    cairo_save(cr);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, 4, 4, w - 8, h - 8);
+    cairo_clip(cr);
+    c.RadialGradient(w * 0.4, h * 0.45, 170, Scaled(felt, 1.3), feltDark);
+    cairo_restore(cr);
+    c.StrokeRoundRect(4.5, 4.5, w - 9, h - 9, 7, kGold, 1.5);
+    return c.ToImage();
+}
+
+Image SlotCard(Image card)
+{
+    for (auto& px : card.argb)
+        if (RgbOf(px) == Rgb{0, 0, 0})
+            px = 0;
+    return card;
 }
 
 } // namespace assets

@@ -4,10 +4,17 @@
 #pragma once
 
 #include <array>
+#include <span>
 
+#include "assets/Canvas.h"
 #include "assets/Cards.h"
+#include "assets/FittedFont.h"
 #include "assets/Image.h"
+#include "assets/Palette.h"
 #include "assets/Sheet.h"
+#include "lumbra/framework/ButtonTable.h"
+#include "lumbra/framework/CardSheet.h"
+#include "lumbra/framework/GlyphCells.h"
 
 namespace assets {
 
@@ -25,5 +32,46 @@ Image RenderConsoleIcon(const char* word, const char* glyph, bool pressed, int w
 // spades) at the card sheet's face points, each back design at its point, and each
 // design's deal frames: the card lying turned on the felt, lifting, then upright.
 void PlacePokerCards(SpriteSheet& sheet, const CardStyle& style, const std::array<Rgb, 2>& backs, Rgb key);
+
+// A colour scaled by f, each channel clamped.
+Rgb Scaled(Rgb c, double f);
+
+// The console along the bottom: its strip, a plate under each of `plates` (button rows),
+// the money field and the status strip.
+void PaintConsole(Canvas& c, std::span<const lumbra::ButtonRow> buttons, std::span<const int> plates,
+                  lumbra::poker::SheetRect moneyArea);
+// The normal looks printed on the table: the five chips of rows 4 to 8 dimmed (they are
+// off until the money covers them) and the Options, Help and Exit icons.
+void PasteConsoleLooks(Image& table, std::span<const lumbra::ButtonRow> buttons, int optionsRow, int helpRow,
+                       int exitRow, int chipStep, Rgb key);
+
+// A push button's enabled and pressed looks at their sheet points.
+struct PushLook {
+    const char* label;
+    lumbra::poker::SheetPoint enabled, pressed;
+    int w;
+};
+void PlacePushLooks(SpriteSheet& sheet, std::span<const PushLook> looks, int h);
+// The pressed looks of Options, Help and Exit, keyed.
+void PlacePressedIcons(SpriteSheet& sheet, lumbra::poker::SheetPoint options, lumbra::poker::SheetPoint help,
+                       lumbra::poker::SheetPoint exit, int w, int h, Rgb key);
+// The $1 to $500 chips at their sheet points and the fraction chip ("chip <name>") with
+// its label.
+void PlaceTableChips(SpriteSheet& sheet, std::span<const lumbra::poker::SheetPoint> chips,
+                     lumbra::poker::SheetPoint fraction, const char* fractionName, const char* fractionLabel,
+                     int w, int h, int step, Rgb key);
+// The lobby font's cells rendered bold in `ink`.
+void PlaceTableFont(SpriteSheet& sheet, std::span<const lumbra::GlyphCell> cells, int lineHeight, Rgb fontKey,
+                    Rgb ink);
+
+// The poker table's palette: both keys, the card colours, the ink, a felt ramp from `low`
+// to `high`, wood, gold and grey, then the sheet's own colours.
+Palette PokerPalette(const char* name, Rgb key, Rgb fontKey, Rgb ink, Rgb low, Rgb high, const Image& sheet);
+
+// The lobby picture's ground: a wood frame with a gold line round a felt gradient, the
+// key outside the rounded corners.
+Image FeltSlotGround(int w, int h, Rgb felt, Rgb feltDark, Rgb wood, Rgb key);
+// A card for the lobby picture: its black outside transparent.
+Image SlotCard(Image card);
 
 } // namespace assets

@@ -109,28 +109,21 @@ inline constexpr Point kNewGameEnabled{0, 840}, kNewGamePressed{54, 840};
 inline constexpr Point kExitPressed{588, 499}, kHelpPressed{626, 499}, kOptionsPressed{663, 499};
 
 namespace detail {
-constexpr ButtonRow Row(int32_t kind, Point at, Point disabled, Point enabled, Point pressed, int32_t w,
-                        int32_t h, int32_t enabledAtStart)
-{
-    return {kind,      at.x,      at.y, disabled.x, disabled.y,     enabled.x, enabled.y,
-            pressed.x, pressed.y, w,    h,          enabledAtStart, 0,         kButtonNeverShown};
-}
-inline constexpr Point kNone{-1, -1};
 constexpr ButtonRow Spot(int32_t enabledAtStart)
 {
-    return Row(kButtonHotSpot, {0, 0}, kNone, kNone, kNone, 0, 0, enabledAtStart);
+    return HotSpotRow<Point>(enabledAtStart);
 }
 constexpr ButtonRow Icon(Point at, Point pressed)
 {
-    return Row(kButtonKeyed, at, kNone, kNone, pressed, kIconW, kIconH, 1);
+    return KeyedRow<Point>(at, kNoLook<Point>, pressed, kIconW, kIconH, 1);
 }
 constexpr ButtonRow Chip(int i, Point at)
 {
-    return Row(kButtonKeyed, at, kNone, kChipSource[i], kChipSource[i], kChipW, kChipH, 0);
+    return KeyedRow<Point>(at, kChipSource[i], kChipSource[i], kChipW, kChipH, 0);
 }
 constexpr ButtonRow Action(int i, int x)
 {
-    return Row(kButtonOpaque, {x, 404}, kNone, kActionEnabled[i], kActionPressed[i], kButtonW, kButtonH, 0);
+    return OpaqueRow<Point>({x, 404}, kActionEnabled[i], kActionPressed[i], kButtonW, kButtonH);
 }
 } // namespace detail
 
@@ -154,9 +147,7 @@ inline constexpr std::array<ButtonRow, kButtonRows> kButtons = {{
     detail::Action(4, 443),                    // 13: Deal
     detail::Spot(0),                           // 14: re-bet and take away
     detail::Icon({596, 400}, kExitPressed),    // 15: Exit
-    detail::Row(kButtonOpaque, {195, 404}, detail::kNone, kNewGameEnabled, kNewGamePressed, kButtonW,
-                kButtonH,
-                0), // 16: New game
+    OpaqueRow<Point>({195, 404}, kNewGameEnabled, kNewGamePressed, kButtonW, kButtonH), // 16: New game
 }};
 
 // Hit-map areas of the two hot spots: the status line along the bottom and the player's

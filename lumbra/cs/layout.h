@@ -104,28 +104,21 @@ inline constexpr Point kSurrenderEnabled{214, 840}, kSurrenderPressed{321, 840};
 inline constexpr Point kNewGameEnabled{0, 840}, kNewGamePressed{107, 840};
 
 namespace detail {
-constexpr ButtonRow Row(int32_t kind, Point at, Point disabled, Point enabled, Point pressed, int32_t w,
-                        int32_t h, int32_t enabledAtStart)
-{
-    return {kind,      at.x,      at.y, disabled.x, disabled.y,     enabled.x, enabled.y,
-            pressed.x, pressed.y, w,    h,          enabledAtStart, 0,         kButtonNeverShown};
-}
-inline constexpr Point kNone{-1, -1};
 constexpr ButtonRow Spot(int32_t enabledAtStart)
 {
-    return Row(kButtonHotSpot, {0, 0}, kNone, kNone, kNone, 0, 0, enabledAtStart);
+    return HotSpotRow<Point>(enabledAtStart);
 }
 constexpr ButtonRow Icon(Point at, Point pressed)
 {
-    return Row(kButtonKeyed, at, kNone, kNone, pressed, kIconW, kIconH, 1);
+    return KeyedRow<Point>(at, kNoLook<Point>, pressed, kIconW, kIconH, 1);
 }
 constexpr ButtonRow Chip(int i, Point at)
 {
-    return Row(kButtonKeyed, at, kNone, kChipSource[i], kChipSource[i], kChipW, kChipH, 0);
+    return KeyedRow<Point>(at, kChipSource[i], kChipSource[i], kChipW, kChipH, 0);
 }
 constexpr ButtonRow Opaque(Point at, Point enabled, Point pressed, int32_t w)
 {
-    return Row(kButtonOpaque, at, kNone, enabled, pressed, w, kButtonH, 0);
+    return OpaqueRow<Point>(at, enabled, pressed, w, kButtonH);
 }
 } // namespace detail
 

@@ -51,6 +51,34 @@ inline constexpr int kChipCount = kLastChipRow - kFirstChipRow + 1;
 inline constexpr int kTableChipValues[kChipCount] = {1, 5, 25, 100, 500};
 inline constexpr int kFirstGameRow = 9;
 
+// A layout header's rows: the kind, the place, the sheet points of the disabled, enabled
+// and pressed looks ({-1, -1}: none, the table shows through), the size and whether the
+// row takes clicks at start. Points are any {x, y} of the layout's own type.
+template <class P>
+constexpr ButtonRow MakeRow(int32_t kind, P at, P disabled, P enabled, P pressed, int32_t w, int32_t h,
+                            int32_t enabledAtStart)
+{
+    return {kind,      at.x,      at.y, disabled.x, disabled.y,     enabled.x, enabled.y,
+            pressed.x, pressed.y, w,    h,          enabledAtStart, 0,         kButtonNeverShown};
+}
+template <class P> inline constexpr P kNoLook{-1, -1};
+// A row that exists only in the hit map.
+template <class P> constexpr ButtonRow HotSpotRow(int32_t enabledAtStart)
+{
+    return MakeRow<P>(kButtonHotSpot, {0, 0}, kNoLook<P>, kNoLook<P>, kNoLook<P>, 0, 0, enabledAtStart);
+}
+// A colour-keyed row (chips, icons) with no picture of its own while disabled.
+template <class P>
+constexpr ButtonRow KeyedRow(P at, P enabled, P pressed, int32_t w, int32_t h, int32_t enabledAtStart)
+{
+    return MakeRow<P>(kButtonKeyed, at, kNoLook<P>, enabled, pressed, w, h, enabledAtStart);
+}
+// An opaque button, off at start, the table showing while it is disabled.
+template <class P> constexpr ButtonRow OpaqueRow(P at, P enabled, P pressed, int32_t w, int32_t h)
+{
+    return MakeRow<P>(kButtonOpaque, at, kNoLook<P>, enabled, pressed, w, h, 0);
+}
+
 // A row drawn from three looks side by side at `look`, each w wide; disabled and not yet
 // drawn.
 constexpr ButtonRow PictureButton(int32_t kind, int32_t x, int32_t y, int32_t lookX, int32_t lookY, int32_t w,

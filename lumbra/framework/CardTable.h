@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <functional>
 #include <string>
 
 #include "lumbra/framework/ButtonTable.h"
@@ -228,6 +229,27 @@ protected:
         default:
             break;
         }
+    }
+    // The shell's standard table keys (shell/TableKeys.h) wired to this table: its rows'
+    // flags, its presses, the new-game switch and request, WM_CLOSE and `repeat`.
+    template <class Keys>
+    void WireKeys(Keys& keys, int newGameRow, int dealRow, int optionsRow, std::function<void()> repeat)
+    {
+        keys.newGameRow = newGameRow;
+        keys.dealRow = dealRow;
+        keys.optionsRow = optionsRow;
+        keys.isEnabled = [this](int row) { return buttons->IsEnabled(row); };
+        keys.press = [this](int row) { Press(row); };
+        keys.newGameOption = [this] { return game.newGameButton == 1; };
+        keys.requestNewGame = [this] {
+            if (record)
+                record->continueFlag = 1;
+        };
+        keys.postClose = [this] {
+            if (this->outside.postClose)
+                this->outside.postClose();
+        };
+        keys.repeatLastBet = std::move(repeat);
     }
     // HandleMouse's hooks: the row standing in another's place (New game over a row it
     // covers), the tip, the press's sound, whether a left click is logged, the clicks.

@@ -65,6 +65,12 @@ void ReadMoneyAndLimits(AnswerCheck& a, double& money, double& minimum, double& 
     maximum = high;
 }
 
+void ReadBeginPlayMoney(AnswerCheck& a, double& money)
+{
+    a.Amount("MONEYAMOUNT", money, "WAITBEGINPLAYANSWER: Can't find tag MONEYAMOUNT",
+             "WAITBEGINPLAYANSWER: Can't get moneyAmount");
+}
+
 const std::string& StatusWithSuffix(std::string& suffix, std::string& text, const char* s, std::size_t max)
 {
     suffix.assign(s ? s : "");

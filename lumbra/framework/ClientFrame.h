@@ -30,6 +30,17 @@ struct AnswerNames {
     const char* notOk;
 };
 
+// The answers every game's client waits for under the same names and texts.
+inline constexpr AnswerNames kClientInitAnswer{
+    "CLIENTINITANSWER", "CLIENTINITANSWER: Invalid answerstring: wanted CLIENTINITANSWER",
+    "WAITCLIENTINIT: Answer != ok"};
+inline constexpr AnswerNames kBeginPlayAnswer{"BEGINPLAYANSWER",
+                                              "WAITBEGINPLAY: Invalid answerstring: wanted BEGINPLAYANSWER",
+                                              "WAITBEGINPLAY: Answer != ok"};
+inline constexpr AnswerNames kFirstDealAnswer{"FIRSTDEALANSWER",
+                                              "WAITFIRSTDEAL: Invalid answerstring: wanted FIRSTDEALANSWER",
+                                              "WAITFIRSTDEAL: Answer != ok"};
+
 struct ClientFrame {
     MessageChannel& channel;
     std::string& message; // the client's message, shown in the fatal box
@@ -62,6 +73,8 @@ struct ClientFrame {
 // finite amounts, 0 < minimum <= maximum <= kMaxAmount; the three are stored only when
 // all of them check.
 void ReadMoneyAndLimits(AnswerCheck& a, double& money, double& minimum, double& maximum);
+// The BEGINPLAY answer's MONEYAMOUNT.
+void ReadBeginPlayMoney(AnswerCheck& a, double& money);
 
 // The status suffix (at most `max` bytes) and the sticky text it makes: the suffix and a
 // blank. The text, for the host's SetStatusMsg.

@@ -343,11 +343,7 @@ SpriteSheet DrawSheet()
     font.baseline = 10;
     font.ink = {120, 255, 120};
     font.edge = {40, 140, 50};
-    std::array<GlyphCell, kGlyphCount> cells{};
-    for (int i = 0; i < kGlyphCount; ++i)
-        cells[static_cast<size_t>(i)] = {L::kFont[static_cast<size_t>(i)].x,
-                                         L::kFont[static_cast<size_t>(i)].y,
-                                         L::kFont[static_cast<size_t>(i)].width};
+    const auto cells = CellsOf(L::kFont);
     RenderFittedFont(sheet, cells, L::kLineHeight, kFontKey, font);
     sheet.Check();
     return sheet;
@@ -398,13 +394,7 @@ Image SlotPicture()
     t.TextAt("VIDEO POKER", 131, 36, Face::SerifBold, size, kGold);
     t.TextCentred("Jacks or Better", 190, 56, Face::Sans, 11, kInk);
     Image done = t.ToImage();
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const int dx = std::max({0, 10 - x, x - (w - 11)}), dy = std::max({0, 10 - y, y - (h - 11)});
-            if (dx * dx + dy * dy > 100)
-                done.At(x, y) = Argb(kKey);
-        }
-    return done;
+    return RoundSlotCorners(std::move(done), kKey);
 }
 
 Palette SlotPalette(const Image& picture)

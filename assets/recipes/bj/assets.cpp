@@ -17,6 +17,7 @@
 #include "assets/Cards.h"
 #include "assets/CasinoSounds.h"
 #include "assets/Elements.h"
+#include "assets/FittedFont.h"
 #include "assets/HitMap.h"
 #include "assets/ModuleFiles.h"
 #include "assets/Recipe.h"
@@ -506,11 +507,7 @@ SpriteSheet DrawSheet()
             HandMarkerFrame(f));
     sheet.Place("label box", ToRect(L::kLabelBox), LabelBox());
 
-    std::array<GlyphCell, kGlyphCount> cells{};
-    for (int i = 0; i < kGlyphCount; ++i)
-        cells[static_cast<size_t>(i)] = {L::kFont[static_cast<size_t>(i)].x,
-                                         L::kFont[static_cast<size_t>(i)].y,
-                                         L::kFont[static_cast<size_t>(i)].width};
+    const auto cells = CellsOf(L::kFont);
     FontStyle fs;
     fs.face = Face::SansBold;
     fs.size = 11;
@@ -587,13 +584,7 @@ Image SlotPicture()
     t.TextCentred("pays 3 to 2", 183, 56, Face::Serif, 12, kCream);
     Image done = t.ToImage();
     // The corners stay the key colour (the lobby takes the key from the first pixel).
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const int dx = std::max({0, 10 - x, x - (w - 11)}), dy = std::max({0, 10 - y, y - (h - 11)});
-            if (dx * dx + dy * dy > 100)
-                done.At(x, y) = Argb(kKey);
-        }
-    return done;
+    return RoundSlotCorners(std::move(done), kKey);
 }
 
 Palette SlotPalette(const Image& picture)
@@ -626,28 +617,8 @@ CASINO_ASSET_RECIPE(bj)
     const std::string folder = kFolder, wav = kWav;
     SpriteSheet sheet = DrawSheet();
     const Palette palette = BjPalette(sheet.Picture());
-    const int key = NearestIndex(palette, kKey);
-    const int fontKey = NearestIndex(palette, kFontKey);
-
-    // The felt and the wood are dithered; the sprites keep exact colours so that the keys
-    // stay where they are meant to be.
-    IndexedImage indexed = Quantise(sheet.Picture(), palette);
-    const IndexedImage table = Quantise(sheet.Picture().Crop(ToRect(L::kTable)), palette,
-                                        {.dither = true, .transparentIndex = -1, .reserved = {key, fontKey}});
-    for (int y = 0; y < table.height; ++y)
-        for (int x = 0; x < table.width; ++x)
-            indexed.At(x, y) = table.At(x, y);
-    std::vector<Rect> keyed, fontCells;
-    for (const auto& r : sheet.Regions()) {
-        if (r.element.rfind("chip", 0) == 0 || r.element.rfind("marker", 0) == 0 ||
-            r.element.rfind("icon", 0) == 0)
-            keyed.push_back(r.rect);
-        if (r.element.rfind("glyph", 0) == 0)
-            fontCells.push_back(r.rect);
-    }
-    CheckIndexUse(sheet.Name(), indexed, key, keyed);
-    CheckIndexUse(sheet.Name(), indexed, fontKey, fontCells);
-    ctx.Write(folder + "res/Data.bmp", WriteBmp8(indexed, palette));
+    WriteModuleSheet(ctx, folder + "res/Data.bmp", sheet, palette, kKey, kFontKey, ToRect(L::kTable),
+                     {"chip", "marker", "icon"});
 
     // Hit map: the drawn rows, the two hot-spot areas, and no row 16 (it shares row 9's
     // place and the mouse handling maps 9 to it).

@@ -42,34 +42,11 @@ const Rgb kInk{252, 244, 214};
 // The two backs: green and maroon.
 const std::array<Rgb, 2> kBackColour = {Rgb{20, 90, 50}, Rgb{120, 20, 40}};
 
-Rgb Scale(Rgb c, double f)
-{
-    const auto s = [f](uint8_t v) { return static_cast<uint8_t>(std::clamp(v * f, 0.0, 255.0)); };
-    return {s(c.r), s(c.g), s(c.b)};
-}
-
-L::Point RowPlace(int row)
-{
-    const lumbra::ButtonRow& r = L::kButtons[static_cast<size_t>(row)];
-    return {r[lumbra::kBtnX], r[lumbra::kBtnY]};
-}
-
-ButtonStyle ActionStyle()
-{
-    ButtonStyle s;
-    s.face = {210, 170, 64};
-    s.text = {40, 20, 6};
-    return s;
-}
-
 // A card place marked on the felt.
 void Place(Canvas& c, L::Point at, Rgb colour)
 {
     c.StrokeRoundRect(at.x + 0.5, at.y + 0.5, L::kCardW - 1, L::kCardH - 1, 4, colour, 1);
 }
-
-constexpr std::array<std::pair<int, std::array<const char*, 2>>, 3> kIcons = {
-    {{L::kRowOptions, {"Options", "O"}}, {L::kRowHelp, {"Help", "?"}}, {L::kRowExit, {"Exit", "X"}}}};
 
 Image DrawTable()
 {
@@ -83,15 +60,15 @@ Image DrawTable()
     cairo_arc(cr, 0, 0, 410, 0, 2 * M_PI);
     cairo_restore(cr);
     cairo_clip(cr);
-    c.RadialGradient(320, 210, 420, Scale(kFelt, 1.3), kFeltDark);
+    c.RadialGradient(320, 210, 420, Scaled(kFelt, 1.3), kFeltDark);
     cairo_reset_clip(cr);
-    const Rgb mark = Scale(kFelt, 1.6);
+    const Rgb mark = Scaled(kFelt, 1.6);
     c.TextCentred("PAI GOW POKER", 470, 150, Face::SerifBold, 22, mark);
     c.TextCentred("Dealer sets his hand the house way", 470, 170, Face::Serif, 11, mark);
     c.TextCentred("Winning hands pay 95%", 470, 186, Face::Serif, 11, mark);
     // The bet circle.
     c.StrokeCircle(L::kBetCircleCentre.x, L::kBetCircleCentre.y, L::kBetCircleRadius, kGold, 2.5);
-    c.StrokeCircle(L::kBetCircleCentre.x, L::kBetCircleCentre.y, L::kBetCircleRadius - 5, Scale(kGold, 0.6),
+    c.StrokeCircle(L::kBetCircleCentre.x, L::kBetCircleCentre.y, L::kBetCircleRadius - 5, Scaled(kGold, 0.6),
                    1);
     c.TextCentred("BET", L::kBetCircleCentre.x - L::kBetCircleRadius - 20, L::kBetCircleCentre.y + 4,
                   Face::SerifBold, 11, kGold);
@@ -99,7 +76,7 @@ Image DrawTable()
     for (const L::Point& p : L::kPlayerSlot)
         Place(c, p, mark);
     for (const L::Point& p : L::kLowSpot) {
-        c.FillRoundRect(p.x, p.y, L::kCardW, L::kCardH, 4, Scale(kFelt, 0.7));
+        c.FillRoundRect(p.x, p.y, L::kCardW, L::kCardH, 4, Scaled(kFelt, 0.7));
         Place(c, p, kGold);
     }
     c.TextCentred("2nd hand", (L::kLowSpot[0].x + L::kLowSpot[1].x + L::kCardW) / 2.0, L::kLowSpot[0].y - 6,
@@ -112,29 +89,11 @@ Image DrawTable()
                   Face::SerifBold, 10, mark);
     c.StrokeRoundRect(L::kDeck.x - 3.5, L::kDeck.y - 3.5, 90, 74, 6, mark, 1);
     // The console: the button plates, the money field and the status strip.
-    c.FillRect(0, 398, 640, 66, {30, 16, 8});
-    c.Line(0, 398.5, 640, 398.5, kGold, 1);
-    for (int row : {L::kRowDeal, L::kRowDone, L::kRowNewGame}) {
-        const lumbra::ButtonRow& r = L::kButtons[static_cast<size_t>(row)];
-        c.FillRoundRect(r[lumbra::kBtnX], r[lumbra::kBtnY], r[lumbra::kBtnWidth], r[lumbra::kBtnHeight], 5,
-                        {64, 48, 30});
-    }
-    c.FillRect(L::kMoneyArea.x - 2, L::kMoneyArea.y - 1, L::kMoneyArea.w, L::kMoneyArea.h + 2, {8, 8, 12});
-    c.FillRect(0, 464, 640, 16, {10, 10, 14});
-    c.Line(0, 464.5, 640, 464.5, Scale(kGold, 0.7), 1);
+    constexpr int kPlates[] = {L::kRowDeal, L::kRowDone, L::kRowNewGame};
+    PaintConsole(c, L::kButtons, kPlates, L::kMoneyArea);
     Image table = c.ToImage();
     // The chips' and the icons' normal looks: the chips dimmed while they are off.
-    for (int i = 0; i < 5; ++i) {
-        Image chip = RenderTableChip(L::kChipValues[i], L::kChipW, L::kChipH, L::kChipStackStep, kKey);
-        for (auto& px : chip.argb)
-            px = RgbOf(px) == kKey ? 0u : (Argb(Scale(RgbOf(px), 0.45)));
-        const L::Point at = RowPlace(L::kRowChip1 + i);
-        table.Paste(chip, at.x, at.y);
-    }
-    for (const auto& [row, words] : kIcons) {
-        const L::Point at = RowPlace(row);
-        table.Paste(RenderConsoleIcon(words[0], words[1], false, L::kIconW, L::kIconH), at.x, at.y);
-    }
+    PasteConsoleLooks(table, L::kButtons, L::kRowOptions, L::kRowHelp, L::kRowExit, L::kChipStackStep, kKey);
     for (auto& px : table.argb)
         px |= 0xff000000u;
     return table;
@@ -145,28 +104,12 @@ SpriteSheet DrawSheet()
     SpriteSheet sheet("lumbra/GAMES/pg/res/Data.bmp", L::kSheetW, L::kSheetH, Rgb{24, 20, 18});
     sheet.Place("table", ToRect(L::kTable), DrawTable());
 
-    const ButtonStyle action = ActionStyle();
-    struct Look {
-        const char* label;
-        L::Point enabled, pressed;
-        int w;
-    };
-    const Look looks[] = {{"DEAL", L::kDealEnabled, L::kDealPressed, L::kButtonW},
-                          {"DONE", L::kDoneEnabled, L::kDonePressed, L::kButtonW},
-                          {"NEW GAME", L::kNewGameEnabled, L::kNewGamePressed, L::kWideButtonW}};
-    for (const Look& l : looks) {
-        sheet.Place(std::string(l.label) + " enabled", {l.enabled.x, l.enabled.y, l.w, L::kButtonH},
-                    RenderPushButton(l.label, l.w, L::kButtonH, ButtonLook::Normal, action));
-        sheet.Place(std::string(l.label) + " pressed", {l.pressed.x, l.pressed.y, l.w, L::kButtonH},
-                    RenderPushButton(l.label, l.w, L::kButtonH, ButtonLook::Pressed, action));
-    }
-    const std::array<std::pair<L::Point, std::array<const char*, 2>>, 3> pressed = {
-        {{L::kOptionsPressed, {"Options", "O"}},
-         {L::kHelpPressed, {"Help", "?"}},
-         {L::kExitPressed, {"Exit", "X"}}}};
-    for (const auto& [at, words] : pressed)
-        sheet.Place(std::string("icon pressed ") + words[0], {at.x, at.y, L::kIconW, L::kIconH},
-                    KeyOut(RenderConsoleIcon(words[0], words[1], true, L::kIconW, L::kIconH), kKey));
+    const PushLook looks[] = {{"DEAL", L::kDealEnabled, L::kDealPressed, L::kButtonW},
+                              {"DONE", L::kDoneEnabled, L::kDonePressed, L::kButtonW},
+                              {"NEW GAME", L::kNewGameEnabled, L::kNewGamePressed, L::kWideButtonW}};
+    PlacePushLooks(sheet, looks, L::kButtonH);
+    PlacePressedIcons(sheet, L::kOptionsPressed, L::kHelpPressed, L::kExitPressed, L::kIconW, L::kIconH,
+                      kKey);
 
     CardStyle style;
     style.outside = kFelt;
@@ -174,76 +117,29 @@ SpriteSheet DrawSheet()
     sheet.Place("joker", {L::kJokerSource.x, L::kJokerSource.y, L::kCardW, L::kCardH},
                 RenderJoker(L::kCardW, L::kCardH, style));
 
-    for (int i = 0; i < 5; ++i)
-        sheet.Place("chip $" + std::to_string(L::kChipValues[i]),
-                    {L::kChipSource[i].x, L::kChipSource[i].y, L::kChipW, L::kChipH},
-                    RenderTableChip(L::kChipValues[i], L::kChipW, L::kChipH, L::kChipStackStep, kKey));
-    const ChipColours fraction{0, {236, 196, 40}, {250, 250, 240}, {60, 36, 4}};
-    sheet.Place("chip fraction", {L::kFractionChipSource.x, L::kFractionChipSource.y, L::kChipW, L::kChipH},
-                RenderTableChip(fraction, "\u00a2", L::kChipW, L::kChipH, L::kChipStackStep, kKey));
+    PlaceTableChips(sheet, L::kChipSource, L::kFractionChipSource, "fraction", "\u00a2", L::kChipW, L::kChipH,
+                    L::kChipStackStep, kKey);
 
-    std::array<GlyphCell, kGlyphCount> cells{};
-    for (int i = 0; i < kGlyphCount; ++i)
-        cells[static_cast<size_t>(i)] = {L::kFont[static_cast<size_t>(i)].x,
-                                         L::kFont[static_cast<size_t>(i)].y,
-                                         L::kFont[static_cast<size_t>(i)].width};
-    FittedFontStyle font;
-    font.face = Face::SansBold;
-    font.size = 11;
-    font.baseline = 10;
-    font.ink = kInk;
-    font.edge = Rgb{150, 130, 96};
-    RenderFittedFont(sheet, cells, L::kLineHeight, kFontKey, font);
+    PlaceTableFont(sheet, L::kFont, L::kLineHeight, kFontKey, kInk);
     sheet.Check();
     return sheet;
 }
 
 Palette PgPalette(const Image& sheet)
 {
-    PaletteBuilder p("paigow");
-    p.Key("sprite key", kKey);
-    p.Key("font key", kFontKey);
-    p.Named("black", {0, 0, 0});
-    p.Named("white", {255, 255, 255});
-    p.Named("card paper", {250, 248, 240});
-    p.Named("card red", {200, 16, 32});
-    p.Named("card black", {20, 20, 28});
-    p.Named("ink", kInk);
-    p.Ramp("felt", {4, 26, 14}, {50, 160, 100}, 28);
-    p.Ramp("wood", {16, 6, 2}, {120, 70, 40}, 16);
-    p.Ramp("gold", {90, 64, 16}, {255, 232, 150}, 14);
-    p.Ramp("grey", {30, 30, 34}, {220, 220, 224}, 12);
-    p.AddPicture(sheet);
-    return p.Build();
+    return PokerPalette("paigow", kKey, kFontKey, kInk, {4, 26, 14}, {50, 160, 100}, sheet);
 }
 
 Image SlotPicture()
 {
     // The lobby's game slot: green felt, the joker over a fanned pair and the name.
     constexpr int w = 256, h = 80;
-    Canvas c(w, h);
-    cairo_t* cr = c.Cr();
-    c.Clear(kKey);
-    c.FillRoundRect(0, 0, w, h, 10, kWood);
-    cairo_save(cr);
-    cairo_new_path(cr);
-    cairo_rectangle(cr, 4, 4, w - 8, h - 8);
-    cairo_clip(cr);
-    c.RadialGradient(w * 0.4, h * 0.45, 170, Scale(kFelt, 1.3), kFeltDark);
-    cairo_restore(cr);
-    c.StrokeRoundRect(4.5, 4.5, w - 9, h - 9, 7, kGold, 1.5);
-    Image out = c.ToImage();
+    Image out = FeltSlotGround(w, h, kFelt, kFeltDark, kWood, kKey);
     CardStyle style;
     style.outside = {0, 0, 0};
-    const auto clear = [](Image card) {
-        for (auto& px : card.argb)
-            if (RgbOf(px) == Rgb{0, 0, 0})
-                px = 0;
-        return card;
-    };
-    out.Paste(clear(RenderCardFace(36, 50, 1, Suit::Spades, style)), 12, 18);
-    out.Paste(clear(RenderCardFace(36, 50, 1, Suit::Hearts, style)), 28, 14);
-    out.Paste(clear(RenderJoker(36, 50, style)), 44, 10);
+    out.Paste(SlotCard(RenderCardFace(36, 50, 1, Suit::Spades, style)), 12, 18);
+    out.Paste(SlotCard(RenderCardFace(36, 50, 1, Suit::Hearts, style)), 28, 14);
+    out.Paste(SlotCard(RenderJoker(36, 50, style)), 44, 10);
     for (auto& px : out.argb)
         if (AlphaOf(px) < 128)
             px = Argb({0, 0, 0});
@@ -254,13 +150,7 @@ Image SlotPicture()
     t.TextCentred("PAI GOW", 170, 30, Face::SerifBold, size, kGold);
     t.TextCentred("POKER", 170, 54, Face::SerifBold, size, kCream);
     Image done = t.ToImage();
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const int dx = std::max({0, 10 - x, x - (w - 11)}), dy = std::max({0, 10 - y, y - (h - 11)});
-            if (dx * dx + dy * dy > 100)
-                done.At(x, y) = Argb(kKey);
-        }
-    return done;
+    return RoundSlotCorners(std::move(done), kKey);
 }
 
 Palette SlotPalette(const Image& picture)
@@ -291,26 +181,8 @@ CASINO_ASSET_RECIPE(pg)
     const std::string folder = kFolder, wav = kWav;
     SpriteSheet sheet = DrawSheet();
     const Palette palette = PgPalette(sheet.Picture());
-    const int key = NearestIndex(palette, kKey);
-    const int fontKey = NearestIndex(palette, kFontKey);
-
-    IndexedImage indexed = Quantise(sheet.Picture(), palette);
-    const IndexedImage table = Quantise(sheet.Picture().Crop(ToRect(L::kTable)), palette,
-                                        {.dither = true, .transparentIndex = -1, .reserved = {key, fontKey}});
-    for (int y = 0; y < table.height; ++y)
-        for (int x = 0; x < table.width; ++x)
-            indexed.At(x, y) = table.At(x, y);
-    std::vector<Rect> keyed, fontCells;
-    for (const auto& r : sheet.Regions()) {
-        if (r.element.rfind("chip", 0) == 0 || r.element.rfind("icon", 0) == 0 ||
-            r.element.rfind("deal", 0) == 0)
-            keyed.push_back(r.rect);
-        if (r.element.rfind("glyph", 0) == 0)
-            fontCells.push_back(r.rect);
-    }
-    CheckIndexUse(sheet.Name(), indexed, key, keyed);
-    CheckIndexUse(sheet.Name(), indexed, fontKey, fontCells);
-    ctx.Write(folder + "res/Data.bmp", WriteBmp8(indexed, palette));
+    WriteModuleSheet(ctx, folder + "res/Data.bmp", sheet, palette, kKey, kFontKey, ToRect(L::kTable),
+                     {"chip", "icon", "deal"});
 
     // Hit map: the drawn rows, the status line, the bet area, the seven dealt cards and
     // the two low spots.

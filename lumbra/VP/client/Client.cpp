@@ -20,15 +20,9 @@ namespace {
 constexpr int kRowDeal = 11, kRowHold1 = 13;
 constexpr double kCent = 0.005;
 
-constexpr AnswerNames kClientInitAnswer{"CLIENTINITANSWER",
-                                        "CLIENTINITANSWER: Invalid answerstring: wanted CLIENTINITANSWER",
-                                        "WAITCLIENTINIT: Answer != ok"};
-constexpr AnswerNames kBeginPlayAnswer{"BEGINPLAYANSWER",
-                                       "WAITBEGINPLAY: Invalid answerstring: wanted BEGINPLAYANSWER",
-                                       "WAITBEGINPLAY: Answer != ok"};
-constexpr AnswerNames kFirstDealAnswer{"FIRSTDEALANSWER",
-                                       "WAITFIRSTDEAL: Invalid answerstring: wanted FIRSTDEALANSWER",
-                                       "WAITFIRSTDEAL: Answer != ok"};
+using lumbra::kBeginPlayAnswer;
+using lumbra::kClientInitAnswer;
+using lumbra::kFirstDealAnswer;
 constexpr AnswerNames kFinalDealAnswer{"FINALDEALANSWER",
                                        "WAITFINALDEALANSWER: Invalid answerstring: wanted FINALDEALANSWER",
                                        "WAITFINALDEALANSWER: Answer != ok"};

@@ -18,12 +18,6 @@ namespace {
 
 constexpr const char* kTitle = "Black Jack";
 
-// A limit: a finite amount above 0 and no larger than the client can carry.
-bool LimitOk(double value)
-{
-    return value > 0 && value <= lumbra::kMaxAmount;
-}
-
 double WinOf(int code, double bet, double doubled)
 {
     if (code == kResultWon)
@@ -37,25 +31,10 @@ double WinOf(int code, double bet, double doubled)
 
 int32_t ClientMachine::WaitClientInit()
 {
-    const lumbra::AnswerNames names{"CLIENTINITANSWER",
-                                    "CLIENTINITANSWER: Invalid answerstring: wanted CLIENTINITANSWER",
-                                    "WAITCLIENTINIT: Answer != ok"};
     return f.Await(
-        names,
-        [this](AnswerCheck& a) {
-            a.Amount("MONEYAMOUNT", r.money, "WAITCLIENTINITANSWER: Can't find tag MONEYAMOUNT",
-                     "WAITCLIENTINITANSWER: Can't get moneyamount");
-            // The limits bound every bet and the re-bet logged as a pseudo button's step.
-            a.Amount("MINBET", r.minBet, "WAITCLIENTINITANSWER: Can't find tag MINBET",
-                     "WAITCLIENTINITANSWER: Can't get minBet");
-            if (a)
-                a.Require(LimitOk(r.minBet), "WAITCLIENTINITANSWER: Can't get minBet");
-            a.Amount("MAXBET", r.maxBet, "WAITCLIENTINITANSWER: Can't find tag MAXBET",
-                     "WAITCLIENTINITANSWER: Can't get maxBet");
-            if (a)
-                a.Require(LimitOk(r.maxBet) && r.maxBet >= r.minBet,
-                          "WAITCLIENTINITANSWER: Can't get maxBet");
-        },
+        lumbra::kClientInitAnswer,
+        // The limits bound every bet and the re-bet logged as a pseudo button's step.
+        [this](AnswerCheck& a) { lumbra::ReadMoneyAndLimits(a, r.money, r.minBet, r.maxBet); },
         [this]() -> int32_t {
             r.lastBet = r.minBet;
             r.bet = 0;
@@ -65,15 +44,8 @@ int32_t ClientMachine::WaitClientInit()
 
 int32_t ClientMachine::WaitBeginPlay()
 {
-    const lumbra::AnswerNames names{"BEGINPLAYANSWER",
-                                    "WAITBEGINPLAY: Invalid answerstring: wanted BEGINPLAYANSWER",
-                                    "WAITBEGINPLAY: Answer != ok"};
     return f.Await(
-        names,
-        [this](AnswerCheck& a) {
-            a.Amount("MONEYAMOUNT", r.money, "WAITBEGINPLAYANSWER: Can't find tag MONEYAMOUNT",
-                     "WAITBEGINPLAYANSWER: Can't get moneyAmount");
-        },
+        lumbra::kBeginPlayAnswer, [this](AnswerCheck& a) { lumbra::ReadBeginPlayMoney(a, r.money); },
         [this] {
             if (r.money <= 0)
                 host.Box("Your credit balance is low.", kTitle, win::MB_ICONEXCLAMATION);
@@ -87,11 +59,8 @@ int32_t ClientMachine::WaitBeginPlay()
 
 int32_t ClientMachine::WaitFirstDeal()
 {
-    const lumbra::AnswerNames names{"FIRSTDEALANSWER",
-                                    "WAITFIRSTDEAL: Invalid answerstring: wanted FIRSTDEALANSWER",
-                                    "WAITFIRSTDEAL: Answer != ok"};
     return f.Await(
-        names,
+        lumbra::kFirstDealAnswer,
         [this](AnswerCheck& a) {
             a.Card("PLAYERCARD", r.hand, "WAITFIRSTDEAL: Can't find tag PLAYERCARD (1)",
                    "WAITFIRSTDEAL: Can't get PLAYERCARD (1) data")

@@ -15,65 +15,18 @@
 #include "lumbra/cs/server/CaribbeanServer.h"
 #include "lumbra/cs/tests/Cards.h"
 #include "lumbra/framework/LoopbackLink.h"
+#include "lumbra/framework/testing/RecordingTableHost.h"
 #include "lumbra/framework/testing/ScriptedServices.h"
 
 namespace cs::test {
 
 using namespace cs::client;
 
-class RecordingHost : public ClientHost {
+class RecordingHost : public lumbra::testing::RecordingTableHost<ClientHost> {
 public:
-    void PrintModeMsg() override { ++modeShown; }
-    void SetStatusMsg(const char* text) override { status = text; }
     void ShowMoney(double amount) override { shownMoney = amount; }
-    void DisableGameButtons() override
-    {
-        for (int row = 9; row <= 14; ++row)
-            enabled.erase(row);
-    }
-    void EnableButton(int row) override { enabled.insert(row); }
-    void DrawButtons() override {}
-    void PlayWave(const char* file, int, int) override { sounds.emplace_back(file); }
-    int Box(const char* text, const char* caption, unsigned) override
-    {
-        boxes.push_back(std::string(caption) + ": " + text);
-        return 1;
-    }
-    void WriteCasinoCfg() override { ++cfgWrites; }
-    bool NewGameButtonOption() override { return newGame; }
-    void Replay(int32_t) override {}
-    int32_t TakeButton(int32_t button) override
-    {
-        for (auto it = recorded.begin(); it != recorded.end(); ++it)
-            if (it->first == button) {
-                const int32_t step = it->second;
-                recorded.erase(it);
-                return step;
-            }
-        return 0;
-    }
-    void AddButton(int32_t button, int32_t step) override { logged.emplace_back(button, step); }
-    void PlaybackError(const char* text) override { errors.emplace_back(text); }
 
-    int Count(const std::string& file) const
-    {
-        int n = 0;
-        for (const auto& s : sounds)
-            n += s == file;
-        return n;
-    }
-
-    int modeShown = 0;
-    std::string status;
     double shownMoney = 0;
-    std::set<int> enabled;
-    std::vector<std::string> sounds;
-    std::vector<std::string> boxes;
-    int cfgWrites = 0;
-    bool newGame = true;
-    std::vector<std::pair<int32_t, int32_t>> recorded;
-    std::vector<std::pair<int32_t, int32_t>> logged;
-    std::vector<std::string> errors;
 };
 
 // Every animation done on its first call; what the client asked for is remembered.

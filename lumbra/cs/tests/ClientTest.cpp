@@ -7,6 +7,7 @@
 #include <string>
 
 #include "lumbra/cs/tests/ClientHarness.h"
+#include "lumbra/framework/testing/ScriptedPeer.h"
 
 namespace cs::test {
 namespace {
@@ -265,21 +266,8 @@ const FailureCase kFailures[] = {
     {"ENDPLAY", "command=ENDPLAYANSWER&answer=fail", 'B', "CLIENT: WAITENDPLAYANSWER: Answer != ok"},
 };
 
-// The client against a server that answers from a table.
-struct ScriptedPeer {
-    std::map<std::string, std::string> answers = kGood;
-    std::string lastCommand;
-
-    void Step(lumbra::MessageChannel& server, lumbra::MessageChannel& client)
-    {
-        if (!server.Poll())
-            return;
-        server.Rewind();
-        server.FindTag("command");
-        lastCommand = server.TagValue() ? server.TagValue() : "";
-        server.ReleasePacket();
-        ASSERT_TRUE(client.Receive(answers.at(lastCommand).c_str()));
-    }
+struct ScriptedPeer : lumbra::testing::ScriptedPeer {
+    ScriptedPeer() { answers = kGood; }
 };
 
 int PlayScripted(Table& t, ScriptedPeer& peer, char choice)

@@ -82,8 +82,7 @@ private:
 int32_t Machine::WaitClientInit()
 {
     return f.Await(
-        {"CLIENTINITANSWER", "CLIENTINITANSWER: Invalid answerstring: wanted CLIENTINITANSWER",
-         "WAITCLIENTINIT: Answer != ok"},
+        lumbra::kClientInitAnswer,
         [this](AnswerCheck& a) { lumbra::ReadMoneyAndLimits(a, r.money, r.minBet, r.maxBet); },
         [this]() -> int32_t {
             r.lastBet = r.minBet;
@@ -95,12 +94,7 @@ int32_t Machine::WaitClientInit()
 int32_t Machine::WaitBeginPlay()
 {
     return f.Await(
-        {"BEGINPLAYANSWER", "WAITBEGINPLAY: Invalid answerstring: wanted BEGINPLAYANSWER",
-         "WAITBEGINPLAY: Answer != ok"},
-        [this](AnswerCheck& a) {
-            a.Amount("MONEYAMOUNT", r.money, "WAITBEGINPLAYANSWER: Can't find tag MONEYAMOUNT",
-                     "WAITBEGINPLAYANSWER: Can't get moneyAmount");
-        },
+        lumbra::kBeginPlayAnswer, [this](AnswerCheck& a) { lumbra::ReadBeginPlayMoney(a, r.money); },
         [this]() -> int32_t {
             if (r.money <= 0)
                 host.Box("Your credit balance is low.", kGameTitle, win::MB_ICONEXCLAMATION);
@@ -115,8 +109,7 @@ int32_t Machine::WaitBeginPlay()
 int32_t Machine::WaitFirstDeal()
 {
     return f.Await(
-        {"FIRSTDEALANSWER", "WAITFIRSTDEAL: Invalid answerstring: wanted FIRSTDEALANSWER",
-         "WAITFIRSTDEAL: Answer != ok"},
+        lumbra::kFirstDealAnswer,
         [this](AnswerCheck& a) {
             std::string text;
             a.Text("FIRSTCARDS", text, "WAITFIRSTDEAL: Can't find tag FIRSTCARDS");

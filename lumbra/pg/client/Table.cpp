@@ -28,21 +28,7 @@ bool IsCardRow(int row)
 PaiGowTable::PaiGowTable(lumbra::GameCfg& game, TableOutside o)
     : CardTable(game, std::move(o), kServerTag, L::kButtons)
 {
-    keys.newGameRow = L::kRowNewGame;
-    keys.dealRow = L::kRowDeal;
-    keys.optionsRow = L::kRowOptions;
-    keys.isEnabled = [this](int row) { return buttons->IsEnabled(row); };
-    keys.press = [this](int row) { Press(row); };
-    keys.newGameOption = [this] { return this->game.newGameButton == 1; };
-    keys.requestNewGame = [this] {
-        if (record)
-            record->continueFlag = 1;
-    };
-    keys.postClose = [this] {
-        if (outside.postClose)
-            outside.postClose();
-    };
-    keys.repeatLastBet = [this] { RepeatLastBet(); };
+    WireKeys(keys, L::kRowNewGame, L::kRowDeal, L::kRowOptions, [this] { RepeatLastBet(); });
 }
 
 void PaiGowTable::PressSound(int row, bool right)

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "lumbra/framework/testing/ScriptedPeer.h"
 #include "lumbra/pg/layout.h"
 #include "lumbra/pg/testing/ClientHarness.h"
 #include "lumbra/pg/tests/Cards.h"
@@ -276,21 +277,8 @@ const FailureCase kFailures[] = {
      "CLIENT: WAITENDPLAYANSWER: Invalid answerstring: wanted ENDPLAYANSWER"},
 };
 
-// The client against a peer that answers from a table.
-struct ScriptedPeer {
-    std::map<std::string, std::string> answers = kGood;
-    std::string lastCommand;
-
-    void Step(lumbra::MessageChannel& server, lumbra::MessageChannel& client)
-    {
-        if (!server.Poll())
-            return;
-        server.Rewind();
-        server.FindTag("command");
-        lastCommand = server.TagValue() ? server.TagValue() : "";
-        server.ReleasePacket();
-        ASSERT_TRUE(client.Receive(answers.at(lastCommand).c_str()));
-    }
+struct ScriptedPeer : lumbra::testing::ScriptedPeer {
+    ScriptedPeer() { answers = kGood; }
 };
 
 int PlayScripted(Table& t, ScriptedPeer& peer)
