@@ -306,7 +306,8 @@ win::COLORREF MainClient::NearestRgb(win::COLORREF colour) const
 {
     win::PALETTEENTRY entry{};
     if (!palette.Handle() ||
-        win::GetPaletteEntries(palette.Handle(), static_cast<win::UINT>(NearestColour(colour)), 1, &entry) != 1)
+        win::GetPaletteEntries(palette.Handle(), static_cast<win::UINT>(NearestColour(colour)), 1, &entry) !=
+            1)
         return colour;
     return win::RGB(entry.peRed, entry.peGreen, entry.peBlue);
 }

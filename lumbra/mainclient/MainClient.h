@@ -21,9 +21,11 @@
 #include "lumbra/framework/WindowTitle.h"
 #include "lumbra/mainclient/ControlSet.h"
 #include "lumbra/mainclient/Lobby.h"
+#include "lumbra/mainclient/LoginRecord.h"
 #include "lumbra/mainclient/ModuleLinkSide.h"
 #include "lumbra/mainclient/ModuleList.h"
 #include "lumbra/mainclient/PictureCache.h"
+#include "lumbra/mainclient/UserRecord.h"
 #include "platform/kernel/types.h"
 #include "platform/win/user_types.h"
 
@@ -62,6 +64,10 @@ struct ConnectState {
 // The box text of a protocol error: "CLIENT: " and the text, the held packet's ERRORMSG
 // after "SERVER: " on a line of its own, at most 299 characters.
 std::string ProtocolErrorText(const char* text, MessageChannel& channel);
+
+// A push button of the server screens: 83 wide, the looks of the layout.
+int AddPushButton(ControlSet& set, int id, layout::Point at, const layout::ButtonLooks& looks,
+                  int height = layout::kPushButtonH);
 
 // A mouse message's point: the signed low and high words of lParam.
 int LowWord(win::LPARAM v);
@@ -149,6 +155,40 @@ public:
     // when there is none.
     const char* GetServerErrorText(MessageChannel& channel);
 
+    // --- the login window ---
+    int BuildLoginWindow(LoginRecord& record);
+    // 1 with the record's result, -1 the server connection closed or mode 0, -2 quit.
+    int RunLoginWindow(LoginRecord& record);
+    void ShowLoginPanel();
+    void CloseLoginWindow();
+    win::LRESULT LoginWndProc(win::HWND window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam);
+
+    // --- the password-change window ---
+    // The record emptied and the window's set cleared.
+    void ResetPasswordChange(PasswordChange& record);
+    int BuildPasswordWindow(PasswordChange& record);
+    int RunPasswordWindow(PasswordChange& record);
+    void ShowPasswordPanel();
+    void ClosePasswordWindow();
+    void ReadPasswordFields(PasswordChange& record);
+    win::LRESULT PasswordWndProc(win::HWND window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam);
+
+    // --- the user window (mode 1 new user, 2 user information) ---
+    void ResetUserRecord(UserRecord& record);
+    int BuildUserWindow(UserRecord& record, int mode);
+    int RunUserWindow(UserRecord& record);
+    void FillCountryList(UserRecord& record);
+    void ShowUserPanel();
+    void CloseUserWindow();
+    void ShowAddressNotice();
+    void ReadUserFields(UserRecord& record);
+    win::LRESULT UserWndProc(win::HWND window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam);
+
+    LoginRecord& Login() { return loginRecord; }
+    PasswordChange& Password() { return passwordChange; }
+    UserRecord& User() { return userRecord; }
+    ControlSet& UserControls() { return userControls; }
+
     win::HWND Window() const { return mainWindow; }
     const BackBuffer& Buffer() const { return buffer; }
 
@@ -190,6 +230,20 @@ public:
 private:
     friend class InfoPanel;
     int ShowInfoBox(const std::string& text, int fallback, bool question);
+    // The screens with input fields.
+    void ComposePanel(const layout::Rect& source, const layout::Point& at, bool keyed);
+    void ShowPanel(ControlSet& set, const layout::Point& at, const layout::Rect& size);
+    // True when the control was added; else its failure text in a "FATAL ERROR" box.
+    bool Built(int added, const char* failure);
+    // A window field into the record: none gives `missing`, a text that does not fit
+    // `tooLong`; either leaves the record's field empty.
+    void ReadField(const char* text, const std::function<int(const char*)>& store, const char* missing,
+                   const char* tooLong);
+    // Panel, controls shown, then the loop until the record's result (1), a closed
+    // connection or mode 0 (-1), or quit (-2); `shown` runs once the fields show.
+    int RunFieldScreen(ControlSet& set, const std::function<void()>& show, const std::function<int()>& result,
+                       const std::function<void()>& shown);
+    void LoginFromFields();
     void SetMode(int mode) { link.mode = mode; }
     void SetProc(win::WNDPROC proc);
     void PresentAll();
@@ -230,6 +284,17 @@ private:
     ControlSet connectControls{kit};
     ConnectState connect;
     std::string serverErrorText;
+    LoginRecord loginRecord;
+    PasswordChange passwordChange;
+    UserRecord userRecord;
+    ControlSet loginControls{kit};
+    ControlSet passwordControls{kit};
+    ControlSet userControls{kit};
+    // The records the open window works on.
+    LoginRecord* loginTarget = nullptr;
+    PasswordChange* passwordTarget = nullptr;
+    UserRecord* userTarget = nullptr;
+    bool enterDown = false; // the login window saw Enter go down
 
     int buttonKey = 0;
     int panelColour = 0;

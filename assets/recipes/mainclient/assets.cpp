@@ -133,14 +133,21 @@ Drawn DrawSheet()
         sheet.Place("figure " + std::to_string(f), {p.x, p.y, L::kFigureW, L::kFigureH},
                     RenderFigure(L::kFigureW, L::kFigureH, f));
     }
-    for (const PushButton& b : kPushButtons) {
-        sheet.Place(std::string(b.label) + " normal",
-                    {b.looks.normal.x, b.looks.normal.y, L::kPushButtonW, b.h},
-                    RenderPushButton(b.label, L::kPushButtonW, b.h, ButtonLook::Normal));
-        sheet.Place(std::string(b.label) + " pressed",
-                    {b.looks.pressed.x, b.looks.pressed.y, L::kPushButtonW, b.h},
-                    RenderPushButton(b.label, L::kPushButtonW, b.h, ButtonLook::Pressed));
-    }
+    for (const PushButton& b : kPushButtons)
+        for (const auto& [look, at, name] : {std::tuple{ButtonLook::Normal, b.looks.normal, " normal"},
+                                             std::tuple{ButtonLook::Pressed, b.looks.pressed, " pressed"}}) {
+            // The password window draws the looks one row lower, so the next look's top row
+            // becomes the bottom edge: every top row is the rim colour alone.
+            Image button = RenderPushButton(b.label, L::kPushButtonW, b.h, look);
+            const uint32_t rim = button.At(L::kPushButtonW / 2, 0);
+            for (int x = 0; x < button.width; ++x)
+                button.At(x, 0) = rim;
+            sheet.Place(std::string(b.label) + name, {at.x, at.y, L::kPushButtonW, b.h}, button);
+            // Below Cancel, the last of the two, the row the shifted look ends on.
+            if (b.looks.normal.y == L::kCancelLooks.normal.y)
+                sheet.Place(std::string(b.label) + name + " shifted edge",
+                            {at.x, at.y + b.h, L::kPushButtonW, 1}, Image(L::kPushButtonW, 1, rim));
+        }
     sheet.Check();
     return d;
 }
@@ -174,10 +181,14 @@ IndexedImage QuantiseSheet(const Image& picture, const Palette& palette, const s
         Quantise(picture, palette, {.dither = false, .transparentIndex = -1, .reserved = reserved});
     const IndexedImage dith =
         Quantise(picture, palette, {.dither = true, .transparentIndex = -1, .reserved = reserved});
+    // The panel colour is what the server screens leave see-through: exact where the
+    // picture has it, and no dithered pixel of a picture falls on it.
+    const int panel = NearestIndex(palette, kPanelColour);
     for (const Rect& r : dithered)
         for (int y = r.y; y < r.Bottom(); ++y)
             for (int x = r.x; x < r.Right(); ++x)
-                plain.At(x, y) = dith.At(x, y);
+                if (dith.At(x, y) != panel || plain.At(x, y) == panel)
+                    plain.At(x, y) = dith.At(x, y);
     for (int y = 0; y < picture.height; ++y)
         for (int x = 0; x < picture.width; ++x) {
             const Rgb c = RgbOf(picture.At(x, y));
@@ -185,6 +196,8 @@ IndexedImage QuantiseSheet(const Image& picture, const Palette& palette, const s
                 plain.At(x, y) = static_cast<uint8_t>(buttonKey);
             else if (c == kFontKey)
                 plain.At(x, y) = static_cast<uint8_t>(fontKey);
+            else if (c == kPanelColour)
+                plain.At(x, y) = static_cast<uint8_t>(panel);
         }
     return plain;
 }

@@ -174,6 +174,51 @@ TEST_F(InfoBoxTest, TheConnectPanelGrowsADotEverySixtyTicksAfter120UpToTheNinete
         EXPECT_EQ(column(n) != before[static_cast<std::size_t>(n)], n >= 1 && n <= 19) << "dot " << n;
 }
 
+TEST_F(InfoBoxTest, EveryLongCountryReadsBackWholeFromTheUserWindow)
+{
+    UserRecord& record = app->User();
+    app->ResetUserRecord(record);
+    ASSERT_EQ(app->BuildUserWindow(record, kNewUserMode), 1);
+    for (const char* name :
+         {"Bosnia and Herzegovina", "Central African Republic", "Democratic Republic of Congo",
+          "Serbia and Montenegro, Federal Republic of Yugoslavia",
+          "Macedonia, The Former Yugoslav Republic of", "Micronesia, Federated States of",
+          "Saint Vincent and The Grenadines", "Sao Tome and Principe"}) {
+        app->UserControls().PopupSelect(28, name);
+        app->ReadUserFields(record);
+        EXPECT_STREQ(record.Country(), name);
+    }
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    app->CloseUserWindow();
+}
+
+TEST_F(InfoBoxTest, AMissingFieldIsNamedAndTheOthersAreStillRead)
+{
+    UserRecord& record = app->User();
+    app->ResetUserRecord(record);
+    record.windowMode = kNewUserMode;
+    ControlSet& set = app->UserControls();
+    // Every field of the new-user form but the e-mail address (30).
+    const std::pair<int, const char*> fields[] = {
+        {17, "login"}, {20, "nick"}, {18, "password"}, {19, "confirm"}, {21, "name"}, {22, "a1"},
+        {23, "a2"},    {24, "a3"},   {25, "12345"},    {26, "town"},    {27, "ST"},   {29, "555"}};
+    for (const auto& [id, text] : fields)
+        ASSERT_EQ(set.AddInputField(id, text, 320, 55, 170, 61, 0, "", -1), 1);
+    ASSERT_EQ(set.AddPopupList(28, 315, 350, 180, 130, 54, 0, "COUNTRY"), 1);
+    set.PopupAddItem(28, "Switzerland");
+    set.PopupSelect(28, "Switzerland");
+    record.SetEmail("old@example");
+    app->ReadUserFields(record);
+    EXPECT_EQ(boxes, std::vector<std::string>{"INFO|Can't get email data"});
+    EXPECT_STREQ(record.Email(), "");
+    EXPECT_STREQ(record.Login(), "login");
+    EXPECT_STREQ(record.Confirm(), "confirm");
+    EXPECT_STREQ(record.State(), "ST");
+    EXPECT_STREQ(record.Country(), "Switzerland");
+    EXPECT_STREQ(record.Phone(), "555");
+    set.Clear();
+}
+
 TEST(ProtocolErrorText, TheServerLineOnlyWithItsTextAndCutTo299)
 {
     MessageChannel channel;

@@ -5,13 +5,20 @@
 //   connect                  the connect window ONLINE (relay and "ping")
 //   accept FILE [HEADING]    the accept box with the file's text
 //   question TEXT            the question box
+//   login                    the login window
+//   password CURRENT NEW     the password change of the login CURRENT to NEW
+//   newuser                  the user window as a new user
+//   userinfo FILE            the user window over the record of FILE ("field=value" lines)
+// After the form windows the record follows the result, each password as its length.
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
 
 #include "lumbra/mainclient/MainClient.h"
+#include "lumbra/mainclient/UserRecord.h"
 #include "platform/win/winmain.h"
 
 namespace {
@@ -34,18 +41,106 @@ std::pair<std::string, std::string> Split(const std::string& text)
 int RunConnect(MainClient& app)
 {
     app.Link().serverMode = lumbra::mainclient::ONLINE;
-    app.Link().mode = lumbra::mainclient::MAINCOMMUNICATE;
     app.InstallConnectProc();
     if (!app.Link().SetupLinks(app.Window()) || !app.BuildConnectWindow())
         return 0;
     return app.RunConnectWindow();
 }
 
+std::string Length(const char* password)
+{
+    return std::to_string(std::string(password).size()) + " characters";
+}
+
+// The user record's fields by the names of the lines.
+struct UserLine {
+    const char* name;
+    const char* (lumbra::mainclient::UserRecord::*get)() const;
+    int (lumbra::mainclient::UserRecord::*set)(const char*);
+    bool password;
+};
+using lumbra::mainclient::UserRecord;
+const UserLine kUserLines[] = {
+    {"login", &UserRecord::Login, &UserRecord::SetLogin, false},
+    {"nickname", &UserRecord::Nickname, &UserRecord::SetNickname, false},
+    {"password", &UserRecord::Password, &UserRecord::SetPassword, true},
+    {"confirm", &UserRecord::Confirm, &UserRecord::SetConfirm, true},
+    {"pin", &UserRecord::Pin, &UserRecord::SetPin, false},
+    {"name", &UserRecord::RealName, &UserRecord::SetRealName, false},
+    {"address1", &UserRecord::Address1, &UserRecord::SetAddress1, false},
+    {"address2", &UserRecord::Address2, &UserRecord::SetAddress2, false},
+    {"address3", &UserRecord::Address3, &UserRecord::SetAddress3, false},
+    {"zipcode", &UserRecord::Zipcode, &UserRecord::SetZipcode, false},
+    {"town", &UserRecord::Town, &UserRecord::SetTown, false},
+    {"state", &UserRecord::State, &UserRecord::SetState, false},
+    {"country", &UserRecord::Country, &UserRecord::SetCountry, false},
+    {"phone", &UserRecord::Phone, &UserRecord::SetPhone, false},
+    {"email", &UserRecord::Email, &UserRecord::SetEmail, false},
+};
+
+// The record after a form window, for the output.
+std::string recordText;
+
+int RunLogin(MainClient& app)
+{
+    lumbra::mainclient::LoginRecord& record = app.Login();
+    record.Clear();
+    const int result = app.BuildLoginWindow(record) ? app.RunLoginWindow(record) : 0;
+    recordText = "record " + std::to_string(record.Result()) + "\nlogin=" + record.Login() +
+                 "\npassword=" + Length(record.Password()) + "\n";
+    return result;
+}
+
+int RunPassword(MainClient& app, const std::string& args)
+{
+    const auto [current, fresh] = Split(args);
+    app.Login().SetPassword(current.c_str());
+    lumbra::mainclient::PasswordChange& record = app.Password();
+    app.ResetPasswordChange(record);
+    record.SetNewPassword(fresh.c_str());
+    const int result = app.BuildPasswordWindow(record) ? app.RunPasswordWindow(record) : 0;
+    recordText = "record " + std::to_string(record.Result()) + "\nnew=" + Length(record.NewPassword()) +
+                 "\nconfirm=" + Length(record.ConfirmPassword()) + "\nold=" + Length(record.OldPassword()) +
+                 "\n";
+    return result;
+}
+
+int RunUser(MainClient& app, int mode, const std::string& file)
+{
+    UserRecord& record = app.User();
+    app.ResetUserRecord(record);
+    if (!file.empty()) {
+        std::ifstream in(file);
+        for (std::string line; std::getline(in, line);) {
+            const std::size_t eq = line.find('=');
+            for (const UserLine& l : kUserLines)
+                if (eq != std::string::npos && line.compare(0, eq, l.name) == 0 && eq == std::strlen(l.name))
+                    (record.*l.set)(line.substr(eq + 1).c_str());
+        }
+    }
+    const int result = app.BuildUserWindow(record, mode) ? app.RunUserWindow(record) : 0;
+    recordText = "record " + std::to_string(record.Result()) + "\n";
+    for (const UserLine& l : kUserLines)
+        recordText +=
+            std::string(l.name) + "=" + (l.password ? Length((record.*l.get)()) : (record.*l.get)()) + "\n";
+    return result;
+}
+
 int RunScreen(MainClient& app, const std::string& line)
 {
     const auto [name, rest] = Split(line);
+    // The session's mode while a screen of it runs.
+    app.Link().mode = lumbra::mainclient::MAINCOMMUNICATE;
     if (name == "connect")
         return RunConnect(app);
+    if (name == "login")
+        return RunLogin(app);
+    if (name == "password")
+        return RunPassword(app, rest);
+    if (name == "newuser")
+        return RunUser(app, lumbra::mainclient::kNewUserMode, {});
+    if (name == "userinfo")
+        return RunUser(app, lumbra::mainclient::kUserInfoMode, rest);
     if (name == "accept") {
         const auto [file, heading] = Split(rest);
         std::ifstream in(file, std::ios::binary);
@@ -58,7 +153,9 @@ int RunScreen(MainClient& app, const std::string& line)
     }
     if (name == "question")
         return app.ShowQuestionBox(rest.c_str());
-    std::fprintf(stderr, "usage: mainclient-screens connect | accept FILE [HEADING] | question TEXT\n");
+    std::fprintf(stderr,
+                 "usage: mainclient-screens connect | accept FILE [HEADING] | question TEXT | login |\n"
+                 "       password CURRENT NEW | newuser | userinfo FILE\n");
     return 0;
 }
 
@@ -72,10 +169,10 @@ int WinMain(win::HINSTANCE instance, win::HINSTANCE, win::LPSTR commandLine, int
         return 1;
     }
     const int result = RunScreen(*app, commandLine ? commandLine : "");
-    std::printf("%d\n", result);
+    std::printf("%d\n%s", result, recordText.c_str());
     std::fflush(stdout);
     std::ofstream out("screens.result");
-    out << result << "\n";
+    out << result << "\n" << recordText;
     if (commandLine && Split(commandLine).first == "connect")
         out << "ticks " << app->Connect().tickCount << "\n";
     out.close();

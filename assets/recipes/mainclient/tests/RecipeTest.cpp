@@ -152,6 +152,48 @@ TEST_F(MainClientAssets, HitMapHoldsTheLobbyRows)
     EXPECT_EQ(lumbra::HitMapLookup(map.get(), 300, 470), 0);
 }
 
+TEST_F(MainClientAssets, ServerScreensPanelsAndPushButtonsFitHowTheScreensDrawThem)
+{
+    const lumbra::Dib sheet = Picture("res/Data.bmp");
+    const int panel = At(sheet, L::kPanelColourPixel);
+    // The panels' see-through corners are the panel colour itself; their middles are not.
+    struct Panel {
+        const char* name;
+        L::Rect r;
+    };
+    for (const Panel& p : {Panel{"connect", L::kConnectPanel}, Panel{"user", L::kUserPanel},
+                           Panel{"question", L::kQuestionBox}}) {
+        SCOPED_TRACE(p.name);
+        for (const L::Point c :
+             {L::Point{0, 0}, L::Point{p.r.w - 1, 0}, L::Point{0, p.r.h - 1}, L::Point{p.r.w - 1, p.r.h - 1},
+              L::Point{1, 1}, L::Point{p.r.w - 2, p.r.h - 2}})
+            EXPECT_EQ(At(sheet, p.r.x + c.x, p.r.y + c.y), panel) << c.x << ", " << c.y;
+        int holes = 0;
+        for (int y = 20; y < p.r.h - 20; ++y)
+            for (int x = 20; x < p.r.w - 20; ++x)
+                holes += At(sheet, p.r.x + x, p.r.y + y) == panel;
+        EXPECT_EQ(holes, 0) << "panel-colour pixels inside the panel show through";
+    }
+    // The connect panel is drawn 161 rows high: its last row is the user panel's first,
+    // the bottom edge of the one and the top edge of the other, the same both ways.
+    const int shared = L::kUserPanel.y;
+    ASSERT_EQ(L::kConnectPanel.y + L::kConnectPanel.h - 1, shared);
+    EXPECT_EQ(At(sheet, L::kUserPanel.x, shared), panel);
+    EXPECT_EQ(At(sheet, L::kUserPanel.x + L::kUserPanel.w / 2, shared),
+              At(sheet, L::kConnectPanel.x + L::kConnectPanel.w / 2, L::kConnectPanel.y))
+        << "the rim of the row is the panel's rim";
+    // The password and user windows take the OK and Cancel looks one row apart, so each
+    // look's top row is one colour: shifted, it shows as the look's bottom edge.
+    for (const L::ButtonLooks& looks : {L::kOkLooks, L::kCancelLooks})
+        for (const L::Point at : {looks.normal, looks.pressed}) {
+            const int first = At(sheet, at.x, at.y);
+            for (int x = 0; x < L::kPushButtonW; ++x)
+                EXPECT_EQ(At(sheet, at.x + x, at.y), first) << at.x << ", " << at.y << " + " << x;
+            // The row after the look (the next look's top) matches its own top row.
+            EXPECT_EQ(At(sheet, at.x + L::kPushButtonW / 2, at.y + L::kPushButtonH), first);
+        }
+}
+
 TEST_F(MainClientAssets, SoundsTuneAndHelp)
 {
     struct Sound {
