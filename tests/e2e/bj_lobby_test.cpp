@@ -2,7 +2,6 @@
 // chip, Deal, Stand, the cards read off the table to know the result, Exit with "Return to
 // main menu?", and the lobby (then main.cfg at quit) holding the balance the hand left.
 #include <cstdio>
-#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -16,7 +15,6 @@
 #include "tests/e2e/mainclient_fixture.h"
 #include "tests/e2e/screen_checks.h"
 
-namespace fs = std::filesystem;
 namespace L = lumbra::mainclient::layout;
 namespace B = lumbra::bj::layout;
 
@@ -41,31 +39,13 @@ class BlackJackFromLobby : public e2e::MainClientFixture {
 protected:
     BlackJackFromLobby() { sheet.Load(Dist("lumbra/GAMES/bj/res/Data.bmp").c_str()); }
 
-    bool LobbyShows(const std::string& balance)
-    {
-        win::Surface shot;
-        return Capture(shot) &&
-               ShowsText(shot, L::kBalanceText.x, L::kBalanceText.y, L::kBalanceWidth, balance);
-    }
-
     // The table's picture; its origin follows from the window's size (centred).
-    bool Shot(win::Surface& shot)
-    {
-        std::vector<uint8_t> png;
-        if (!Drive([&](win::desk::Automation& a) {
-                png = a.Capture(table);
-                return !png.empty();
-            }) ||
-            !win::LoadPng(png, shot))
-            return false;
-        origin = {(shot.width - 640) / 2, (shot.height - 480) / 2};
-        return shot.width >= 640 && shot.height >= 480;
-    }
+    bool Shot(win::Surface& shot) { return TableShot(table, shot, origin); }
     bool Click(const lumbra::ButtonRow& r)
     {
         const int x = origin.x + r[lumbra::kBtnX] + r[lumbra::kBtnWidth] / 2;
         const int y = origin.y + r[lumbra::kBtnY] + r[lumbra::kBtnHeight] / 2;
-        return Drive([&](win::desk::Automation& a) { return a.Click(table, x, y); });
+        return ClickAt(table, x, y);
     }
 
     // The share of the sheet's w x h picture at src (its key colour left out) that the
@@ -120,16 +100,9 @@ protected:
     void ToTable()
     {
         ASSERT_TRUE(sheet.Width() > 0);
-        AddModule("bj", "lumbra/GAMES/bj/blackjack", "blackjack.exe");
-        // The module's own description (its name, id and slot picture) stands in the lobby.
-        fs::copy_file(Dist("lumbra/GAMES/bj/mod.inf"), Install() + "/GAMES/bj/mod.inf",
-                      fs::copy_options::overwrite_existing);
+        AddBuiltModule("bj", "blackjack");
 
-        StartMainClient();
-        ASSERT_NE(WaitWindow("MainClientWindowClass"), nullptr);
-        ASSERT_TRUE(Until([&] { return IntroShown(); }, 3000));
-        ASSERT_TRUE(ClickPicture(L::kIntroOffline.x + 10, L::kIntroOffline.y + 10));
-        ASSERT_TRUE(Until([&] { return LobbyShows("$4000.00"); }, 3000)) << ReadText("boxes.log");
+        ASSERT_NO_FATAL_FAILURE(ToOfflineLobby());
         lobby = MainWindow();
 
         const L::ButtonRow& slot = L::kLobbyButtons[L::kRowFirstSlot];

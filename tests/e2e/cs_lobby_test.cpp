@@ -5,7 +5,6 @@
 // menu?", and the lobby (then main.cfg at quit) holding the balance the game left.
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <optional>
 #include <set>
 #include <string>
@@ -19,7 +18,6 @@
 #include "platform/win/user.h"
 #include "tests/e2e/mainclient_fixture.h"
 
-namespace fs = std::filesystem;
 namespace L = lumbra::mainclient::layout;
 namespace C = lumbra::cs::layout;
 namespace P = lumbra::poker;
@@ -30,29 +28,12 @@ class CaribbeanFromLobby : public e2e::MainClientFixture {
 protected:
     CaribbeanFromLobby() { sheet.Load(Dist("lumbra/GAMES/cs/res/Data.bmp").c_str()); }
 
-    bool LobbyShows(const std::string& balance)
-    {
-        win::Surface shot;
-        return Capture(shot) &&
-               ShowsText(shot, L::kBalanceText.x, L::kBalanceText.y, L::kBalanceWidth, balance);
-    }
-    bool Shot(win::Surface& shot)
-    {
-        std::vector<uint8_t> png;
-        if (!Drive([&](win::desk::Automation& a) {
-                png = a.Capture(table);
-                return !png.empty();
-            }) ||
-            !win::LoadPng(png, shot))
-            return false;
-        origin = {(shot.width - 640) / 2, (shot.height - 480) / 2};
-        return shot.width >= 640 && shot.height >= 480;
-    }
+    bool Shot(win::Surface& shot) { return TableShot(table, shot, origin); }
     bool Click(const lumbra::ButtonRow& r)
     {
         const int x = origin.x + r[lumbra::kBtnX] + r[lumbra::kBtnWidth] / 2;
         const int y = origin.y + r[lumbra::kBtnY] + r[lumbra::kBtnHeight] / 2;
-        return Drive([&](win::desk::Automation& a) { return a.Click(table, x, y); });
+        return ClickAt(table, x, y);
     }
     uint32_t Colour(uint8_t index) const
     {
@@ -170,15 +151,9 @@ protected:
 TEST_F(CaribbeanFromLobby, AGamePlayedFromTheLobbyChangesTheBalanceKept)
 {
     ASSERT_TRUE(sheet.Width() > 0);
-    AddModule("cs", "lumbra/GAMES/cs/cpoker", "cpoker.exe");
-    fs::copy_file(Dist("lumbra/GAMES/cs/mod.inf"), Install() + "/GAMES/cs/mod.inf",
-                  fs::copy_options::overwrite_existing);
+    AddBuiltModule("cs", "cpoker");
 
-    StartMainClient();
-    ASSERT_NE(WaitWindow("MainClientWindowClass"), nullptr);
-    ASSERT_TRUE(Until([&] { return IntroShown(); }, 3000));
-    ASSERT_TRUE(ClickPicture(L::kIntroOffline.x + 10, L::kIntroOffline.y + 10));
-    ASSERT_TRUE(Until([&] { return LobbyShows("$4000.00"); }, 3000)) << ReadText("boxes.log");
+    ASSERT_NO_FATAL_FAILURE(ToOfflineLobby());
     const win::HWND lobby = MainWindow();
 
     const L::ButtonRow& slot = L::kLobbyButtons[L::kRowFirstSlot];

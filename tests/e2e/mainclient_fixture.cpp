@@ -215,15 +215,55 @@ win::DWORD MainClientFixture::PidOf(win::HWND w)
 
 bool MainClientFixture::Capture(win::Surface& out)
 {
+    return Capture(MainWindow(), out);
+}
+
+bool MainClientFixture::Capture(win::HWND w, win::Surface& out)
+{
     // The picture is taken on the program's thread, which runs only while its clock
     // moves on.
-    const win::HWND w = MainWindow();
     std::vector<uint8_t> png;
     return w && Drive([&](win::desk::Automation& a) {
                png = a.Capture(w);
                return !png.empty();
            }) &&
            win::LoadPng(png, out);
+}
+
+void MainClientFixture::AddBuiltModule(const std::string& folder, const std::string& program)
+{
+    AddModule(folder, "lumbra/GAMES/" + folder + "/" + program, program + ".exe");
+    std::filesystem::copy_file(Dist("lumbra/GAMES/" + folder + "/mod.inf"),
+                               Install() + "/GAMES/" + folder + "/mod.inf",
+                               std::filesystem::copy_options::overwrite_existing);
+}
+
+void MainClientFixture::ToOfflineLobby()
+{
+    StartMainClient();
+    ASSERT_NE(WaitWindow("MainClientWindowClass"), nullptr);
+    ASSERT_TRUE(Until([&] { return IntroShown(); }, 3000));
+    ASSERT_TRUE(ClickPicture(L::kIntroOffline.x + 10, L::kIntroOffline.y + 10));
+    ASSERT_TRUE(Until([&] { return LobbyShows("$4000.00"); }, 3000)) << ReadText("boxes.log");
+}
+
+bool MainClientFixture::LobbyShows(const std::string& balance)
+{
+    win::Surface shot;
+    return Capture(shot) && ShowsText(shot, L::kBalanceText.x, L::kBalanceText.y, L::kBalanceWidth, balance);
+}
+
+bool MainClientFixture::TableShot(win::HWND w, win::Surface& shot, win::POINT& origin)
+{
+    if (!Capture(w, shot))
+        return false;
+    origin = Origin(shot);
+    return shot.width >= 640 && shot.height >= 480;
+}
+
+bool MainClientFixture::ClickAt(win::HWND w, int x, int y)
+{
+    return Drive([&](win::desk::Automation& a) { return a.Click(w, x, y); });
 }
 
 win::POINT MainClientFixture::Origin(const win::Surface& shot) const

@@ -30,7 +30,14 @@ protected:
     // absolute path) and a mod.inf; extra files are (name, text) pairs.
     void AddModule(const std::string& folder, const std::string& program, const std::string& exefile,
                    const std::vector<std::pair<std::string, std::string>>& extra = {});
+    // The module of the run-time tree's lumbra/GAMES/<folder>, program and mod.inf as
+    // built (its name, id and slot picture stand in the lobby).
+    void AddBuiltModule(const std::string& folder, const std::string& program);
     win::desk::PrivateDesktop::Program StartMainClient();
+    // The main client started, its intro left OFFLINE, the lobby showing $4000.00.
+    void ToOfflineLobby();
+    // The lobby's balance field shows the text.
+    bool LobbyShows(const std::string& balance);
 
     // Moves every clock seen on by ms in 10 ms steps.
     void Advance(uint64_t ms);
@@ -49,6 +56,12 @@ protected:
     bool Capture(win::Surface& out);
     // The picture's origin in the client area.
     win::POINT Origin(const win::Surface& shot) const;
+    // A module's window taken, with where its centred 640x480 picture lies; false while it
+    // cannot be taken or is smaller than the picture.
+    bool Capture(win::HWND w, win::Surface& out);
+    bool TableShot(win::HWND w, win::Surface& shot, win::POINT& origin);
+    // A click at a point of a module window's client area, while the clocks move on.
+    bool ClickAt(win::HWND w, int x, int y);
     // Whether the text in the lobby font stands at (x, y) of the picture over the lobby
     // background, within width pixels.
     bool ShowsText(const win::Surface& shot, int x, int y, int width, const std::string& text) const;

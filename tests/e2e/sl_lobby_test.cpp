@@ -2,7 +2,6 @@
 // read off the screen give the win the fields show, Bet one and the lever, Cash out, the
 // $5 machine, Quit with the balance kept, Slot.cfg, and a second start on the $5 machine.
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -20,7 +19,6 @@
 #include "tests/e2e/mainclient_fixture.h"
 #include "tests/e2e/screen_checks.h"
 
-namespace fs = std::filesystem;
 namespace L = lumbra::mainclient::layout;
 namespace S = lumbra::sl::layout;
 
@@ -38,12 +36,6 @@ protected:
         }
     }
 
-    bool LobbyShows(const std::string& balance)
-    {
-        win::Surface shot;
-        return Capture(shot) &&
-               ShowsText(shot, L::kBalanceText.x, L::kBalanceText.y, L::kBalanceWidth, balance);
-    }
     // The lobby's first slot starts the machine, which comes to the front.
     void StartMachine()
     {
@@ -55,23 +47,12 @@ protected:
         ASSERT_TRUE(Drive([&](win::desk::Automation& a) { return a.Activate(machine); }));
         pid = PidOf(machine);
     }
-    bool Shot(win::Surface& shot)
-    {
-        std::vector<uint8_t> png;
-        if (!Drive([&](win::desk::Automation& a) {
-                png = a.Capture(machine);
-                return !png.empty();
-            }) ||
-            !win::LoadPng(png, shot))
-            return false;
-        origin = {(shot.width - 640) / 2, (shot.height - 480) / 2};
-        return shot.width >= 640 && shot.height >= 480;
-    }
+    bool Shot(win::Surface& shot) { return TableShot(machine, shot, origin); }
     bool Click(int row)
     {
         const S::Rect a = S::HitAreasOf(row).first;
         const int x = origin.x + a.x + a.w / 2, y = origin.y + a.y + a.h / 2;
-        return Drive([&](win::desk::Automation& au) { return au.Click(machine, x, y); });
+        return ClickAt(machine, x, y);
     }
     double Shows(const win::Surface& shot, S::Point src, S::Point at, int w, int h) const
     {
@@ -180,14 +161,8 @@ protected:
 TEST_F(SlotsFromLobby, SpinsFromTheLobbyPayWhatTheReelsShowAndTheBalanceIsKept)
 {
     ASSERT_FALSE(sheet.Empty());
-    AddModule("sl", "lumbra/GAMES/sl/slots", "slots.exe");
-    fs::copy_file(Dist("lumbra/GAMES/sl/mod.inf"), Install() + "/GAMES/sl/mod.inf",
-                  fs::copy_options::overwrite_existing);
-    StartMainClient();
-    ASSERT_NE(WaitWindow("MainClientWindowClass"), nullptr);
-    ASSERT_TRUE(Until([&] { return IntroShown(); }, 3000));
-    ASSERT_TRUE(ClickPicture(L::kIntroOffline.x + 10, L::kIntroOffline.y + 10));
-    ASSERT_TRUE(Until([&] { return LobbyShows("$4000.00"); }, 3000)) << ReadText("boxes.log");
+    AddBuiltModule("sl", "slots");
+    ASSERT_NO_FATAL_FAILURE(ToOfflineLobby());
     lobby = MainWindow();
     StartMachine();
 

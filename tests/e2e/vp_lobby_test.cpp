@@ -4,7 +4,6 @@
 // lobby holding the balance the hand left.
 #include <array>
 #include <cstdio>
-#include <filesystem>
 #include <optional>
 #include <set>
 #include <string>
@@ -20,7 +19,6 @@
 #include "platform/win/user.h"
 #include "tests/e2e/mainclient_fixture.h"
 
-namespace fs = std::filesystem;
 namespace L = lumbra::mainclient::layout;
 namespace V = lumbra::vp::layout;
 
@@ -36,29 +34,12 @@ protected:
             font.key = lumbra::ReadFontKey(sheet, font);
     }
 
-    bool LobbyShows(const std::string& balance)
-    {
-        win::Surface shot;
-        return Capture(shot) && MainClientFixture::ShowsText(shot, L::kBalanceText.x, L::kBalanceText.y,
-                                                             L::kBalanceWidth, balance);
-    }
-    bool Shot(win::Surface& shot)
-    {
-        std::vector<uint8_t> png;
-        if (!Drive([&](win::desk::Automation& a) {
-                png = a.Capture(machine);
-                return !png.empty();
-            }) ||
-            !win::LoadPng(png, shot))
-            return false;
-        origin = {(shot.width - 640) / 2, (shot.height - 480) / 2};
-        return shot.width >= 640 && shot.height >= 480;
-    }
+    bool Shot(win::Surface& shot) { return TableShot(machine, shot, origin); }
     bool Click(int row)
     {
         const V::Rect a = V::HitArea(row);
         const int x = origin.x + a.x + a.w / 2, y = origin.y + a.y + a.h - 4;
-        return Drive([&](win::desk::Automation& au) { return au.Click(machine, x, y); });
+        return ClickAt(machine, x, y);
     }
     bool Type(const std::string& keys)
     {
@@ -175,15 +156,9 @@ protected:
 TEST_F(VideoPokerFromLobby, AHandPlayedFromTheLobbyChangesTheBalanceKept)
 {
     ASSERT_FALSE(sheet.Empty());
-    AddModule("VP", "lumbra/GAMES/VP/videopoker", "videopoker.exe");
-    fs::copy_file(Dist("lumbra/GAMES/VP/mod.inf"), Install() + "/GAMES/VP/mod.inf",
-                  fs::copy_options::overwrite_existing);
+    AddBuiltModule("VP", "videopoker");
 
-    StartMainClient();
-    ASSERT_NE(WaitWindow("MainClientWindowClass"), nullptr);
-    ASSERT_TRUE(Until([&] { return IntroShown(); }, 3000));
-    ASSERT_TRUE(ClickPicture(L::kIntroOffline.x + 10, L::kIntroOffline.y + 10));
-    ASSERT_TRUE(Until([&] { return LobbyShows("$4000.00"); }, 3000)) << ReadText("boxes.log");
+    ASSERT_NO_FATAL_FAILURE(ToOfflineLobby());
     const win::HWND lobby = MainWindow();
     const L::ButtonRow& slot = L::kLobbyButtons[L::kRowFirstSlot];
     ASSERT_TRUE(ClickPicture(slot.x + slot.w / 2, slot.y + slot.h / 2));

@@ -2,13 +2,11 @@
 // the module's own bitmap and hit-map loaders and the lobby's mod.inf reader.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <set>
 #include <string>
 #include <variant>
 
-#include "assets/Recipe.h"
-#include "assets/tests/TestTools.h"
+#include "assets/tests/RecipeTree.h"
 #include "lumbra/VP/layout.h"
 #include "lumbra/framework/Dib.h"
 #include "lumbra/framework/HitMap.h"
@@ -16,52 +14,15 @@
 #include "platform/media/midi_reader.h"
 #include "platform/media/wave_reader.h"
 
-#ifndef ASSET_SOURCES
-#error "ASSET_SOURCES names assets/sources"
-#endif
-
 namespace {
 
 namespace L = lumbra::vp::layout;
 using assets::Bytes;
 
-class VpRecipe : public ::testing::Test {
+// The machine's own files and the shared ones it loads (recipes/casino).
+class VpRecipe : public assets::test::RecipeTree<VpRecipe> {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!assets::test::HaveTool("espeak-ng"))
-            return;
-        out_ = std::make_unique<assets::test::TempDir>();
-        cache_ = std::make_unique<assets::test::TempDir>();
-        assets::Context ctx(out_->Path(), cache_->Path(), ASSET_SOURCES);
-        // The machine's own files and the shared ones it loads (recipes/casino).
-        for (const char* name : {"VP", "casino"}) {
-            const assets::Recipe* recipe = assets::FindRecipe(name);
-            ASSERT_NE(recipe, nullptr) << name;
-            recipe->run(ctx);
-        }
-    }
-    static void TearDownTestSuite()
-    {
-        out_.reset();
-        cache_.reset();
-    }
-    void SetUp() override
-    {
-        if (!out_)
-            GTEST_SKIP() << "espeak-ng is not installed (Debian package espeak-ng)";
-    }
-    static Bytes File(const std::string& path)
-    {
-        return assets::test::ReadFile(out_->Path() / "lumbra/GAMES" / path);
-    }
-    static lumbra::Dib Picture(const std::string& path)
-    {
-        lumbra::Dib dib;
-        EXPECT_EQ(dib.LoadFromBytes(File(path)), 1) << path;
-        return dib;
-    }
-    static inline std::unique_ptr<assets::test::TempDir> out_, cache_;
+    static void SetUpTestSuite() { Run({"VP", "casino"}); }
 };
 
 uint8_t At(const lumbra::Dib& dib, int x, int y)

@@ -3,11 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <memory>
 #include <string>
 
-#include "assets/Recipe.h"
-#include "assets/tests/TestTools.h"
+#include "assets/tests/RecipeTree.h"
 #include "lumbra/bj/layout.h"
 #include "lumbra/framework/Dib.h"
 #include "lumbra/framework/HitMap.h"
@@ -17,54 +15,15 @@
 #include "platform/media/midi_reader.h"
 #include "platform/media/wave_reader.h"
 
-#ifndef ASSET_SOURCES
-#error "ASSET_SOURCES names assets/sources"
-#endif
-
 namespace {
 
 namespace L = lumbra::bj::layout;
 using assets::Bytes;
 
-class BjRecipe : public ::testing::Test {
+// Black Jack's own files and the shared ones it loads (recipes/casino).
+class BjRecipe : public assets::test::RecipeTree<BjRecipe> {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!assets::test::HaveTool("espeak-ng"))
-            return;
-        out_ = std::make_unique<assets::test::TempDir>();
-        cache_ = std::make_unique<assets::test::TempDir>();
-        // Black Jack's own files and the shared ones it loads (recipes/casino).
-        for (const char* name : {"bj", "casino"}) {
-            assets::Context ctx(out_->Path(), cache_->Path(), ASSET_SOURCES);
-            const assets::Recipe* recipe = assets::FindRecipe(name);
-            ASSERT_NE(recipe, nullptr) << name;
-            recipe->run(ctx);
-        }
-    }
-    static void TearDownTestSuite()
-    {
-        out_.reset();
-        cache_.reset();
-    }
-    void SetUp() override
-    {
-        if (!out_)
-            GTEST_SKIP() << "espeak-ng is not installed (Debian package espeak-ng)";
-    }
-    static Bytes File(const std::string& path)
-    {
-        return assets::test::ReadFile(out_->Path() / "lumbra/GAMES" / path);
-    }
-    static lumbra::Dib Picture(const std::string& path)
-    {
-        lumbra::Dib dib;
-        const Bytes b = File(path);
-        EXPECT_EQ(dib.LoadFromBytes(b), 1) << path;
-        return dib;
-    }
-
-    static inline std::unique_ptr<assets::test::TempDir> out_, cache_;
+    static void SetUpTestSuite() { Run({"bj", "casino"}); }
 };
 
 uint8_t At(const lumbra::Dib& dib, int x, int y)

@@ -2,22 +2,16 @@
 // the module's own bitmap and hit-map loaders and the lobby's mod.inf reader.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <set>
 #include <string>
 #include <variant>
 
-#include "assets/Recipe.h"
-#include "assets/tests/TestTools.h"
+#include "assets/tests/RecipeTree.h"
 #include "lumbra/framework/Dib.h"
 #include "lumbra/framework/HitMap.h"
 #include "lumbra/mainclient/ModuleInfo.h"
 #include "lumbra/sl/layout.h"
 #include "platform/media/wave_reader.h"
-
-#ifndef ASSET_SOURCES
-#error "ASSET_SOURCES names assets/sources"
-#endif
 
 namespace {
 
@@ -25,43 +19,10 @@ namespace L = lumbra::sl::layout;
 namespace S = lumbra::sl;
 using assets::Bytes;
 
-class SlRecipe : public ::testing::Test {
+// The machine's own files and the shared ones it loads (recipes/casino).
+class SlRecipe : public assets::test::RecipeTree<SlRecipe> {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!assets::test::HaveTool("espeak-ng"))
-            return;
-        out_ = std::make_unique<assets::test::TempDir>();
-        cache_ = std::make_unique<assets::test::TempDir>();
-        assets::Context ctx(out_->Path(), cache_->Path(), ASSET_SOURCES);
-        // The machine's own files and the shared ones it loads (recipes/casino).
-        for (const char* name : {"sl", "casino"}) {
-            const assets::Recipe* recipe = assets::FindRecipe(name);
-            ASSERT_NE(recipe, nullptr) << name;
-            recipe->run(ctx);
-        }
-    }
-    static void TearDownTestSuite()
-    {
-        out_.reset();
-        cache_.reset();
-    }
-    void SetUp() override
-    {
-        if (!out_)
-            GTEST_SKIP() << "espeak-ng is not installed (Debian package espeak-ng)";
-    }
-    static Bytes File(const std::string& path)
-    {
-        return assets::test::ReadFile(out_->Path() / "lumbra/GAMES" / path);
-    }
-    static lumbra::Dib Picture(const std::string& path)
-    {
-        lumbra::Dib dib;
-        EXPECT_EQ(dib.LoadFromBytes(File(path)), 1) << path;
-        return dib;
-    }
-    static inline std::unique_ptr<assets::test::TempDir> out_, cache_;
+    static void SetUpTestSuite() { Run({"sl", "casino"}); }
 };
 
 uint8_t At(const lumbra::Dib& dib, int x, int y)
