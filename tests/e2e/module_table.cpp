@@ -2,14 +2,11 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <filesystem>
-#include <vector>
 
 #include "lumbra/mainclient/layout.h"
 #include "platform/gdi/screenshot.h"
 #include "tests/e2e/screen_checks.h"
 
-namespace fs = std::filesystem;
 namespace L = lumbra::mainclient::layout;
 
 namespace e2e {
@@ -25,9 +22,7 @@ bool ModuleTableFixture::OpenFromLobby()
 {
     if (sheet.Width() == 0)
         return false;
-    AddModule(folder, "lumbra/GAMES/" + folder + "/" + program, program + ".exe");
-    fs::copy_file(Dist("lumbra/GAMES/" + folder + "/mod.inf"), Install() + "/GAMES/" + folder + "/mod.inf",
-                  fs::copy_options::overwrite_existing);
+    AddBuiltModule(folder, program);
     StartMainClient();
     if (!WaitWindow("MainClientWindowClass") || !Until([&] { return IntroShown(); }, 3000) ||
         !ClickPicture(L::kIntroOffline.x + 10, L::kIntroOffline.y + 10) ||
@@ -44,24 +39,9 @@ bool ModuleTableFixture::OpenFromLobby()
     return true;
 }
 
-bool ModuleTableFixture::LobbyShows(const std::string& balance)
-{
-    win::Surface shot;
-    return Capture(shot) && MainClientFixture::ShowsText(shot, L::kBalanceText.x, L::kBalanceText.y,
-                                                         L::kBalanceWidth, balance);
-}
-
 bool ModuleTableFixture::Shot(win::Surface& shot)
 {
-    std::vector<uint8_t> png;
-    if (!Drive([&](win::desk::Automation& a) {
-            png = a.Capture(table);
-            return !png.empty();
-        }) ||
-        !win::LoadPng(png, shot))
-        return false;
-    origin = {(shot.width - 640) / 2, (shot.height - 480) / 2};
-    return shot.width >= 640 && shot.height >= 480;
+    return TableShot(table, shot, origin);
 }
 
 bool ModuleTableFixture::UntilShot(win::Surface& shot, const std::function<bool(const win::Surface&)>& pred,
@@ -83,8 +63,7 @@ bool ModuleTableFixture::Click(const lumbra::ButtonRow& r)
 
 bool ModuleTableFixture::ClickAt(int x, int y)
 {
-    const int wx = origin.x + x, wy = origin.y + y;
-    return Drive([&](win::desk::Automation& a) { return a.Click(table, wx, wy); });
+    return MainClientFixture::ClickAt(table, origin.x + x, origin.y + y);
 }
 
 double ModuleTableFixture::Shows(const win::Surface& shot, int sx, int sy, int w, int h, int x, int y) const

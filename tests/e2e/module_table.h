@@ -24,8 +24,6 @@ protected:
     // Installs the module with its mod.inf, starts the main client, goes OFFLINE and
     // clicks the lobby's first slot: true once the table is up and active.
     bool OpenFromLobby();
-    // The lobby's balance field shows `balance` ("$4000.00").
-    bool LobbyShows(const std::string& balance);
     bool Shot(win::Surface& shot);
     bool UntilShot(win::Surface& shot, const std::function<bool(const win::Surface&)>& pred, int tries = 80);
     bool Click(const lumbra::ButtonRow& r);
