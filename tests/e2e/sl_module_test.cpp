@@ -115,8 +115,9 @@ TEST_F(SlotsUnderFakemain, TheBusyTitleCyclesWhileAnAnswerIsHeldBack)
     ASSERT_LT(i + 6, seen.size()) << all;
     for (int d = 0; d < 6; ++d) {
         EXPECT_EQ(seen[i + d].first, std::string("Slot  ") + dots[d]) << all;
-        // At most one step each 250 ms (a loaded machine may run the module's ticks late).
-        if (d > 0) {
+        // At most one step each 250 ms (a loaded machine may run the module's ticks late);
+        // the first dots may have come before the first look.
+        if (d > 1) {
             const uint64_t gap = seen[i + d].second - seen[i + d - 1].second;
             EXPECT_GE(gap, 240u) << all;
         }
