@@ -61,7 +61,7 @@ inline constexpr int kModePlateBitmap = 212;
 inline constexpr Size kModePlate{220, 26}; // one of its two stacked frames
 inline constexpr int kModeSignBitmap = 228;
 inline constexpr Point kModeSign{505, 4};
-inline constexpr Size kModeSignFrame{120, 22};
+inline constexpr Size kModeSignFrame{84, 22}; // clear of the close button at x 592
 // The game list rises out of its door in 2n steps of this many ms.
 inline constexpr int kListRiseStepMs = 20;
 

@@ -247,7 +247,7 @@ Image RenderModeSign()
     const char* words[2] = {"REAL MONEY", "PLAY MONEY"};
     for (int f = 0; f < 2; ++f) {
         c.FillRoundRect(f * w, 0, w, h, 5, {16, 16, 30});
-        c.TextCentred(words[f], f * w + w / 2.0, h / 2.0, Face::SansBold, 12,
+        c.TextCentred(words[f], f * w + w / 2.0, h / 2.0, Face::SansBold, 10,
                       f == 0 ? Rgb{255, 90, 70} : Rgb{120, 230, 120});
     }
     return c.ToImage();
