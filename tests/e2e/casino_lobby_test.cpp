@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/gdi/screenshot.h"
+#include "platform/kernel/process.h"
 #include "platform/win/user_constants.h"
 #include "tests/e2e/casino_fixture.h"
 
@@ -124,6 +125,28 @@ TEST_F(CasinoLobby, ARowStartsItsGameAndTheMusicWaitsForIt)
         },
         8000))
         << LogOf("music");
+}
+
+TEST_F(CasinoLobby, QuittingWhileTheGameRunsEndsCleanly)
+{
+    StartCasino();
+    ASSERT_TRUE(ReachLobby("kim")) << Scene();
+    ASSERT_TRUE(Mouse(desk::MouseAction::Move, 97, 452));
+    ASSERT_TRUE(Mouse(desk::MouseAction::Click, 97, 452));
+    const int row0 = 419 - 15 * 18 + 9;
+    ASSERT_TRUE(Mouse(desk::MouseAction::Click, 100, row0));
+    ASSERT_TRUE(UntilDone([&] { return StubLog().find("show=") != std::string::npos; }, 8000)) << Scene();
+    // The watcher still waits for the game when the lobby ends.
+    ASSERT_TRUE(Press(kLobby, VK_ESCAPE));
+    int status = -1;
+    ASSERT_TRUE(UntilDone(
+        [&] {
+            DWORD code = 0;
+            return win::GetExitCodeProcess(main.process, &code) && code != win::STILL_ACTIVE &&
+                   (status = static_cast<int>(code), true);
+        },
+        8000));
+    EXPECT_EQ(status, 0);
 }
 
 TEST_F(CasinoLobby, ExitDoorLeadsToTheFarewellAndTheCloseButtonEndsAtOnce)
