@@ -15,7 +15,19 @@ namespace e2e {
 
 CasinoFixture::CasinoFixture()
 {
-    corvel = CopyFolder("corvel");
+    // A copy of the corvel folder; the program itself a hard link to the tree's (35 MB a test
+    // otherwise; a symbolic link would put its own folder, where its resources are, back in
+    // the tree).
+    corvel = Folder() + "/corvel";
+    fs::create_directories(corvel);
+    for (const auto& e : fs::directory_iterator(Dist("corvel"))) {
+        const fs::path to = fs::path(corvel) / e.path().filename();
+        std::error_code linked;
+        if (e.path().filename() == "casino")
+            fs::create_hard_link(e.path(), to, linked);
+        if (e.path().filename() != "casino" || linked)
+            fs::copy(e.path(), to, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
     // The record files as installed, whatever a run of the tree has added to them.
     const std::string installed = ::corvel::key_scheme::InstalledRecordFileBytes();
     for (const char* f : {"VIRU.BMG", "VIRU.LMG"})

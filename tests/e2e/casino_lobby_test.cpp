@@ -22,7 +22,10 @@ class CasinoLobby : public e2e::CasinoFixture {
 protected:
     CasinoLobby()
     {
-        std::filesystem::copy_file(STUB_GAME, corvel + "/vetrel");
+        std::error_code linked;
+        std::filesystem::create_hard_link(STUB_GAME, corvel + "/vetrel", linked);
+        if (linked)
+            std::filesystem::copy_file(STUB_GAME, corvel + "/vetrel");
         stubLog = Folder() + "/stub.log";
         stubExit = Folder() + "/stub.exit";
         ::setenv("CORVEL_STUB_LOG", stubLog.c_str(), 1);
