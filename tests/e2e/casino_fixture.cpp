@@ -105,8 +105,15 @@ bool CasinoFixture::TypeInto(const std::string& window, const std::string& text)
 bool CasinoFixture::Press(const std::string& window, win::UINT vk)
 {
     const win::HWND w = Auto().Resolve(window);
-    return w &&
-           WhileRunning([&](win::desk::Automation& a) { return a.Key(w, win::desk::KeyAction::Press, vk); });
+    return w && WhileRunning([&](win::desk::Automation& a) {
+               if (a.Key(w, win::desk::KeyAction::Press, vk))
+                   return true;
+               // A key that closes its window leaves the key-up without one: pressed all the same.
+               for (const auto& info : a.List(false))
+                   if (info.hwnd == w)
+                       return false;
+               return true;
+           });
 }
 
 bool CasinoFixture::ClickControl(const std::string& window, int id)
