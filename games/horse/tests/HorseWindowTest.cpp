@@ -396,6 +396,26 @@ TEST_F(HorseWindowTest, OlderSystemGetsTheVersionBoxAndTheProgramEnds)
     EXPECT_TRUE(ui::MessageBoxLog().empty());
 }
 
+TEST_F(HorseWindowTest, InquirySignInItsThreeLooks)
+{
+    Open();
+    struct Case {
+        horse::InquiryLook look;
+        uint32_t fill, border, ink;
+    };
+    const Case cases[] = {{horse::InquiryLook::InquiryTeal, 0x008080, 0x800080, 0x800080},
+                          {horse::InquiryLook::InquiryMagenta, 0xFF00FF, 0x008080, 0xFFFF00},
+                          {horse::InquiryLook::Official, 0xFF00FF, 0x008080, 0xFFFF00}};
+    for (const Case& c : cases) {
+        window->Screen().DrawInquirySign(c.look);
+        Surface s = Shot();
+        EXPECT_EQ(s.Row(L::kInquirySign.top + 1)[L::kInquirySign.left + 1] & 0xFFFFFF, c.border);
+        EXPECT_EQ(s.Row(L::kInquirySign.bottom - 2)[L::kInquirySign.right - 2] & 0xFFFFFF, c.border);
+        EXPECT_EQ(s.Row(L::kInquirySign.top + 4)[L::kInquirySign.left + 4] & 0xFFFFFF, c.fill);
+        EXPECT_GT(Pixels(s, RECT{L::kInquiryText.x, L::kInquiryText.y, 96, 52}, c.ink), 20);
+    }
+}
+
 TEST_F(HorseWindowTest, SoundFilesShortAreSilentLongAreCutAtTheirSize)
 {
     // A folder of its own with a short "val1.wav", a long "gallops.wav" and no others.
