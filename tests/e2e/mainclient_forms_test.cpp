@@ -116,7 +116,8 @@ TEST_F(FormsRoad, NewUserCopiesNothingAndAbortGivesOne)
         ASSERT_TRUE(Until([&] { return PanelShown(L::kConnectPanelAt, L::kConnectPanel, 20, 110); }, 10000));
         ASSERT_TRUE(Click(330, 210));
         ASSERT_TRUE(Type("someone"));
-        ASSERT_TRUE(Click(button + 40, 285 + 13));
+        // The last click may end the program before its answer comes back: the result tells.
+        Click(button + 40, 285 + 13);
         ASSERT_TRUE(Ended());
         EXPECT_EQ(Output(), std::string("1\nrecord ") + record + "\nlogin=\npassword=0 characters\n");
         ASSERT_TRUE(Until([&] { return Desktop().WaitExit(main, 0) != -1; }, 5000));
@@ -137,7 +138,8 @@ TEST_F(FormsRoad, APasswordChangeStaysOpenAfterARefusalAndIsAcceptedOnceRight)
     ASSERT_TRUE(Type("abcdefg"));
     ASSERT_TRUE(Click(380, 260));
     ASSERT_TRUE(Type("Secret1"));
-    ASSERT_TRUE(Click(253 + 40, 284 + 13));
+    // The last click may end the program before its answer comes back: the result tells.
+    Click(253 + 40, 284 + 13);
     ASSERT_TRUE(Ended()) << BoxLog();
     EXPECT_EQ(Output(), "1\nrecord 4\nnew=7 characters\nconfirm=7 characters\nold=7 characters\n");
 }
@@ -158,7 +160,8 @@ TEST_F(FormsRoad, ANewUserRegistersWithALongCountryName)
     ASSERT_TRUE(Click(330, 355));
     ASSERT_TRUE(Type(std::string(11, 'B')));
     ASSERT_TRUE(Key(win::VK_RETURN));
-    ASSERT_TRUE(Click(248 + 40, 433 + 13));
+    // The last click may end the program before its answer comes back: the result tells.
+    Click(248 + 40, 433 + 13);
     ASSERT_TRUE(Ended()) << BoxLog();
     EXPECT_EQ(Output(), "1\nrecord 4\nlogin=newplayer\nnickname=nicky\npassword=9 characters\n"
                         "confirm=9 characters\npin=\nname=Ann Player\naddress1=1 Main Street\naddress2=\n"
@@ -177,7 +180,8 @@ TEST_F(FormsRoad, UserInformationShowsTheNoticeFirstAndKeepsThePin)
     EXPECT_EQ(BoxLog().rfind("Important information\tIMPORTANT!", 0), 0u) << BoxLog();
     ASSERT_TRUE(Click(330, 110));
     ASSERT_TRUE(Type("000"));
-    ASSERT_TRUE(Click(248 + 40, 433 + 13));
+    // The last click may end the program before its answer comes back: the result tells.
+    Click(248 + 40, 433 + 13);
     ASSERT_TRUE(Ended()) << BoxLog();
     const std::string out = Output();
     EXPECT_NE(out.find("record 4\n"), std::string::npos) << out;

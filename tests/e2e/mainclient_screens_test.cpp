@@ -128,7 +128,8 @@ TEST_F(ScreensRoad, AbortGivesMinusOneAndTheCloseBoxAsksBeforeMinusTwo)
     ASSERT_TRUE(Drive([&](win::desk::Automation& a) { return a.Key(w, win::desk::KeyAction::Press, 0x1B); }));
     Advance(200);
     EXPECT_EQ(Result(), "");
-    ASSERT_TRUE(ClickPicture(L::kConnectAbort.x + 40, L::kConnectAbort.y + 13));
+    // The last click may end the program before its answer comes back: the result tells.
+    ClickPicture(L::kConnectAbort.x + 40, L::kConnectAbort.y + 13);
     ASSERT_TRUE(Ended());
     EXPECT_EQ(Result(), "-1");
 
@@ -202,7 +203,8 @@ TEST_F(ScreensRoad, AnAcceptBoxWithALongLicenceShowsTheBoxAndGivesTheClick)
     };
     ASSERT_TRUE(Until(boxShown, 10000)) << BoxLog();
     EXPECT_EQ(Result(), "");
-    ASSERT_TRUE(ClickPicture(L::kInfoAccept.x + 40, L::kInfoAccept.y + 12));
+    // The last click may end the program before its answer comes back: the result tells.
+    ClickPicture(L::kInfoAccept.x + 40, L::kInfoAccept.y + 12);
     ASSERT_TRUE(Ended());
     EXPECT_EQ(Result(), "14");
 }
