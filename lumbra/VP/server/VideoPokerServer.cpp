@@ -10,6 +10,7 @@
 #include "lumbra/framework/GameProtocol.h"
 #include "lumbra/framework/LongValue.h"
 #include "lumbra/framework/Scan.h"
+#include "lumbra/framework/ServerFrame.h"
 
 namespace vp {
 
@@ -38,21 +39,6 @@ int ShuffleFrom(lumbra::CardDeck& deck, GameServerServices& services)
     return ok;
 }
 
-// "%f": six decimals, and as many digits before the point as the amount has.
-std::string FormatAmount(double v)
-{
-    int n = std::snprintf(nullptr, 0, "%f", v);
-    std::string text(n > 0 ? static_cast<std::size_t>(n) : 0, '\0');
-    std::snprintf(text.data(), text.size() + 1, "%f", v);
-    return text;
-}
-
-void AddAmountTag(MessageChannel& ch, const char* tag, double v)
-{
-    ch.AddTag(tag);
-    ch.SetValue(FormatAmount(v).c_str());
-}
-
 void AddRankTag(MessageChannel& ch, int rank)
 {
     ch.AddTag("WONNR");
@@ -69,41 +55,9 @@ void AddHandTags(MessageChannel& ch, const VpHand& cards)
     }
 }
 
-// "Wait": the channel may send and a request is held; then rewound for the command test.
-bool RequestHeld(MessageChannel& ch)
-{
-    if (!ch.IsReady() || !ch.Poll())
-        return false;
-    ch.Rewind();
-    return true;
-}
-
-// An answer of "ok" with no tags of its own, the request released.
-void AnswerOk(MessageChannel& ch, const char* answerName)
-{
-    ch.BeginPacket();
-    ch.AddCommand(answerName);
-    ch.AddAnswer(lumbra::kAnswerOk);
-    ch.ReleasePacket();
-}
-
-// The failure of states 4 and 7: the received command followed by "answer".
-void AnswerWrongCommand(MessageChannel& ch, const char* text)
-{
-    ch.BeginPacket();
-    ch.AddAnswerCommand();
-    lumbra::AnswerFail(ch, text);
-}
-
 bool HandOpen(int32_t state)
 {
     return state == kSendFirstDeal || state == kWaitFinalDeal || state == kFinalDeal;
-}
-
-void SendThen(VideoPokerServerRecord& r, MessageChannel& ch, int32_t next)
-{
-    if (ch.Send())
-        r.state = next;
 }
 
 // The stake of the open hand, taken once a failure has ended it. Only a hand dealt and
@@ -121,10 +75,10 @@ void WaitClientInit(VideoPokerServerRecord& r, MessageChannel& ch, int32_t userI
                     GameServerServices& services)
 {
     // The answer is begun before the test: a wrong command gets two command tags.
-    if (!lumbra::BeginAnswer(ch, "CLIENTINITANSWER"))
+    const lumbra::RequestTaken taken = lumbra::BeginExpectedAnswer(ch, "CLIENTINIT");
+    if (taken == lumbra::RequestTaken::None)
         return;
-    if (!ch.IsCommand("CLIENTINIT")) {
-        lumbra::ReplyUnexpected(ch, "CLIENTINIT");
+    if (taken == lumbra::RequestTaken::Other) {
         r.state = kFail;
         return;
     }
@@ -136,8 +90,7 @@ void WaitClientInit(VideoPokerServerRecord& r, MessageChannel& ch, int32_t userI
         r.state = kFail;
         return;
     }
-    ch.AddAnswer(lumbra::kAnswerOk);
-    AddAmountTag(ch, "MONEYAMOUNT", balance);
+    lumbra::AddBalanceAnswer(ch, balance);
     r.money = balance;
     ch.ReleasePacket();
     r.state = kSendClientInit;
@@ -145,10 +98,10 @@ void WaitClientInit(VideoPokerServerRecord& r, MessageChannel& ch, int32_t userI
 
 void WaitBeginPlay(VideoPokerServerRecord& r, MessageChannel& ch, GameServerServices& services)
 {
-    if (!lumbra::BeginAnswer(ch, "BEGINPLAYANSWER"))
+    const lumbra::RequestTaken taken = lumbra::BeginExpectedAnswer(ch, "BEGINPLAY");
+    if (taken == lumbra::RequestTaken::None)
         return;
-    if (!ch.IsCommand("BEGINPLAY")) {
-        lumbra::ReplyUnexpected(ch, "BEGINPLAY");
+    if (taken == lumbra::RequestTaken::Other) {
         r.state = kFail;
         return;
     }
@@ -166,20 +119,19 @@ void WaitBeginPlay(VideoPokerServerRecord& r, MessageChannel& ch, GameServerServ
 
 void WaitFirstDeal(VideoPokerServerRecord& r, MessageChannel& ch)
 {
-    if (!RequestHeld(ch))
+    switch (lumbra::TakeRoundRequest(ch, "FIRSTDEAL")) {
+    case lumbra::RoundRequest::None:
         return;
-    if (ch.IsCommand("FIRSTDEAL")) {
+    case lumbra::RoundRequest::Play:
         r.state = kFirstDeal; // the request stays held for the checks
         return;
-    }
-    ch.Rewind();
-    if (ch.IsCommand("ENDPLAY")) {
-        AnswerOk(ch, "ENDPLAYANSWER");
+    case lumbra::RoundRequest::EndPlay:
         r.state = kSendLeaveEndPlay;
         return;
+    case lumbra::RoundRequest::Other:
+        r.state = kFail;
+        return;
     }
-    AnswerWrongCommand(ch, "Expected FIRSTDEAL/ENDPLAY command at this point");
-    r.state = kFail;
 }
 
 // The cursor on the request's first `tag`, searched from its first tag whatever the
@@ -248,13 +200,13 @@ void FirstDeal(VideoPokerServerRecord& r, MessageChannel& ch)
 
 void WaitFinalDeal(VideoPokerServerRecord& r, MessageChannel& ch)
 {
-    if (!RequestHeld(ch))
+    if (!lumbra::TakeRequest(ch))
         return;
     if (ch.IsCommand("FINALDEAL")) {
         r.state = kFinalDeal;
         return;
     }
-    AnswerWrongCommand(ch, "Expected FINALDEAL at this point");
+    lumbra::ReplyWrongCommand(ch, "Expected FINALDEAL at this point");
     r.state = kFail;
 }
 
@@ -318,24 +270,24 @@ void FinalDeal(VideoPokerServerRecord& r, MessageChannel& ch, int32_t userId, Ga
     ch.AddAnswer(lumbra::kAnswerOk);
     AddHandTags(ch, r.cards);
     AddRankTag(ch, rank);
-    AddAmountTag(ch, "MONEYWON", won);
-    AddAmountTag(ch, "MONEYLEFT", balance);
+    lumbra::AddAmountTag(ch, "MONEYWON", won);
+    lumbra::AddAmountTag(ch, "MONEYLEFT", balance);
     r.state = kSendFinalDeal;
 }
 
 // States 15, 17 and 19: one command is accepted, anything else is unexpected.
-void WaitFor(VideoPokerServerRecord& r, MessageChannel& ch, const char* command, const char* answerName,
-             int32_t next)
+void WaitFor(VideoPokerServerRecord& r, MessageChannel& ch, const char* command, int32_t next)
 {
-    if (!RequestHeld(ch))
+    switch (lumbra::AnswerPlainRequest(ch, command)) {
+    case lumbra::RequestTaken::None:
         return;
-    if (!ch.IsCommand(command)) {
-        lumbra::ReplyUnexpected(ch, command);
+    case lumbra::RequestTaken::Expected:
+        r.state = next;
+        return;
+    case lumbra::RequestTaken::Other:
         r.state = kFail;
         return;
     }
-    AnswerOk(ch, answerName);
-    r.state = next;
 }
 
 } // namespace
@@ -364,13 +316,13 @@ int ServerStep(VideoPokerServerRecord& r, MessageChannel& ch, int32_t userId, Ga
         WaitClientInit(r, ch, userId, services);
         break;
     case kSendClientInit:
-        SendThen(r, ch, kWaitBeginPlay);
+        lumbra::SendThen(ch, r.state, kWaitBeginPlay);
         break;
     case kWaitBeginPlay:
         WaitBeginPlay(r, ch, services);
         break;
     case kSendBeginPlay:
-        SendThen(r, ch, kWaitFirstDeal);
+        lumbra::SendThen(ch, r.state, kWaitFirstDeal);
         break;
     case kWaitFirstDeal:
         WaitFirstDeal(r, ch);
@@ -379,28 +331,28 @@ int ServerStep(VideoPokerServerRecord& r, MessageChannel& ch, int32_t userId, Ga
         FirstDeal(r, ch);
         break;
     case kSendFirstDeal:
-        SendThen(r, ch, kWaitFinalDeal);
+        lumbra::SendThen(ch, r.state, kWaitFinalDeal);
         break;
     case kWaitFinalDeal:
         WaitFinalDeal(r, ch);
         break;
     case kWaitEndPlay:
-        WaitFor(r, ch, "ENDPLAY", "ENDPLAYANSWER", kSendEndPlay);
+        WaitFor(r, ch, "ENDPLAY", kSendEndPlay);
         break;
     case kSendEndPlay:
-        SendThen(r, ch, kWaitBeginPlay);
+        lumbra::SendThen(ch, r.state, kWaitBeginPlay);
         break;
     case kWaitLeaveEndPlay:
-        WaitFor(r, ch, "ENDPLAY", "ENDPLAYANSWER", kSendLeaveEndPlay);
+        WaitFor(r, ch, "ENDPLAY", kSendLeaveEndPlay);
         break;
     case kSendLeaveEndPlay:
-        SendThen(r, ch, kWaitClientExit);
+        lumbra::SendThen(ch, r.state, kWaitClientExit);
         break;
     case kWaitClientExit:
-        WaitFor(r, ch, "CLIENTEXIT", "CLIENTEXITANSWER", kSendClientExit);
+        WaitFor(r, ch, "CLIENTEXIT", kSendClientExit);
         break;
     case kSendClientExit:
-        SendThen(r, ch, kOver);
+        lumbra::SendThen(ch, r.state, kOver);
         break;
     case kOver:
     case kEnded:
@@ -418,7 +370,7 @@ int ServerStep(VideoPokerServerRecord& r, MessageChannel& ch, int32_t userId, Ga
         FinalDeal(r, ch, userId, services);
         break;
     case kSendFinalDeal:
-        SendThen(r, ch, kWaitEndPlay);
+        lumbra::SendThen(ch, r.state, kWaitEndPlay);
         break;
     default: // 8 to 14: nothing to do
         break;
