@@ -30,6 +30,8 @@ inline constexpr UINT TCM_GETITEMRECT = 0x130A;
 inline constexpr UINT TCM_GETCURSEL = 0x130B;
 inline constexpr UINT TCM_SETCURSEL = 0x130C;
 inline constexpr UINT TCM_ADJUSTRECT = 0x1328;
+// Tabs that do not fit the control's width wrap onto further rows above the page.
+inline constexpr DWORD TCS_MULTILINE = 0x0200;
 inline constexpr UINT TCN_SELCHANGE = static_cast<UINT>(-551);
 inline constexpr UINT TCN_SELCHANGING = static_cast<UINT>(-552);
 inline constexpr UINT TCIF_TEXT = 0x0001;

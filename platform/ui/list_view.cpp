@@ -5,6 +5,7 @@
 
 #include "platform/ui/common_controls.h"
 #include "platform/ui/control_base.h"
+#include "platform/ui/scroll_bar.h"
 
 namespace win::ui {
 namespace {
@@ -27,6 +28,7 @@ struct ListViewState {
     std::vector<Column> columns;
     std::vector<Row> rows;
     int top = 0;
+    int left = 0; // pixels scrolled sideways
     DWORD exStyle = 0;
     int pressedColumn = -1; // a header button held down
 };
@@ -41,16 +43,52 @@ int HeaderHeight(HWND hwnd)
     return LineHeight(hwnd) + 6;
 }
 
-int PerPage(HWND hwnd)
+int TotalWidth(const ListViewState& s)
+{
+    int w = 0;
+    for (const Column& c : s.columns)
+        w += c.width;
+    return w;
+}
+
+// The bars the rows and columns need: a vertical one when the rows do not fit, a
+// horizontal one (along the bottom) when the columns do not; each takes room from the
+// other's test.
+struct Bars {
+    bool vertical = false;
+    bool horizontal = false;
+    int right = 0;  // the rows' right edge
+    int bottom = 0; // and bottom edge
+};
+
+Bars BarsOf(HWND hwnd, const ListViewState& s)
 {
     RECT r;
     GetClientRect(hwnd, &r);
-    return std::max(1, static_cast<int>((r.bottom - HeaderHeight(hwnd)) / RowHeight(hwnd)));
+    const int rows = static_cast<int>(s.rows.size()), total = TotalWidth(s);
+    const int hh = HeaderHeight(hwnd), rh = RowHeight(hwnd);
+    auto fits = [&](int bottom) { return rows <= std::max(1, static_cast<int>((bottom - hh) / rh)); };
+    Bars b;
+    b.horizontal = total > r.right;
+    b.vertical = !fits(r.bottom - (b.horizontal ? kScrollWidth : 0));
+    if (b.vertical && !b.horizontal && total > r.right - kScrollWidth) {
+        b.horizontal = true;
+        b.vertical = !fits(r.bottom - kScrollWidth);
+    }
+    b.right = b.vertical ? r.right - kScrollWidth : r.right;
+    b.bottom = b.horizontal ? r.bottom - kScrollWidth : r.bottom;
+    return b;
+}
+
+int PerPage(HWND hwnd, const ListViewState& s)
+{
+    return std::max(1, static_cast<int>((BarsOf(hwnd, s).bottom - HeaderHeight(hwnd)) / RowHeight(hwnd)));
 }
 
 void Clamp(HWND hwnd, ListViewState& s)
 {
-    s.top = std::clamp(s.top, 0, std::max(0, static_cast<int>(s.rows.size()) - PerPage(hwnd)));
+    s.top = std::clamp(s.top, 0, std::max(0, static_cast<int>(s.rows.size()) - PerPage(hwnd, s)));
+    s.left = std::clamp(s.left, 0, std::max(0, TotalWidth(s) - BarsOf(hwnd, s).right));
 }
 
 void NotifyChange(HWND hwnd, int item, UINT oldState, UINT newState)
@@ -107,9 +145,9 @@ void Paint(HWND hwnd, ListViewState& s)
     FillRect(dc, &r, AskColors(hwnd, dc, WM_CTLCOLORLISTBOX));
     COLORREF text = GetTextColor(dc);
     int hh = HeaderHeight(hwnd), rh = RowHeight(hwnd);
-    bool bar = static_cast<int>(s.rows.size()) > PerPage(hwnd);
-    int right = bar ? r.right - kScrollWidth : r.right;
-    int x = 0;
+    const Bars bars = BarsOf(hwnd, s);
+    int right = bars.right;
+    int x = -s.left;
     for (size_t ci = 0; ci < s.columns.size(); ++ci) {
         const Column& c = s.columns[ci];
         RECT h{x, 0, std::min(x + c.width, right), hh};
@@ -130,14 +168,14 @@ void Paint(HWND hwnd, ListViewState& s)
     }
     for (int i = s.top; i < static_cast<int>(s.rows.size()); ++i) {
         int y = hh + (i - s.top) * rh;
-        if (y >= r.bottom)
+        if (y >= bars.bottom)
             break;
         const Row& row = s.rows[static_cast<size_t>(i)];
         bool sel = (row.state & LVIS_SELECTED) != 0;
-        int cx = 0;
+        int cx = -s.left;
         for (size_t c = 0; c < s.columns.size(); ++c) {
             const Column& col = s.columns[c];
-            RECT cell{cx, y, std::min(cx + col.width, right), y + rh};
+            RECT cell{cx, y, std::min(cx + col.width, right), std::min(y + rh, bars.bottom)};
             bool hl = sel && (c == 0 || (s.exStyle & LVS_EX_FULLROWSELECT));
             if (hl)
                 FillSolid(dc, cell, SysColor(COLOR_HIGHLIGHT));
@@ -152,14 +190,33 @@ void Paint(HWND hwnd, ListViewState& s)
             cx += col.width;
         }
     }
-    if (bar) {
-        RECT b{right, 0, r.right, r.bottom};
+    if (bars.vertical) {
+        RECT b{right, 0, r.right, bars.bottom};
         FillSolid(dc, b, SysColor(COLOR_SCROLLBAR));
         RECT up{b.left, b.top, b.right, b.top + kScrollWidth};
         RECT down{b.left, b.bottom - kScrollWidth, b.right, b.bottom};
         for (const RECT& a : {up, down}) {
             FillSolid(dc, a, SysColor(COLOR_BTNFACE));
             DrawEdge3d(dc, a, false);
+        }
+    }
+    if (bars.horizontal) {
+        RECT b{0, bars.bottom, right, r.bottom};
+        FillSolid(dc, b, SysColor(COLOR_SCROLLBAR));
+        RECT leftArrow{b.left, b.top, b.left + kScrollWidth, b.bottom};
+        RECT rightArrow{b.right - kScrollWidth, b.top, b.right, b.bottom};
+        for (const RECT& a : {leftArrow, rightArrow}) {
+            FillSolid(dc, a, SysColor(COLOR_BTNFACE));
+            DrawEdge3d(dc, a, false);
+        }
+        // The thumb: the visible share of the columns.
+        const int track = b.right - b.left - 2 * kScrollWidth, total = std::max(1, TotalWidth(s));
+        if (track > 0) {
+            const int w = std::max(8, track * right / total);
+            const int at = b.left + kScrollWidth + (track - w) * s.left / std::max(1, total - right);
+            RECT thumb{at, b.top, at + w, b.bottom};
+            FillSolid(dc, thumb, SysColor(COLOR_BTNFACE));
+            DrawEdge3d(dc, thumb, false);
         }
     }
 }
@@ -184,11 +241,23 @@ LRESULT Handle(HWND hwnd, ListViewState& s, UINT msg, WPARAM wParam, LPARAM lPar
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
         SetFocus(hwnd);
-        int y = GET_Y_LPARAM(lParam);
-        RECT r;
-        GetClientRect(hwnd, &r);
-        if (count > PerPage(hwnd) && GET_X_LPARAM(lParam) >= r.right - kScrollWidth) {
-            s.top += y < r.bottom / 2 ? -1 : 1;
+        int y = GET_Y_LPARAM(lParam), x = GET_X_LPARAM(lParam);
+        const Bars bars = BarsOf(hwnd, s);
+        if (bars.vertical && x >= bars.right && y < bars.bottom) {
+            s.top += y < bars.bottom / 2 ? -1 : 1;
+            Clamp(hwnd, s);
+            InvalidateRect(hwnd, nullptr, TRUE);
+            return 0;
+        }
+        if (bars.horizontal && y >= bars.bottom) {
+            // The arrows step, the track pages.
+            const int page = std::max(1, bars.right - kScrollWidth);
+            if (x < kScrollWidth)
+                s.left -= kScrollWidth;
+            else if (x >= bars.right - kScrollWidth)
+                s.left += kScrollWidth;
+            else
+                s.left += x < bars.right / 2 ? -page : page;
             Clamp(hwnd, s);
             InvalidateRect(hwnd, nullptr, TRUE);
             return 0;
@@ -196,7 +265,7 @@ LRESULT Handle(HWND hwnd, ListViewState& s, UINT msg, WPARAM wParam, LPARAM lPar
         if (y < HeaderHeight(hwnd)) {
             // The header's buttons: pushed now, clicked when let go over the same one.
             if (!(GetWindowLong(hwnd, GWL_STYLE) & LVS_NOSORTHEADER) && msg == WM_LBUTTONDOWN) {
-                s.pressedColumn = ColumnAt(s, GET_X_LPARAM(lParam));
+                s.pressedColumn = ColumnAt(s, x + s.left);
                 if (s.pressedColumn >= 0) {
                     SetCapture(hwnd);
                     InvalidateRect(hwnd, nullptr, TRUE);
@@ -223,7 +292,7 @@ LRESULT Handle(HWND hwnd, ListViewState& s, UINT msg, WPARAM wParam, LPARAM lPar
             return 0;
         ReleaseCapture();
         int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
-        if (y < 0 || y >= HeaderHeight(hwnd) || ColumnAt(s, x) != column)
+        if (y < 0 || y >= HeaderHeight(hwnd) || ColumnAt(s, x + s.left) != column)
             return 0;
         NMLISTVIEW n;
         n.hdr.hwndFrom = hwnd;
@@ -240,6 +309,34 @@ LRESULT Handle(HWND hwnd, ListViewState& s, UINT msg, WPARAM wParam, LPARAM lPar
         Clamp(hwnd, s);
         InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
+    case WM_HSCROLL: {
+        const int page = std::max(1, BarsOf(hwnd, s).right - kScrollWidth);
+        switch (LOWORD(wParam)) {
+        case SB_LINELEFT:
+            s.left -= kScrollWidth;
+            break;
+        case SB_LINERIGHT:
+            s.left += kScrollWidth;
+            break;
+        case SB_PAGELEFT:
+            s.left -= page;
+            break;
+        case SB_PAGERIGHT:
+            s.left += page;
+            break;
+        case SB_LEFT:
+            s.left = 0;
+            break;
+        case SB_RIGHT:
+            s.left = TotalWidth(s);
+            break;
+        default:
+            break;
+        }
+        Clamp(hwnd, s);
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return 0;
+    }
     case WM_VSCROLL:
         switch (LOWORD(wParam)) {
         case SB_LINEUP:
@@ -249,10 +346,10 @@ LRESULT Handle(HWND hwnd, ListViewState& s, UINT msg, WPARAM wParam, LPARAM lPar
             ++s.top;
             break;
         case SB_PAGEUP:
-            s.top -= PerPage(hwnd);
+            s.top -= PerPage(hwnd, s);
             break;
         case SB_PAGEDOWN:
-            s.top += PerPage(hwnd);
+            s.top += PerPage(hwnd, s);
             break;
         case SB_TOP:
             s.top = 0;
@@ -412,8 +509,8 @@ LRESULT Handle(HWND hwnd, ListViewState& s, UINT msg, WPARAM wParam, LPARAM lPar
         int item = static_cast<int>(wParam);
         if (item < s.top)
             s.top = item;
-        else if (item >= s.top + PerPage(hwnd))
-            s.top = item - PerPage(hwnd) + 1;
+        else if (item >= s.top + PerPage(hwnd, s))
+            s.top = item - PerPage(hwnd, s) + 1;
         Clamp(hwnd, s);
         InvalidateRect(hwnd, nullptr, TRUE);
         return TRUE;
@@ -421,7 +518,7 @@ LRESULT Handle(HWND hwnd, ListViewState& s, UINT msg, WPARAM wParam, LPARAM lPar
     case LVM_GETTOPINDEX:
         return s.top;
     case LVM_GETCOUNTPERPAGE:
-        return PerPage(hwnd);
+        return PerPage(hwnd, s);
     default:
         return DefWindowProc(hwnd, msg, wParam, lParam);
     }

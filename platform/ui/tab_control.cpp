@@ -37,10 +37,17 @@ std::vector<RECT> TabRects(HWND hwnd, const TabState& s)
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(dc, ControlFont(hwnd));
     std::vector<RECT> out;
-    int x = 2;
+    RECT client;
+    GetClientRect(hwnd, &client);
+    const bool multiline = (GetWindowLong(hwnd, GWL_STYLE) & TCS_MULTILINE) != 0;
+    int x = 2, y = 2;
     for (const Tab& t : s.tabs) {
         int w = TextWidth(dc, t.text) + 2 * kTabPadding;
-        out.push_back(RECT{x, 2, x + w, 2 + kTabHeight});
+        if (multiline && x > 2 && x + w > client.right - 2) {
+            x = 2;
+            y += kTabHeight;
+        }
+        out.push_back(RECT{x, y, x + w, y + kTabHeight});
         x += w;
     }
     SelectObject(dc, old);
@@ -69,13 +76,20 @@ void UserSelect(HWND hwnd, TabState& s, int index)
     Notify(hwnd, TCN_SELCHANGE);
 }
 
+// The height of the tab rows above the page.
+int RowsHeight(HWND hwnd, const TabState& s)
+{
+    auto rects = TabRects(hwnd, s);
+    return rects.empty() ? kTabHeight : static_cast<int>(rects.back().bottom) - 2;
+}
+
 void Paint(HWND hwnd, TabState& s)
 {
     PaintScope p(hwnd);
     HDC dc = p.dc();
     RECT r = p.client();
     FillSolid(dc, r, SysColor(COLOR_BTNFACE));
-    RECT page{r.left, r.top + kTabHeight + 1, r.right, r.bottom};
+    RECT page{r.left, r.top + RowsHeight(hwnd, s) + 1, r.right, r.bottom};
     DrawEdge3d(dc, page, false);
     auto rects = TabRects(hwnd, s);
     SetTextColor(dc, SysColor(COLOR_BTNTEXT));
@@ -86,7 +100,9 @@ void Paint(HWND hwnd, TabState& s)
             InflateRect(&t, 2, 2);
         else
             t.top += 2;
-        t.bottom = page.top + (sel ? 2 : 0);
+        // A tab of an upper row ends on its own row.
+        const bool lastRow = rects[i].bottom == rects.back().bottom;
+        t.bottom = lastRow ? page.top + (sel ? 2 : 0) : rects[i].bottom;
         FillSolid(dc, t, SysColor(COLOR_BTNFACE));
         FillSolid(dc, RECT{t.left, t.top, t.right - 1, t.top + 1}, SysColor(COLOR_BTNHIGHLIGHT));
         FillSolid(dc, RECT{t.left, t.top, t.left + 1, t.bottom}, SysColor(COLOR_BTNHIGHLIGHT));
@@ -207,15 +223,16 @@ LRESULT Handle(HWND hwnd, TabState& s, UINT msg, WPARAM wParam, LPARAM lParam)
         auto* r = reinterpret_cast<RECT*>(lParam);
         if (!r)
             return 0;
+        const int rows = RowsHeight(hwnd, s);
         if (wParam) {
             r->left -= 4;
             r->right += 4;
-            r->top -= kTabHeight + 4;
+            r->top -= rows + 4;
             r->bottom += 4;
         } else {
             r->left += 4;
             r->right -= 4;
-            r->top += kTabHeight + 4;
+            r->top += rows + 4;
             r->bottom -= 4;
         }
         return 0;

@@ -1154,6 +1154,19 @@ BOOL ScreenToClient(HWND hwnd, POINT* pt)
     return TRUE;
 }
 
+int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count)
+{
+    POINT a{0, 0}, b{0, 0};
+    if ((from && !ClientToScreen(from, &a)) || (to && !ClientToScreen(to, &b)))
+        return 0;
+    const int dx = a.x - b.x, dy = a.y - b.y;
+    for (UINT i = 0; points && i < count; ++i) {
+        points[i].x += dx;
+        points[i].y += dy;
+    }
+    return MAKELONG(static_cast<WORD>(dx), static_cast<WORD>(dy));
+}
+
 BOOL EnableWindow(HWND hwnd, BOOL enable)
 {
     State& s = S();

@@ -61,6 +61,9 @@ BOOL AdjustWindowRect(RECT* rect, DWORD style, BOOL menu);
 BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle);
 BOOL ClientToScreen(HWND hwnd, POINT* pt);
 BOOL ScreenToClient(HWND hwnd, POINT* pt);
+// Points from one window's client coordinates to another's (null: the screen); the
+// offset added, or 0 when a window does not exist.
+int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count);
 int GetSystemMetrics(int index);
 DWORD GetSysColor(int index);
 BOOL EnableWindow(HWND hwnd, BOOL enable);

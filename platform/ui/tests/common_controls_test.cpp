@@ -188,6 +188,83 @@ TEST_F(CommonControlsTest, ListViewHeaderClickNamesItsColumn)
     }
 }
 
+TEST_F(CommonControlsTest, MultilineTabsWrapAndThePageStartsBelowTheirRows)
+{
+    auto make = [&](DWORD style) {
+        HWND tab = MakeControl(parent, WC_TABCONTROL, "", style, 51, 10, 10, 240, 200);
+        for (const char* t : {"CreditCard", "Bank Draft/Personal Check", "Wire Transfer",
+                              "Western Union Quick Pay", "Western Union Money Transfer"}) {
+            TCITEM it;
+            it.mask = TCIF_TEXT;
+            it.pszText = const_cast<char*>(t);
+            SendMessage(tab, TCM_INSERTITEM, static_cast<WPARAM>(SendMessage(tab, TCM_GETITEMCOUNT, 0, 0)),
+                        reinterpret_cast<LPARAM>(&it));
+        }
+        return tab;
+    };
+    HWND one = make(0), multi = make(TCS_MULTILINE);
+    RECT last, first;
+    ASSERT_TRUE(SendMessage(one, TCM_GETITEMRECT, 4, reinterpret_cast<LPARAM>(&last)));
+    EXPECT_GT(last.right, 240) << "one row runs past the control";
+    ASSERT_TRUE(SendMessage(multi, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first)));
+    int bottom = 0;
+    for (int i = 0; i < 5; ++i) {
+        RECT r;
+        ASSERT_TRUE(
+            SendMessage(multi, TCM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r)));
+        EXPECT_LE(r.right, 240) << i;
+        bottom = std::max(bottom, static_cast<int>(r.bottom));
+    }
+    EXPECT_GT(bottom, first.bottom) << "more than one row";
+    RECT page1{0, 0, 240, 200}, pageN{0, 0, 240, 200};
+    SendMessage(one, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&page1));
+    SendMessage(multi, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&pageN));
+    EXPECT_EQ(pageN.top - page1.top, bottom - first.bottom);
+    // A click on a tab of the second row selects it.
+    RECT fifth;
+    SendMessage(multi, TCM_GETITEMRECT, 4, reinterpret_cast<LPARAM>(&fifth));
+    headless::Click(multi, fifth.left + 5, fifth.top + 5);
+    Pump();
+    EXPECT_EQ(SendMessage(multi, TCM_GETCURSEL, 0, 0), 4);
+}
+
+TEST_F(CommonControlsTest, ListViewColumnsWiderThanTheControlScrollSideways)
+{
+    HWND lv = MakeControl(parent, WC_LISTVIEW, "", LVS_REPORT, 61, 10, 10, 300, 120);
+    const char* heads[] = {"Date", "Id#", "Type", "State", "Amount"};
+    for (int i = 0; i < 5; ++i) {
+        LVCOLUMN c;
+        c.mask = LVCF_TEXT | LVCF_WIDTH;
+        c.pszText = const_cast<char*>(heads[i]);
+        c.cx = 100; // 500 pixels in 300
+        SendMessage(lv, LVM_INSERTCOLUMN, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&c));
+    }
+    std::vector<int> clicked;
+    ParentHook() = [&](HWND, UINT m, WPARAM, LPARAM l, LRESULT*) {
+        if (m == WM_NOTIFY && reinterpret_cast<const NMHDR*>(l)->code == LVN_COLUMNCLICK)
+            clicked.push_back(reinterpret_cast<const NMLISTVIEW*>(l)->iSubItem);
+        return false;
+    };
+    auto clickHeader = [&](int x) {
+        headless::Click(lv, x, 5);
+        Pump();
+    };
+    clickHeader(250);
+    SendMessage(lv, WM_HSCROLL, SB_RIGHT, 0);
+    clickHeader(290); // the last column now lies there (away from the first click: no double click)
+    SendMessage(lv, WM_HSCROLL, SB_LINELEFT, 0);
+    SendMessage(lv, WM_HSCROLL, SB_LEFT, 0);
+    clickHeader(250);
+    EXPECT_EQ(clicked, (std::vector<int>{2, 4, 2}));
+    // The bar along the bottom pages: its right half moves the columns left.
+    RECT r;
+    GetClientRect(lv, &r);
+    headless::Click(lv, r.right * 3 / 4, r.bottom - 4);
+    Pump();
+    clickHeader(150);
+    EXPECT_EQ(clicked.back(), 3);
+}
+
 TEST_F(CommonControlsTest, ProgressAndStatusBars)
 {
     HWND bar = MakeControl(parent, PROGRESS_CLASS, "", 0, 70, 10, 10, 200, 16);

@@ -99,6 +99,15 @@ TEST_F(WindowTest, GeometryOfFramesAndChildren)
     ScreenToClient(top, &p);
     EXPECT_EQ(p.x, 22);
     EXPECT_EQ(p.y, 32);
+    // The child's window rectangle into the parent's client area, and back.
+    POINT pair[2] = {{124, 103}, {224, 143}};
+    MapWindowPoints(nullptr, top, pair, 2);
+    EXPECT_EQ(pair[0].x, 20);
+    EXPECT_EQ(pair[1].y, 70);
+    MapWindowPoints(top, child, pair, 2);
+    EXPECT_EQ(pair[0].x, -2);
+    EXPECT_EQ(pair[0].y, -2);
+    EXPECT_EQ(MapWindowPoints(top, reinterpret_cast<HWND>(0x7777), pair, 2), 0) << "no such window";
     RECT wr;
     GetWindowRect(child, &wr);
     EXPECT_EQ(wr.left, 124);
