@@ -190,6 +190,36 @@ int BackBuffer::TextWidth(const BitmapFont& font, const char* text)
     return std::max(widest, line);
 }
 
+std::string BackBuffer::WrapText(const BitmapFont& font, const char* text, int maxWidth)
+{
+    std::string out = text ? text : "";
+    int width = 0;
+    std::size_t blank = std::string::npos; // the current line's last blank
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (out[i] == '\n') {
+            width = 0;
+            blank = std::string::npos;
+            continue;
+        }
+        width += font.Glyph(out[i]).width + 1;
+        if (out[i] == ' ')
+            blank = i;
+        if (width > maxWidth && blank != std::string::npos) {
+            out[blank] = '\n';
+            i = blank;
+            width = 0;
+            blank = std::string::npos;
+        }
+    }
+    return out;
+}
+
+void BackBuffer::DrawWrappedText(const Dib* sheet, const BitmapFont& font, const char* text, int x, int y,
+                                 int maxWidth, int32_t key)
+{
+    DrawText(sheet, font, WrapText(font, text, maxWidth).c_str(), x, y, key);
+}
+
 void BackBuffer::Send(win::HDC dc, int x, int y, const DirtyRect& r) const
 {
     win::StretchDIBits(dc, x + r.x, y + r.y, r.w, r.h, r.x, height_ - r.h - r.y, r.w, r.h,

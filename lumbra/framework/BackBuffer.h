@@ -12,6 +12,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "lumbra/framework/BitmapFont.h"
@@ -62,6 +63,13 @@ public:
     void DrawText(const Dib* sheet, const BitmapFont& font, const char* text, int x, int y, int32_t key);
     // The widest line: each character its glyph width + 1.
     static int TextWidth(const BitmapFont& font, const char* text);
+    // DrawText of the text broken to lines of at most maxWidth pixels (WrapText).
+    void DrawWrappedText(const Dib* sheet, const BitmapFont& font, const char* text, int x, int y,
+                         int maxWidth, int32_t key);
+    // A copy of the text whose lines are at most maxWidth pixels wide where a blank
+    // allows: once a line passes the width, its last blank becomes a line feed and the
+    // next line starts after it. A line with no blank stays whole, however wide.
+    static std::string WrapText(const BitmapFont& font, const char* text, int maxWidth);
 
     // Sends the changed (kPresentChanged) or all (kPresentAll) pixels to the window with
     // the picture's top-left corner at (x, y), then ends the frame (Refresh 1).

@@ -35,6 +35,7 @@ public:
 
     int Rows() const { return static_cast<int>(rows_.size()); }
     ButtonRow& Row(int index) { return rows_[static_cast<std::size_t>(index)]; }
+    const ButtonRow& Row(int index) const { return rows_[static_cast<std::size_t>(index)]; }
     bool InTable(int index) const { return index >= 0 && index < Rows(); }
     bool IsEnabled(int index) const
     {

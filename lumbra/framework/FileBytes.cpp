@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "platform/kernel/path.h"
 
@@ -42,12 +43,20 @@ bool WriteFileBytes(const char* path, std::span<const uint8_t> bytes)
 {
     if (!path)
         return false;
-    File f(win::fopen(path, "wb"));
-    if (!f)
+    // Another program may read the file at any moment (the main client rereads
+    // Rududa.cfg once a module has said goodbye): it sees the old bytes or the new ones,
+    // never a half-written file.
+    const std::string temp = std::string(path) + ".tmp";
+    std::FILE* raw = win::fopen(temp.c_str(), "wb");
+    if (!raw)
         return false;
-    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f.get()) != bytes.size())
+    const bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), raw) == bytes.size();
+    const bool closed = std::fclose(raw) == 0;
+    if (!written || !closed || win::rename(temp.c_str(), path) != 0) {
+        win::remove(temp.c_str());
         return false;
-    return std::fflush(f.get()) == 0;
+    }
+    return true;
 }
 
 } // namespace lumbra

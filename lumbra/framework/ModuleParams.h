@@ -64,6 +64,13 @@ struct ModuleParams {
     // The window class takes double clicks (CS_DBLCLKS): a quick second press comes as
     // WM_LBUTTONDBLCLK, which the shell does not pass on, so it never acts twice.
     bool doubleClicks;
+    // Where a module differs from the game modules' shell (the cashier):
+    const char* colourText; // the 256-colour refusal; null: the games' text
+    bool errorInModule;     // FatalError as "Error in module "Startup" at line N:"
+    bool minTrackSize;      // WM_GETMINMAXINFO: at least the picture's size
+    // WM_DESTROY takes the window field of Rududa.cfg from the placement, and
+    // ModuleShutdown writes the file (when start-up read it), not the client's end.
+    bool casinoCfgAtShutdown;
 };
 
 // The rows, by key: "blackjack", "cpoker", "paigow", "videopoker", "roulette", "slots",

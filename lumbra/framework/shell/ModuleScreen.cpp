@@ -38,8 +38,11 @@ int ModuleScreen::Setup(win::HWND window, const std::function<void(const char*)>
     window_ = window;
     if (!sheet_.Load(params_.spriteFile))
         return failed(params_.spriteLoadError ? params_.spriteLoadError : "Failed to load the bitmap data!");
-    hitMap_ = LoadHitMap(params_.hitMapFile);
-    if (!hitMap_) {
+    for (const Picture& p : pictures_)
+        if (!p.dib->Load(p.file))
+            return failed(p.error);
+    hitMap_ = params_.hitMapFile ? LoadHitMap(params_.hitMapFile) : nullptr;
+    if (!hitMap_ && params_.hitMapFile) {
         if (!params_.hitMapErrorShown)
             return 0;
         return failed(std::string("Failed to load the \"") + params_.hitMapFile + "\" file!");
@@ -102,6 +105,8 @@ void ModuleScreen::Free()
     buffer_.Free();
     sheet_.Free();
     FreeHitMap(hitMap_);
+    for (const Picture& p : pictures_)
+        p.dib->Free();
     if (dc_) {
         win::SelectPalette(dc_, static_cast<win::HPALETTE>(win::GetStockObject(win::DEFAULT_PALETTE)),
                            win::FALSE);
@@ -153,7 +158,7 @@ void UseModuleScreen(ModuleHooks& hooks, ModuleScreen& screen)
     hooks.setupDrawing = [&screen](win::HWND window) {
         return screen.Setup(window, [](const char* text) {
             if (ModuleShell* shell = ModuleShell::Current())
-                shell->FatalError("%s", text);
+                shell->FatalErrorAt(__LINE__, "%s", text);
         });
     };
     hooks.present = [&screen](int mode) { screen.Present(mode); };

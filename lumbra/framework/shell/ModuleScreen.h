@@ -1,7 +1,7 @@
 // The standard screen of a Lumbra module: the sprite sheet (res\Data.bmp), the hit map
-// (res\BtnData.bmp), the palette, the back buffer of the row's size (640x480, the cashier
-// 400x259), the button table's looks and the status line, presented to the window on the
-// frame tick (the changes) and on WM_PAINT (the whole picture).
+// (res\BtnData.bmp; a row naming none has no hit map and finds its buttons itself), the palette, the back
+// buffer of the row's size (640x480, the cashier 400x259), the button table's looks and the status line,
+// presented to the window on the frame tick (the changes) and on WM_PAINT (the whole picture).
 //
 // How a game uses it:
 //
@@ -62,6 +62,12 @@ public:
     void SetPresentAfterRemap(bool on) { presentAfterRemap_ = on; }
     // A Dib of the game's that is mapped to the palette together with the sheet.
     void AddExtraDib(Dib* dib) { extras_.push_back(dib); }
+    // A picture of the game's loaded from its file right after the sheet and kept as it
+    // is (not remapped); `error` is the start-up's text when it will not load.
+    void AddPicture(Dib* dib, const char* file, const char* error)
+    {
+        pictures_.push_back({dib, file, error});
+    }
     // The game's own remap steps, after the sheet and the extras are mapped and both
     // keys read; 0 fails the remap.
     std::function<int(ModuleScreen&)> onRemap;
@@ -95,6 +101,7 @@ public:
     int SpriteKeyIndex() const { return spriteKey_; }
     int32_t FontKey() const { return font_.key | kKeyFlag; }
     win::POINT WindowOrigin() const { return origin_; }
+    win::HPALETTE PaletteHandle() const { return palette_.Handle(); }
     win::HWND Window() const { return window_; }
     win::HDC Dc() const { return dc_; }
     const ModuleParams& Params() const { return params_; }
@@ -113,6 +120,12 @@ private:
     Buttons buttons_;
     std::optional<StatusLine> status_;
     std::vector<Dib*> extras_;
+    struct Picture {
+        Dib* dib;
+        const char* file;
+        const char* error;
+    };
+    std::vector<Picture> pictures_;
     int spriteKey_ = 0;
     win::POINT origin_{0, 0};
     win::HWND window_ = nullptr;

@@ -1,5 +1,6 @@
 #include "lumbra/framework/shell/ModuleShell.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "lumbra/framework/Boxes.h"
@@ -68,13 +69,32 @@ ModuleShell* ModuleShell::Current()
 
 void ModuleShell::FatalError(const char* format, ...)
 {
-    char message[kErrorTextSize];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(message, sizeof message, format, args);
+    SetFatalError(0, format, args);
     va_end(args);
+}
+
+void ModuleShell::FatalErrorAt(long line, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    SetFatalError(line, format, args);
+    va_end(args);
+}
+
+void ModuleShell::SetFatalError(long line, const char* format, va_list args)
+{
+    char message[kErrorTextSize];
+    std::vsnprintf(message, sizeof message, format, args);
+    if (params.errorInModule) {
+        char head[96];
+        std::snprintf(head, sizeof head, "Error in module \"%s\" at line %ld:\n\n", "Startup", line);
+        errorText = std::string(head) + message;
+    } else {
+        errorText = std::string("Error:\n") + message;
+    }
     // The pending text holds 255 characters.
-    errorText = std::string("Error:\n") + message;
     if (errorText.size() > kErrorTextSize - 1)
         errorText.resize(kErrorTextSize - 1);
     if (!params.fatalErrorKept) {
@@ -164,17 +184,18 @@ int ModuleShell::ModuleStartup(int showCommand)
         bits = info.bitsPerPixel;
     }
     if (bits < 8) {
-        ShowBox(
-            nullptr,
-            "This game requires 256 colors or more!\nChange to display mode that has at least 256 colors and "
-            "try again.",
-            params.title, kErrorBox);
+        ShowBox(nullptr,
+                params.colourText
+                    ? params.colourText
+                    : "This game requires 256 colors or more!\nChange to display mode that has at "
+                      "least 256 colors and try again.",
+                params.title, kErrorBox);
         return 0;
     }
     LoadGameConfig();
     Randomize();
     if (!SetupWindows()) {
-        FatalError("%s", "Failed to setup the windows!");
+        FatalErrorAt(__LINE__, "%s", "Failed to setup the windows!");
         return 0;
     }
     if (hooks.setupGameBuffers && !hooks.setupGameBuffers())
@@ -315,7 +336,8 @@ void ModuleShell::GameTick()
             EndRestore();
         if (client < 0 && mainWindow) {
             // The switches as the options dialog last set them, for the main client.
-            WriteCasinoConfig();
+            if (!params.casinoCfgAtShutdown)
+                WriteCasinoConfig();
             win::DestroyWindow(mainWindow);
         }
     }
@@ -334,6 +356,8 @@ win::LRESULT ModuleShell::GameWndProc(win::HWND hwnd, win::UINT msg, win::WPARAM
     case win::WM_CREATE:
         return 0;
     case win::WM_DESTROY:
+        if (params.casinoCfgAtShutdown)
+            TakeWindowPlacement(hwnd);
         music.Close();
         if (params.helpFile)
             win::WinHelp(hwnd, params.helpFile, win::HELP_QUIT, 0);
@@ -380,18 +404,20 @@ win::LRESULT ModuleShell::GameWndProc(win::HWND hwnd, win::UINT msg, win::WPARAM
         if (hooks.setExitRequest)
             hooks.setExitRequest(0);
         if (ShowBox(hwnd, kReturnQuestion, params.title, kBoxOkCancel | kBoxSetForeground) == kBoxIdOk) {
-            win::WINDOWPLACEMENT wp;
-            if (win::GetWindowPlacement(hwnd, &wp)) {
-                if (wp.showCmd == win::SW_SHOWNORMAL)
-                    casino.maximized = 0;
-                else if (wp.showCmd == win::SW_SHOWMAXIMIZED)
-                    casino.maximized = 1;
-            }
+            TakeWindowPlacement(hwnd);
             if (hooks.setExitRequest)
                 hooks.setExitRequest(1);
         }
         return 0;
     }
+    case win::WM_GETMINMAXINFO:
+        if (params.minTrackSize) {
+            auto* info = reinterpret_cast<win::MINMAXINFO*>(lParam);
+            info->ptMinTrackSize.x = std::max<win::LONG>(info->ptMinTrackSize.x, params.bufferWidth);
+            info->ptMinTrackSize.y = std::max<win::LONG>(info->ptMinTrackSize.y, params.bufferHeight);
+            return 0;
+        }
+        return win::DefWindowProc(hwnd, msg, wParam, lParam);
     case win::WM_SIZE:
         if (hooks.onSize)
             hooks.onSize();
@@ -510,9 +536,24 @@ void ModuleShell::EndRestore()
     restoreWindow = nullptr;
 }
 
+void ModuleShell::TakeWindowPlacement(win::HWND hwnd)
+{
+    win::WINDOWPLACEMENT wp;
+    if (!win::GetWindowPlacement(hwnd, &wp))
+        return;
+    if (wp.showCmd == win::SW_SHOWNORMAL)
+        casino.maximized = 0;
+    else if (wp.showCmd == win::SW_SHOWMAXIMIZED)
+        casino.maximized = 1;
+}
+
 void ModuleShell::ModuleShutdown()
 {
     WriteGameConfig();
+    // After the window's end, which took its placement: the main client rereads the file
+    // once the module has said goodbye, and it is replaced whole.
+    if (params.casinoCfgAtShutdown && casinoCfgRead)
+        WriteCasinoConfig();
     if (hooks.freeDrawing)
         hooks.freeDrawing();
 }
@@ -520,6 +561,7 @@ void ModuleShell::ModuleShutdown()
 void ModuleShell::LoadGameConfig()
 {
     ReadCasinoCfg(casino, 0);
+    casinoCfgRead = true;
     if (hooks.loadGameConfig)
         hooks.loadGameConfig();
     else if (params.settingsFile)

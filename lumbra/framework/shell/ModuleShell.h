@@ -99,8 +99,10 @@ public:
     void EndRestore();
     void CreateRestoreWindow();
     // "Error:\n" and the message; a box titled "ERROR" at once or kept for the end, as the
-    // row says. Outside texts go in as arguments, never as the format.
+    // row says. Outside texts go in as arguments, never as the format. A row with
+    // errorInModule heads it "Error in module "Startup" at line N:" with the caller's line.
     void FatalError(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    void FatalErrorAt(long line, const char* format, ...) __attribute__((format(printf, 3, 4)));
     void InfoBox(const char* text);
     void ModuleShutdown();
     // Every end of the loop (the exit, a lost link, WM_QUIT from a lost display or a
@@ -147,9 +149,12 @@ public:
 private:
     win::HACCEL HelpAccelerator();
     void ShowPendingError();
+    void SetFatalError(long line, const char* format, va_list args) __attribute__((format(printf, 3, 0)));
     void LoadGameConfig();
     void WriteGameConfig();
     bool Maximized() const { return casino.maximized == 1; }
+    // Rududa.cfg's window field from the placement: normal 0, maximized 1, else as it was.
+    void TakeWindowPlacement(win::HWND hwnd);
     void StartMusic();
     // The options dialog's work for its procedure.
     void InitOptions(win::HWND dialog);
@@ -180,7 +185,8 @@ private:
     win::HACCEL helpAccelerator = nullptr;
     std::string errorText;
     bool serverFatalShown = false;
-    bool closeBoxOpen = false; // the close question (or its refusal) is on the screen
+    bool closeBoxOpen = false;  // the close question (or its refusal) is on the screen
+    bool casinoCfgRead = false; // start-up came as far as reading Rududa.cfg
 };
 
 } // namespace lumbra

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "lumbra/framework/demo/layout.h"
 #include "lumbra/framework/BackBuffer.h"
 #include "lumbra/framework/ButtonTable.h"
 #include "lumbra/framework/Palette.h"
+#include "lumbra/framework/demo/layout.h"
 #include "lumbra/framework/tests/PictureFixture.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/screenshot.h"
@@ -272,5 +272,33 @@ static_assert(kDemoFont.lineHeight == 13);
 static_assert(kDemoFont.Glyph('A').sx == demo::layout::kFont['A' - 32].x);
 static_assert(kDemoFont.Glyph('A').width == demo::layout::GlyphWidth('A'));
 static_assert(kDemoFont.Glyph('\x7f').width == demo::layout::GlyphWidth(' '));
+
+} // namespace
+
+namespace {
+
+TEST(WrapText, TheLastBlankOfAnOverlongLineBreaksItAndAWordWithoutOneStaysWhole)
+{
+    lumbra::BitmapFont font;
+    for (auto& g : font.glyphs)
+        g.width = 4; // five pixels a character
+    struct Case {
+        const char* text;
+        int max;
+        const char* want;
+    };
+    const Case cases[] = {
+        {"aaa bbb ccc", 30, "aaa\nbbb\nccc"},
+        {"aaa bbb ccc", 40, "aaa bbb\nccc"}, // the blank after bbb ends no line: its width is 40
+        {"aa bb cc dd", 100, "aa bb cc dd"}, // fits
+        {"ab cdefghijklmn", 30, "ab\ncdefghijklmn"},
+        {"abcdefghijklmnopqrstuvwxyz", 30, "abcdefghijklmnopqrstuvwxyz"},
+        {"aaaa\nbbbb cc", 30, "aaaa\nbbbb\ncc"}, // a line feed starts the count again
+        {"", 30, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(lumbra::BackBuffer::WrapText(font, c.text, c.max), c.want) << c.text << " / " << c.max;
+    EXPECT_EQ(lumbra::BackBuffer::WrapText(font, nullptr, 30), "");
+}
 
 } // namespace

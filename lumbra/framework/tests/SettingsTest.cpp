@@ -1,7 +1,11 @@
+#include <cstdio>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "lumbra/framework/FileBytes.h"
 #include "lumbra/framework/Settings.h"
 #include "lumbra/framework/tests/PictureFixture.h"
 
@@ -126,6 +130,35 @@ TEST(SlotCfg, OnlyAFiniteCoinValueFromAQuarterToFiveIsKept)
     SlotCfg missing{0};
     EXPECT_EQ(ReadSlotCfg(missing, dir.Path("none.cfg").c_str()), 0);
     EXPECT_EQ(missing.coinValue, 1.0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(WriteFileBytes, ReplacesTheFileWholeAndLeavesItAloneOnFailure)
+{
+    fw_test::TempDir dir;
+    const std::string path = (dir.Root() / "Rududa.cfg").string();
+    ASSERT_TRUE(lumbra::WriteFileBytes(path.c_str(), std::vector<uint8_t>{1, 2, 3}));
+    // A reader that opened the file before the write still reads the old bytes: the new
+    // file took the name, the old one was never written over.
+    std::FILE* reader = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(reader, nullptr);
+    ASSERT_TRUE(lumbra::WriteFileBytes(path.c_str(), std::vector<uint8_t>{9, 8, 7, 6}));
+    uint8_t old[4] = {};
+    EXPECT_EQ(std::fread(old, 1, sizeof old, reader), 3u);
+    std::fclose(reader);
+    EXPECT_EQ((std::vector<uint8_t>(old, old + 3)), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(dir.Read("Rududa.cfg"), (std::vector<uint8_t>{9, 8, 7, 6}));
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+
+    // A folder in the file's place: nothing written, no temporary left behind.
+    std::filesystem::create_directories(dir.Root() / "taken");
+    const std::string taken = (dir.Root() / "taken").string();
+    EXPECT_FALSE(lumbra::WriteFileBytes(taken.c_str(), std::vector<uint8_t>{1}));
+    EXPECT_TRUE(std::filesystem::is_directory(taken));
+    EXPECT_FALSE(std::filesystem::exists(taken + ".tmp"));
 }
 
 } // namespace
