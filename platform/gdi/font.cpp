@@ -168,7 +168,8 @@ const RealFont& RealizeFont(const LOGFONT& lf, int pixelHeight, bool system)
     std::string file = FontFileFor(lf, system);
     std::string key = file + "|" + std::to_string(pixelHeight) + "|" + std::to_string(lf.lfUnderline) +
                       std::to_string(lf.lfStrikeOut) + "|" + std::to_string(lf.lfWeight) + "|" +
-                      std::to_string(lf.lfItalic) + "|" + (system ? "s" : "") + lf.lfFaceName;
+                      std::to_string(lf.lfItalic) + "|" + std::to_string(lf.lfWidth) + "|" +
+                      (system ? "s" : "") + lf.lfFaceName;
     std::lock_guard<std::mutex> g(fontLock);
     auto& slot = (*cache)[key];
     if (slot)
@@ -217,14 +218,28 @@ const RealFont& RealizeFont(const LOGFONT& lf, int pixelHeight, bool system)
     RealFont& rf = *slot;
     fontLock.unlock();
     // Average width from the lower-case letters and the blank, as the metric is known.
-    int sum = 0, maxw = 0;
-    for (unsigned char c = 'a'; c <= 'z'; ++c)
-        sum += rf.Advance(c);
-    sum += rf.Advance(' ');
-    for (int c = 32; c < 256; ++c)
-        maxw = std::max(maxw, rf.Advance(static_cast<unsigned char>(c)));
-    rf.aveCharWidth = rf.fixedAdvance ? rf.fixedAdvance : (sum + 13) / 27;
-    rf.maxCharWidth = maxw;
+    auto measure = [&rf] {
+        int sum = 0, maxw = 0;
+        for (unsigned char c = 'a'; c <= 'z'; ++c)
+            sum += rf.Advance(c);
+        sum += rf.Advance(' ');
+        for (int c = 32; c < 256; ++c)
+            maxw = std::max(maxw, rf.Advance(static_cast<unsigned char>(c)));
+        rf.aveCharWidth = rf.fixedAdvance ? rf.fixedAdvance : (sum + 13) / 27;
+        rf.maxCharWidth = maxw;
+    };
+    measure();
+    // A width asked for is the average character width: the face is squeezed or
+    // stretched sideways to it.
+    if (lf.lfWidth > 0 && !rf.fixedAdvance && rf.impl->face && rf.aveCharWidth > 0 &&
+        rf.aveCharWidth != lf.lfWidth) {
+        const auto wide = static_cast<FT_UInt>(
+            std::max<long>(1, std::lround(double(rf.em) * lf.lfWidth / rf.aveCharWidth)));
+        FT_Set_Pixel_Sizes(rf.impl->face, wide, static_cast<FT_UInt>(std::max(1, rf.em)));
+        for (auto& g : rf.glyphs)
+            g.reset();
+        measure();
+    }
     fontLock.lock();
     return rf;
 }

@@ -71,6 +71,27 @@ TEST(Text, FacesMapByNameAndKeepTheirMetrics)
     DeleteObject(arial);
 }
 
+TEST(Text, AWidthAskedForSqueezesTheFaceToThatAverageWidth)
+{
+    WindowDc w(10, 10);
+    HFONT natural = CreateFont(14, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+    HFONT narrow = CreateFont(14, 5, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+    HGDIOBJ old = SelectObject(w.dc, natural);
+    TEXTMETRIC tm;
+    SIZE wide, squeezed;
+    GetTextExtentPoint32(w.dc, "Enter the amount to deposit", 27, &wide);
+    SelectObject(w.dc, narrow);
+    GetTextMetrics(w.dc, &tm);
+    EXPECT_NEAR(tm.tmAveCharWidth, 5, 1);
+    EXPECT_EQ(tm.tmHeight, 14) << "the height stays";
+    GetTextExtentPoint32(w.dc, "Enter the amount to deposit", 27, &squeezed);
+    EXPECT_LT(squeezed.cx, wide.cx);
+    EXPECT_EQ(squeezed.cy, wide.cy);
+    SelectObject(w.dc, old);
+    DeleteObject(natural);
+    DeleteObject(narrow);
+}
+
 TEST(Text, DrawTextWrapsAndAligns)
 {
     WindowDc w(200, 80, POINT{}, 0xffffff);
