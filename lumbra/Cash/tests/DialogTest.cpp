@@ -3,6 +3,7 @@
 // player gives them, the boxes answered by a script.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <string>
@@ -349,15 +350,21 @@ TEST_F(CashierDialogs, ThePageTextsFollowTheTabsPaintAndThePanelShowsItsTexts)
                              ASSERT_TRUE(ComposeWindow(d.Window(), shot));
                          }});
     ASSERT_GT(shot.width, 0);
-    auto count = [&](int x0, int y0, int x1, int y1, uint32_t colour) {
+    // Pixels whose every channel is at most (dark) or at least (light) a level: the
+    // glyphs' edges are smoothed, their middles are black or white.
+    auto count = [&](int x0, int y0, int x1, int y1, bool dark) {
         int n = 0;
         for (int y = y0; y < y1 && y < shot.height; ++y)
-            for (int x = x0; x < x1 && x < shot.width; ++x)
-                n += (shot.Row(y)[x] & 0xFFFFFF) == colour;
+            for (int x = x0; x < x1 && x < shot.width; ++x) {
+                const uint32_t p = shot.Row(y)[x];
+                const int lo = std::min({p & 0xFF, (p >> 8) & 0xFF, (p >> 16) & 0xFF});
+                const int hi = std::max({p & 0xFF, (p >> 8) & 0xFF, (p >> 16) & 0xFF});
+                n += dark ? hi < 0x50 : lo > 0xD0;
+            }
         return n;
     };
-    EXPECT_GT(count(page.left, page.top, page.right, page.top + 14, 0x000000), 20) << "the heading in black";
-    EXPECT_GT(count(22, 131, 150, 200, 0xFFFFFF), 20) << "the panel's white text";
+    EXPECT_GT(count(page.left, page.top, page.right, page.top + 14, true), 20) << "the heading in black";
+    EXPECT_GT(count(22, 131, 150, 200, false), 20) << "the panel's white text";
 }
 
 TEST_F(CashierDialogs, TheAccountLogListsTheNewestOrderFirstWithItsSevenColumns)
