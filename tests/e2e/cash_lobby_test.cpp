@@ -24,14 +24,14 @@ constexpr const char* kWithdrawTitle =
 
 class CashierFromLobby : public e2e::MainClientFixture {
 protected:
-    // An order: the amount typed into its emptied edit, and Ok; true once the dialog is gone.
-    bool Order(const char* title, const std::string& amount, int oldLength)
+    // An order: the amount in its edit, and Ok; true once the dialog is gone.
+    bool Order(const char* title, const std::string& amount)
     {
         win::HWND dialog = nullptr;
         if (!Until([&] { return (dialog = Auto().Resolve(title)) != nullptr; }, 3000))
             return false;
         return Drive([&](win::desk::Automation& a) {
-                   return screen.Fill(a, dialog, lumbra::cash::kIdAmount, amount, oldLength) &&
+                   return screen.Fill(a, dialog, lumbra::cash::kIdAmount, amount) &&
                           screen.ClickControl(a, dialog, kOk);
                }) &&
                Until([&] { return Auto().Resolve(title) == nullptr; }, 3000);
@@ -79,7 +79,7 @@ TEST_F(CashierFromLobby, DepositsAndWithdrawalsMoveThePlayForFunBalance)
 
     // Deposit (the first choice), Confirm, 100, Ok: the result panel, Continue, $4100.00.
     ASSERT_TRUE(screen.ClickRow(6));
-    ASSERT_TRUE(Order(kDepositTitle, "100", 1));
+    ASSERT_TRUE(Order(kDepositTitle, "100"));
     EXPECT_TRUE(screen.ResultShows(
         "\n\nTRANSFER INFORMATION",
         "\n\n   The money was successfully deposited\n      to your local play-for-fun account"));
@@ -89,14 +89,14 @@ TEST_F(CashierFromLobby, DepositsAndWithdrawalsMoveThePlayForFunBalance)
     // A bank draft of the whole balance, then one of a cent more.
     ASSERT_TRUE(screen.ClickRow(4));
     ASSERT_TRUE(screen.ClickRow(6));
-    ASSERT_TRUE(Order(kWithdrawTitle, "4100", 0));
+    ASSERT_TRUE(Order(kWithdrawTitle, "4100"));
     EXPECT_TRUE(screen.ResultShows(
         "\n\nTRANSFER INFORMATION",
         "\n\n   The money was successfully withdrawn\n    from your local play-for-fun account"));
     ASSERT_TRUE(screen.ClickRow(9));
     ASSERT_TRUE(BalanceShows("$0.00"));
     ASSERT_TRUE(screen.ClickRow(6)); // the choice stays withdrawal
-    ASSERT_TRUE(Order(kWithdrawTitle, "0.01", 0));
+    ASSERT_TRUE(Order(kWithdrawTitle, "0.01"));
     EXPECT_TRUE(screen.ResultShows("\n\nTRANSFER INFORMATION",
                                    "\n\nYou don't have enough money to take out that much"));
     ASSERT_TRUE(screen.ClickRow(9));

@@ -116,7 +116,7 @@ TEST_F(CashierModule, OnlineStartDepositLogAndLeave)
     // A deposit of 10 is under the credit card's minimum: the box, and the dialog stays.
     ASSERT_TRUE(screen.ClickRow(kButtonConfirm));
     ASSERT_TRUE(Order([&](win::desk::Automation& a, win::HWND d) {
-        return screen.Fill(a, d, kIdAmount, "10", 1) && screen.ClickControl(a, d, kOk);
+        return screen.Fill(a, d, kIdAmount, "10") && screen.ClickControl(a, d, kOk);
     }));
     ASSERT_TRUE(UntilDone(
         [&] {
@@ -128,11 +128,20 @@ TEST_F(CashierModule, OnlineStartDepositLogAndLeave)
     EXPECT_NE(Auto().Resolve("DEPOSIT"), nullptr);
     // 100 with the card: DEPOSIT with its tags in order, then the transaction's number.
     ASSERT_TRUE(Order([&](win::desk::Automation& a, win::HWND d) {
-        return screen.Fill(a, d, kIdAmount, "100", 2) && screen.Fill(a, d, kIdExpDate, "1229") &&
-               screen.Fill(a, d, kIdCardNo, "4111111111111111") &&
-               screen.Fill(a, d, kIdHolder, "Ann Player") && screen.ClickControl(a, d, kOk);
+        return screen.FillAll(a, d,
+                              {{kIdAmount, "100"},
+                               {kIdExpDate, "1229"},
+                               {kIdCardNo, "4111111111111111"},
+                               {kIdHolder, "Ann Player"}}) &&
+               screen.ClickControl(a, d, kOk);
     }));
-    ASSERT_TRUE(Until("c1 command=DEPOSIT", 3000)) << Log();
+    ASSERT_TRUE(Until("c1 command=DEPOSIT", 3000)) << Log() << Boxes() << [&] {
+        std::string texts;
+        for (const auto& wi : Auto().List(true))
+            for (const auto& c : wi.controls)
+                texts += wi.title + " " + std::to_string(c.id) + "=" + c.text + "\n";
+        return texts;
+    }();
     EXPECT_NE(Log().find("c1 command=DEPOSIT&type=creditcard&amount=100&securitycode=&cardtype=VISA&"
                          "number=4111111111111111&expdate=1229&name=Ann+Player"),
               std::string::npos)
@@ -187,24 +196,48 @@ TEST_F(CashierModule, OfflineEndDeletesTheTemporaryFileAndWritesRududaCfgAfterTh
     EXPECT_EQ(Boxes(), "");
 }
 
-TEST_F(CashierModule, InactiveItNeitherAsksNorChecksAndActiveItDoesBoth)
+TEST_F(CashierModule, InactiveItNeitherTicksNorChecksAndActiveAgainItChecksAtOnce)
 {
     StartCashier(Script());
     win::HWND w = ModuleWindow("Cashier");
     ASSERT_NE(w, nullptr);
-    // Another program in front: the cashier's loop only waits.
+    ASSERT_TRUE(Activate(w));
+    ASSERT_TRUE(Until("c1 command=GETCREDITCARDINFO", 3000)) << Log();
+    ASSERT_TRUE(Until("alive asked", 3000)) << Log();
+    // Another program in front: once the cashier has heard of it, its loop only waits.
     win::HWND other = Auto().Resolve("MainClientWindowClass");
     ASSERT_NE(other, nullptr);
     ASSERT_TRUE(WhileRunning([&](win::desk::Automation& a) { return a.Activate(other); }));
+    RunClocks(200);
     const std::size_t before = Log().size();
     RunClocks(3000);
-    EXPECT_EQ(Log().find("c1 command=GETUSER", before), std::string::npos) << Log();
     EXPECT_EQ(Log().find("alive asked", before), std::string::npos) << Log();
-    EXPECT_EQ(Log().find("c1 command=GETUSER"), std::string::npos) << Log();
-    EXPECT_EQ(Log().find("alive asked"), std::string::npos) << Log();
+    EXPECT_EQ(Log().find("c1 command=", before), std::string::npos) << Log();
+    // Active again, more than a second after the last check: the first tick checks.
     ASSERT_TRUE(Activate(w));
-    EXPECT_TRUE(Until("c1 command=GETUSER", 2000)) << Log();
-    EXPECT_TRUE(Until("alive asked", 2000)) << Log();
+    EXPECT_TRUE(UntilDone([&] { return Log().find("alive asked", before) != std::string::npos; }, 100))
+        << Log();
+}
+
+TEST_F(CashierModule, TheAccountRecordCountsOnlyInTheGreetingAndAFailingServerIsShownOnce)
+{
+    StartCashier("--account-again --server-packet command=BOGUS --alive-ms 300");
+    win::HWND w = ModuleWindow("Cashier");
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(Activate(w));
+    EXPECT_TRUE(Until("account again 0", 3000)) << Log();
+    const auto count = [](const std::string& text, const std::string& what) {
+        int n = 0;
+        for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    // Two requests the play-for-fun server does not know: two "fail" answers, one box.
+    ASSERT_TRUE(UntilDone([&] { return count(Log(), "server packet taken") == 2; }, 5000)) << Log();
+    ASSERT_TRUE(UntilDone([&] { return count(Log(), "c2 command=BOGUSanswer&answer=fail") == 2; }, 3000))
+        << Log();
+    RunClocks(500);
+    EXPECT_EQ(count(Boxes(), "INFO\tSERVER FATAL ERROR"), 1) << Boxes();
 }
 
 TEST_F(CashierModule, ALostMainClientEndsItWithItsBoxAndNoWrite)

@@ -99,16 +99,56 @@ bool CashierScreen::ClickControl(win::desk::Automation& a, win::HWND dialog, int
     return false;
 }
 
-bool CashierScreen::Fill(win::desk::Automation& a, win::HWND dialog, int id, const std::string& text,
-                         int oldLength)
+std::optional<std::string> CashierScreen::ControlText(win::desk::Automation& a, win::HWND dialog, int id)
+{
+    for (const auto& w : a.List(true))
+        if (w.hwnd == dialog)
+            for (const auto& c : w.controls)
+                if (c.id == id)
+                    return c.text;
+    return std::nullopt;
+}
+
+bool CashierScreen::Fill(win::desk::Automation& a, win::HWND dialog, int id, const std::string& text)
 {
     using win::desk::KeyAction;
-    if (!ClickControl(a, dialog, id) || !a.Key(dialog, KeyAction::Press, win::VK_END))
-        return false;
-    for (int i = 0; i < oldLength; ++i)
-        if (!a.Key(dialog, KeyAction::Press, win::VK_BACK))
+    // Keys go to the focus of the moment they are given, which the click moves only once
+    // the dialog has taken it: the edit is read back and the typing done again until it
+    // holds the text.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        std::optional<std::string> now = ControlText(a, dialog, id);
+        if (!now)
             return false;
-    return a.Type(dialog, text);
+        if (*now == text)
+            return true;
+        if (!ClickControl(a, dialog, id) || !a.Key(dialog, KeyAction::Press, win::VK_END))
+            return false;
+        for (std::size_t i = 0; i < now->size(); ++i)
+            if (!a.Key(dialog, KeyAction::Press, win::VK_BACK))
+                return false;
+        if (!a.Type(dialog, text))
+            return false;
+        for (int look = 0; look < 200; ++look)
+            if (ControlText(a, dialog, id) == text)
+                return true;
+    }
+    return false;
+}
+
+bool CashierScreen::FillAll(win::desk::Automation& a, win::HWND dialog,
+                            const std::vector<std::pair<int, std::string>>& edits)
+{
+    for (int round = 0; round < 5; ++round) {
+        bool all = true;
+        for (const auto& [id, text] : edits)
+            all = ControlText(a, dialog, id) == text && all;
+        if (all)
+            return true;
+        for (const auto& [id, text] : edits)
+            if (!Fill(a, dialog, id, text))
+                return false;
+    }
+    return false;
 }
 
 } // namespace e2e

@@ -6,7 +6,10 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "lumbra/Cash/layout.h"
 #include "lumbra/framework/BackBuffer.h"
@@ -42,9 +45,14 @@ public:
     // ones, and Continue offered.
     bool ResultShows(const std::string& title, const std::string& text);
 
-    // The dialog's edit: clicked, emptied of `oldLength` characters, typed into.
-    bool Fill(win::desk::Automation& a, win::HWND dialog, int id, const std::string& text, int oldLength = 0);
+    // The dialog's edit: clicked, emptied, typed into, until it holds the text.
+    bool Fill(win::desk::Automation& a, win::HWND dialog, int id, const std::string& text);
+    // Several edits; filled again until every one holds its text (typing that went to the
+    // edit before may have spoilt it).
+    bool FillAll(win::desk::Automation& a, win::HWND dialog,
+                 const std::vector<std::pair<int, std::string>>& edits);
     bool ClickControl(win::desk::Automation& a, win::HWND dialog, int id);
+    static std::optional<std::string> ControlText(win::desk::Automation& a, win::HWND dialog, int id);
 
     const lumbra::BitmapFont& Font() const { return font_; }
 

@@ -47,6 +47,10 @@ std::optional<Options> ParseOptions(const std::string& tail, std::string* error)
             o.answerAlive = false;
             continue;
         }
+        if (w == "--account-again") {
+            o.accountAgain = true;
+            continue;
+        }
         if (i + 1 >= words.size())
             return fail(w + " needs a value");
         const std::string& v = words[++i];
@@ -57,6 +61,8 @@ std::optional<Options> ParseOptions(const std::string& tail, std::string* error)
             o.script = v;
         else if (w == "--log")
             o.log = v;
+        else if (w == "--server-packet")
+            o.serverPacket = v;
         else if (w == "--name")
             o.name = v;
         else if (w == "--mode") {

@@ -13,6 +13,10 @@
 //   --alive-ms MS     interval of fakemain's own alive query (3000)
 //   --hold MS         hand every packet for the module's channel 1 over only MS ms after
 //                     it came (a slow server: the module's busy title shows meanwhile)
+//   --account-again   once the module has answered an alive query (it is past its
+//                     greeting), send the account record once more (logged with the answer)
+//   --server-packet TEXT  from then on, send TEXT twice on the module's server channel,
+//                     the second once the first was taken
 //
 // Script lines: "COMMAND answer-text"; a packet whose command equals COMMAND (case
 // ignored) is answered with the text on channel 1. Empty lines and "#" lines are skipped.
@@ -44,6 +48,8 @@ struct Options {
     bool answerAlive = true;
     uint32_t aliveMs = 3000;
     uint32_t holdMs = 0;
+    bool accountAgain = false;
+    std::string serverPacket;
 };
 
 // nullopt (and the reason) for an unknown option, a missing or malformed value.

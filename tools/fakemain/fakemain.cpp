@@ -36,6 +36,9 @@ struct State {
     bool expectAccount = false;
     bool exitNoticed = false;
     int busyLeft = 0;
+    bool accountAgainDone = false;
+    bool aliveAnswered = false; // the module is past its greeting and in its loop
+    int serverPacketsLeft = 2;
     DWORD greetedAt = 0;
     DWORD lastAlive = 0;
     int exitCode = 0;
@@ -61,7 +64,8 @@ LRESULT SendCopy(ULONG_PTR channel, const void* data, DWORD size)
                        reinterpret_cast<LPARAM>(&cd));
 }
 
-void SendAccountToModule()
+// 1 when the module took the record.
+LRESULT SendAccountRecord()
 {
     AccountRecord r;
     r.SetName(g.options.name.c_str());
@@ -72,8 +76,31 @@ void SendAccountToModule()
     cd.dwData = kChannelAccount;
     cd.cbData = static_cast<DWORD>(bytes.size());
     cd.lpData = bytes.data();
-    LRESULT ok = SendMessage(g.module, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cd));
-    Log("account sent " + std::to_string(ok));
+    return SendMessage(g.module, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cd));
+}
+
+void SendAccountToModule()
+{
+    Log("account sent " + std::to_string(SendAccountRecord()));
+}
+
+// What the options ask to send once the greeting is over: after the module's first answer
+// to the alive query, which it gives only from its loop.
+void SendExtras()
+{
+    if (!g.aliveAnswered)
+        return;
+    if (g.options.accountAgain && !g.accountAgainDone) {
+        g.accountAgainDone = true;
+        Log("account again " + std::to_string(SendAccountRecord()));
+    }
+    if (!g.options.serverPacket.empty() && g.serverPacketsLeft > 0) {
+        const std::string& text = g.options.serverPacket;
+        if (SendCopy(kChannelServer, text.c_str(), static_cast<DWORD>(text.size() + 1))) {
+            --g.serverPacketsLeft;
+            Log("server packet taken");
+        }
+    }
 }
 
 // One packet each way at a time; a packet the module refuses is sent again later.
@@ -192,6 +219,7 @@ void CheckModule()
     }
     if (!g.module)
         return;
+    SendExtras();
     DWORD now = GetTickCount();
     if (g.options.dieMs >= 0 && now - g.greetedAt >= static_cast<DWORD>(g.options.dieMs)) {
         Log("dying");
@@ -203,6 +231,7 @@ void CheckModule()
         g.lastAlive = now;
         LRESULT r = SendMessage(g.module, g.single, kControlAlive, 0);
         Log("alive answer " + std::to_string(r));
+        g.aliveAnswered = r == kAliveAnswer;
         if (r != kAliveAnswer) {
             Log("Connection to client program is lost");
             g.exitCode = 3;
