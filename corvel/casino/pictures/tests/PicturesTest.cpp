@@ -124,8 +124,8 @@ TEST_F(Pictures, BrokenFilesShowTheBoxAndDrawNothing)
 {
     struct Case {
         const char* name;
-        BmpSpec spec;
-        std::vector<uint8_t> bytes; // used instead of the spec when not empty
+        BmpSpec bitmap;
+        std::vector<uint8_t> bytes; // the file as it stands, written in place of the bitmap when not empty
     };
     BmpSpec tooMany;
     tooMany.bits = 4;
@@ -149,7 +149,7 @@ TEST_F(Pictures, BrokenFilesShowTheBoxAndDrawNothing)
         SCOPED_TRACE(c.name);
         win::ui::ClearMessageBoxLog();
         std::string path = dir.File(c.name);
-        corveltest::WriteFile(path, c.bytes.empty() ? corveltest::MakeBmp(c.spec) : c.bytes);
+        corveltest::WriteFile(path, c.bytes.empty() ? corveltest::MakeBmp(c.bitmap) : c.bytes);
         CMaskedBitmap picture(nullptr, path.c_str(), &palette);
         EXPECT_FALSE(picture.Loaded());
         Fill(4);
