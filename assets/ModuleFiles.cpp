@@ -121,6 +121,19 @@ Image RoundSlotCorners(Image picture, Rgb key)
     return picture;
 }
 
+Palette SlotPalette(const std::string& name, Rgb key, const char* ground, Rgb from, Rgb to, int steps,
+                    const Image& picture)
+{
+    PaletteBuilder p(name);
+    p.Key("key", key);
+    p.Named("black", {0, 0, 0});
+    p.Named("white", {255, 255, 255});
+    p.Ramp(ground, from, to, steps);
+    p.Ramp("gold", {90, 64, 16}, {255, 232, 150}, 12);
+    p.AddPicture(picture);
+    return p.Build();
+}
+
 void CheckOneWriterPerFile(const std::vector<RecipeFiles>& recipes)
 {
     std::map<std::string, std::pair<const std::string*, const std::string*>> seen; // folded -> recipe, path

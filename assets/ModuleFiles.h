@@ -36,6 +36,11 @@ void WriteModuleSheet(Context& ctx, const std::string& path, const SpriteSheet& 
 // A lobby picture's rounded corners (radius 10) cut out to the key colour.
 Image RoundSlotCorners(Image picture, Rgb key);
 
+// The palette of a module's lobby picture: its key, black and white, a ramp of the
+// module's own ground colour (named `ground`), the lobby's gold, then the picture's own.
+Palette SlotPalette(const std::string& name, Rgb key, const char* ground, Rgb from, Rgb to, int steps,
+                    const Image& picture);
+
 // The files one recipe wrote.
 struct RecipeFiles {
     std::string recipe;

@@ -397,18 +397,6 @@ Image SlotPicture()
     return RoundSlotCorners(std::move(done), kKey);
 }
 
-Palette SlotPalette(const Image& picture)
-{
-    PaletteBuilder p("videopoker slot");
-    p.Key("key", kKey);
-    p.Named("black", {0, 0, 0});
-    p.Named("white", {255, 255, 255});
-    p.Ramp("blue", {4, 8, 40}, {60, 80, 180}, 16);
-    p.Ramp("gold", {90, 64, 16}, {255, 232, 150}, 12);
-    p.AddPicture(picture);
-    return p.Build();
-}
-
 } // namespace
 
 CASINO_ASSET_RECIPE(VP)
@@ -443,7 +431,8 @@ CASINO_ASSET_RECIPE(VP)
     WriteModuleIconFiles(ctx, folder, L::kIconId, L::kHandCursorId, {40, 60, 170}, "VP");
 
     const Image slot = SlotPicture();
-    ctx.Picture(folder + "vpslot.bmp", slot, SlotPalette(slot));
+    ctx.Picture(folder + "vpslot.bmp", slot,
+                SlotPalette("videopoker slot", kKey, "blue", {4, 8, 40}, {60, 80, 180}, 16, slot));
     ctx.WriteText(folder + "mod.inf", ToCrLf("# Video Poker\n"
                                              "name:Video Poker\n"
                                              "loadstring:Loading Video Poker...\n"

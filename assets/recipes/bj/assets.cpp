@@ -587,18 +587,6 @@ Image SlotPicture()
     return RoundSlotCorners(std::move(done), kKey);
 }
 
-Palette SlotPalette(const Image& picture)
-{
-    PaletteBuilder p("blackjack slot");
-    p.Key("key", kKey);
-    p.Named("black", {0, 0, 0});
-    p.Named("white", {255, 255, 255});
-    p.Ramp("felt", {4, 44, 20}, {44, 150, 84}, 20);
-    p.Ramp("gold", {90, 64, 16}, {255, 232, 150}, 12);
-    p.AddPicture(picture);
-    return p.Build();
-}
-
 // The spoken sentences, by file name in the common wav folder.
 struct Line {
     const char* file;
@@ -631,7 +619,8 @@ CASINO_ASSET_RECIPE(bj)
     ctx.Write(folder + "res/BtnData.bmp", WriteBmp8(RenderHitMap(hits), HitMapPalette()));
 
     const Image slot = SlotPicture();
-    ctx.Picture(folder + "bjslot.bmp", slot, SlotPalette(slot));
+    ctx.Picture(folder + "bjslot.bmp", slot,
+                SlotPalette("blackjack slot", kKey, "felt", {4, 44, 20}, {44, 150, 84}, 20, slot));
     ctx.WriteText(folder + "mod.inf", ToCrLf("# Black Jack\n"
                                              "name:Black Jack\n"
                                              "loadstring:Loading Black Jack...\n"

@@ -204,18 +204,6 @@ Image SlotPicture()
     return RoundSlotCorners(std::move(done), kKey);
 }
 
-Palette SlotPalette(const Image& picture)
-{
-    PaletteBuilder p("cpoker slot");
-    p.Key("key", kKey);
-    p.Named("black", {0, 0, 0});
-    p.Named("white", {255, 255, 255});
-    p.Ramp("felt", {4, 20, 36}, {40, 140, 190}, 20);
-    p.Ramp("gold", {90, 64, 16}, {255, 232, 150}, 12);
-    p.AddPicture(picture);
-    return p.Build();
-}
-
 // A card slid off the deck: a short paper swish.
 Samples DealSound()
 {
@@ -255,7 +243,8 @@ CASINO_ASSET_RECIPE(cs)
     ctx.Write(folder + "res/BtnData.bmp", WriteBmp8(RenderHitMap(hits), HitMapPalette()));
 
     const Image slot = SlotPicture();
-    ctx.Picture(folder + "csslot.bmp", slot, SlotPalette(slot));
+    ctx.Picture(folder + "csslot.bmp", slot,
+                SlotPalette("cpoker slot", kKey, "felt", {4, 20, 36}, {40, 140, 190}, 20, slot));
     ctx.WriteText(folder + "mod.inf", ToCrLf("# Caribbean Poker\n"
                                              "name:Caribbean Poker\n"
                                              "loadstring:Loading Caribbean Poker...\n"

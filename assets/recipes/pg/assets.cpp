@@ -153,18 +153,6 @@ Image SlotPicture()
     return RoundSlotCorners(std::move(done), kKey);
 }
 
-Palette SlotPalette(const Image& picture)
-{
-    PaletteBuilder p("paigow slot");
-    p.Key("key", kKey);
-    p.Named("black", {0, 0, 0});
-    p.Named("white", {255, 255, 255});
-    p.Ramp("felt", {4, 26, 14}, {50, 160, 100}, 20);
-    p.Ramp("gold", {90, 64, 16}, {255, 232, 150}, 12);
-    p.AddPicture(picture);
-    return p.Build();
-}
-
 // A card slid across the felt: a longer, softer brush than the deal's swish.
 Samples CardMoveSound()
 {
@@ -200,7 +188,8 @@ CASINO_ASSET_RECIPE(pg)
     ctx.Write(folder + "res/BtnData.bmp", WriteBmp8(RenderHitMap(hits), HitMapPalette()));
 
     const Image slot = SlotPicture();
-    ctx.Picture(folder + "pgslot.bmp", slot, SlotPalette(slot));
+    ctx.Picture(folder + "pgslot.bmp", slot,
+                SlotPalette("paigow slot", kKey, "felt", {4, 26, 14}, {50, 160, 100}, 20, slot));
     ctx.WriteText(folder + "mod.inf", ToCrLf("# Pai Gow Poker\n"
                                              "name:Pai Gow Poker\n"
                                              "loadstring:Loading Pai Gow Poker...\n"

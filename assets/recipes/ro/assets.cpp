@@ -527,18 +527,6 @@ Image SlotPicture()
     return done;
 }
 
-Palette SlotPalette(const Image& picture)
-{
-    PaletteBuilder p("roulette slot");
-    p.Key("key", kKey);
-    p.Named("black", {0, 0, 0});
-    p.Named("white", {255, 255, 255});
-    p.Ramp("felt", {2, 30, 12}, {40, 160, 80}, 16);
-    p.Ramp("gold", {90, 64, 16}, {255, 232, 150}, 12);
-    p.AddPicture(picture);
-    return p.Build();
-}
-
 // The ball rolling round the rim: a low rumble with a soft tick, looped while it runs.
 Samples RollSound()
 {
@@ -595,7 +583,8 @@ CASINO_ASSET_RECIPE(ro)
     WriteModuleIconFiles(ctx, folder, L::kIconId, L::kHandCursorId, kGreen, "RO");
 
     const Image slot = SlotPicture();
-    ctx.Picture(folder + "roslot.bmp", slot, SlotPalette(slot));
+    ctx.Picture(folder + "roslot.bmp", slot,
+                SlotPalette("roulette slot", kKey, "felt", {2, 30, 12}, {40, 160, 80}, 16, slot));
     ctx.WriteText(folder + "mod.inf", ToCrLf("# Roulette\n"
                                              "name:Roulette\n"
                                              "loadstring:Loading Roulette...\n"
