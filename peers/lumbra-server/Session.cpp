@@ -17,6 +17,7 @@
 #include "lumbra/framework/Link.h"
 #include "lumbra/framework/ModuleParams.h"
 #include "lumbra/framework/SavedGameStore.h"
+#include "lumbra/mainclient/wire/PacketHeader.h"
 
 namespace lumbra::peer {
 
@@ -66,6 +67,8 @@ private:
 
 // Steps a server takes at most for one packet; a server answers within a few.
 constexpr int kStepsPerPacket = 64;
+// Orders the account log shows at most.
+constexpr int kOrderLogMost = 200;
 
 std::string TextOf(const TagList& list)
 {
@@ -253,6 +256,7 @@ const Session::Request Session::kLoggedIn[] = {
     {"getordertypeinfo", "GETORDERTYPEINFO", &Session::OrderTypeInfo},
     {"getcreditcardinfo", "GETCREDITCARDINFO", &Session::CardInfo},
     {"requestsecuritycode", "REQUESTSECURITYCODE", &Session::SecurityCode},
+    {"getorderlog", "GETORDERLOG", &Session::OrderLog},
     {"deposit", "DEPOSIT", &Session::Deposit},
     {"withdraw", "WITHDRAW", &Session::Withdraw},
     {"endmodule", "ENDMODULE", &Session::EndModule},
@@ -663,6 +667,40 @@ void Session::SecurityCode()
     Answer("REQUESTSECURITYCODE", ok, "The security code could not be made");
     if (ok)
         Put("MESSAGE", "Your security code has been sent to the e-mail address of your account.");
+    Finish();
+}
+
+void Session::OrderLog()
+{
+    // The cashier lists every record above the one before it: oldest first, and of the
+    // newest as many as one packet holds.
+    Answer("GETORDERLOG", true);
+    std::size_t size = TextOf(channel.Out()).size() + 1; // with its NUL
+    using Record = std::array<std::pair<const char*, std::string>, 7>;
+    std::vector<Record> records;
+    for (const Store::Order& o : store.Orders(*account, kOrderLogMost)) {
+        const bool deposit = o.kind == "deposit";
+        char amount[512];
+        std::snprintf(amount, sizeof amount, "%.2f", deposit ? o.amount : -o.amount);
+        Record r = {{{"orderid", std::to_string(o.id)},
+                     {"date", o.date},
+                     {"type", deposit ? "Deposit" : "Withdrawal"},
+                     {"state", "Accepted"},
+                     {"amount", amount},
+                     {"service", "0.00"}, // no charge is taken
+                     {"comment", o.type}}};
+        TagList text;
+        for (const auto& [tag, value] : r)
+            text.Add(tag, value.c_str());
+        const std::size_t length = TextOf(text).size() + 1; // with the "&" before it
+        if (size + length > mainclient::kBodyMax)
+            break;
+        size += length;
+        records.push_back(std::move(r));
+    }
+    for (auto r = records.rbegin(); r != records.rend(); ++r)
+        for (const auto& [tag, value] : *r)
+            Put(tag, value);
     Finish();
 }
 

@@ -71,6 +71,7 @@ private:
     void OrderTypeInfo();
     void CardInfo();
     void SecurityCode();
+    void OrderLog();
     void Deposit();
     void Withdraw();
     void Order(bool deposit);

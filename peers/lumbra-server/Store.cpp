@@ -249,6 +249,17 @@ int64_t Store::AddOrder(int64_t id, const std::string& kind, const std::string& 
     return t.Commit() ? number : -3;
 }
 
+std::vector<Store::Order> Store::Orders(int64_t id, int most)
+{
+    Stmt st(db_, "SELECT id, kind, type, strftime('%Y-%m-%d %H:%M', at, 'unixepoch'), amount FROM orders "
+                 "WHERE account = ? ORDER BY id DESC LIMIT ?");
+    st.Int(1, id).Int(2, most);
+    std::vector<Order> orders;
+    while (st.Step() == SQLITE_ROW)
+        orders.push_back(Order{st.ColInt(0), st.Col(1), st.Col(2), st.Col(3), st.ColReal(4)});
+    return orders;
+}
+
 bool Store::SaveGame(int64_t id, const std::string& module, const std::string& record)
 {
     Stmt st(db_, "INSERT OR REPLACE INTO saved_games (account, module, record) VALUES (?,?,?)");

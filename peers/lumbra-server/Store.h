@@ -65,6 +65,13 @@ public:
     // An order and its balance change in one transaction: the order's number, or the
     // money code (-8, -3).
     int64_t AddOrder(int64_t id, const std::string& kind, const std::string& type, double amount);
+    // The account's orders, newest first, at most `most`; the date as "YYYY-MM-DD HH:MM" (UTC).
+    struct Order {
+        int64_t id = 0;
+        std::string kind, type, date;
+        double amount = 0;
+    };
+    std::vector<Order> Orders(int64_t id, int most);
 
     // Saved games: one per account and module, its records as the saved-game store
     // file holds them. An empty record is a note that a module ended abnormally with

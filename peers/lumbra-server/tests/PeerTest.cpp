@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -289,6 +290,35 @@ TEST_F(PeerTest, TheCashierServesDepositsAndWithdrawalsOnTheAccount)
     std::ifstream db(dir / "casino.db", std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(db)), std::istreambuf_iterator<char>());
     EXPECT_EQ(bytes.find("4111111111111111"), std::string::npos);
+}
+
+TEST_F(PeerTest, TheAccountLogListsTheOrdersOldestFirstAsFarAsOnePacketHolds)
+{
+    lumbratest::VokaClient c(port);
+    ASSERT_EQ(c.Ask("command=LOGIN&USER=ann&PASSWORD=Secret-1"), "command=LOGIN&answer=ok");
+    EXPECT_EQ(c.AskPlain("command=GETORDERLOG"), "command=GETORDERLOG&answer=ok");
+    ASSERT_EQ(c.AskPlain("command=DEPOSIT&type=creditcard&amount=100&securitycode=&cardtype=VISA"
+                         "&number=4111111111111111&expdate=1230&name=Ann Example")
+                  .rfind("command=DEPOSIT&answer=ok", 0),
+              0u);
+    ASSERT_EQ(
+        c.AskPlain("command=WITHDRAW&type=bankdraft&amount=50.5").rfind("command=WITHDRAW&answer=ok", 0), 0u);
+    const std::string record = "&orderid=(\\d+)&date=\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d&type=";
+    EXPECT_TRUE(std::regex_match(
+        c.AskPlain("command=GETORDERLOG"),
+        std::regex("command=GETORDERLOG&answer=ok" + record +
+                   "Deposit&state=Accepted&amount=100.00&service=0.00&comment=creditcard" + record +
+                   "Withdrawal&state=Accepted&amount=-50.50&service=0.00&comment=bankdraft")));
+    // Many orders: the newest that fit one packet, the newest last.
+    for (int i = 0; i < 250; ++i)
+        ASSERT_EQ(c.AskPlain("command=DEPOSIT&type=creditcard&amount=100&securitycode=")
+                      .rfind("command=DEPOSIT&answer=ok", 0),
+                  0u);
+    const std::string log = c.AskPlain("command=GETORDERLOG");
+    EXPECT_LT(log.size(), 16384u);
+    EXPECT_GT(log.size(), 15000u);
+    EXPECT_EQ(log.rfind("&orderid="), log.find("&orderid=252&"));
+    EXPECT_EQ(log.find("&orderid=1&"), std::string::npos);
 }
 
 TEST_F(PeerTest, ABadHeaderClosesOnlyItsConnection)
