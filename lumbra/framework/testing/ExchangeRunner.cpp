@@ -2,6 +2,8 @@
 
 #include "lumbra/framework/LoopbackLink.h"
 
+#include <string>
+
 namespace lumbra::testing {
 
 TagPairs PairsOf(const TagList& list)
@@ -28,9 +30,16 @@ ExchangeRunner::ExchangeRunner(ServerStepFn fn) : step(std::move(fn))
     JoinChannels(client, server);
 }
 
+ExchangeRunner::ExchangeRunner(std::unique_ptr<RemoteLink> link, int timeoutMs)
+    : remote(link.get()), answerTimeoutMs(timeoutMs)
+{
+    client.SetLink(std::move(link));
+}
+
 int ExchangeRunner::StepServer()
 {
-    lastResult = step(server);
+    if (step)
+        lastResult = step(server);
     return lastResult;
 }
 
@@ -52,13 +61,20 @@ std::optional<TagPairs> ExchangeRunner::Exchange(const TagPairs& request, int ma
 
 std::optional<TagPairs> ExchangeRunner::ExchangeText(const char* text, int maxSteps)
 {
-    if (!server.Receive(text))
+    if (remote ? !remote->Send(text, std::char_traits<char>::length(text) + 1) : !server.Receive(text))
         return std::nullopt;
     return Collect(maxSteps);
 }
 
 std::optional<TagPairs> ExchangeRunner::Collect(int maxSteps)
 {
+    if (remote) {
+        if (!client.IsHolding() && !remote->Pump(client, answerTimeoutMs))
+            return std::nullopt;
+        TagPairs answer = PairsOf(client.In());
+        client.ReleasePacket();
+        return answer;
+    }
     for (int i = 0; i < maxSteps; ++i) {
         StepServer();
         if (client.IsHolding()) {
@@ -95,6 +111,8 @@ int ExchangeRunner::Idle(int steps)
     int sent = 0;
     for (int i = 0; i < steps; ++i) {
         StepServer();
+        if (remote)
+            remote->Pump(client, 0);
         if (client.IsHolding()) {
             ++sent;
             client.ReleasePacket();
@@ -111,9 +129,13 @@ std::string ExchangeRunner::Run(const std::vector<Row>& rows)
         std::optional<TagPairs> answer = Exchange(row.request);
         if (!answer)
             return where + "no answer";
-        if (*answer != row.answer)
+        if (row.check) {
+            if (std::string wrong = row.check(*answer); !wrong.empty())
+                return where + "answer " + Describe(*answer) + ": " + wrong;
+        } else if (*answer != row.answer) {
             return where + "answer " + Describe(*answer) + ", wanted " + Describe(row.answer);
-        if (lastResult != row.result)
+        }
+        if (step && lastResult != row.result)
             return where + "result " + std::to_string(lastResult) + ", wanted " + std::to_string(row.result);
     }
     return {};

@@ -14,47 +14,21 @@
 #include <gtest/gtest.h>
 
 #include "peers/common/testing/ServerProcess.h"
+#include "peers/lumbra-server/tests/PeerFixture.h"
 #include "peers/lumbra-server/tests/VokaClient.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class PeerTest : public ::testing::Test {
+class PeerTest : public lumbratest::PeerFixture {
 protected:
     void SetUp() override
     {
-        dir = fs::temp_directory_path() / ("lumbra-server-" + std::to_string(std::random_device{}()));
-        fs::create_directories(dir / "GAMES" / "bj");
-        std::ofstream(dir / "GAMES" / "bj" / "mod.inf")
-            << "name:Black Jack\r\nversion:1.05\r\nidstring:blackjack\r\n";
-        fs::create_directories(dir / "GAMES" / "vp");
-        std::ofstream(dir / "GAMES" / "vp" / "mod.inf")
-            << "name:Video Poker\r\nversion:1.2\r\nidstring:videopoker\r\n";
-        fs::create_directories(dir / "GAMES" / "ro");
-        std::ofstream(dir / "GAMES" / "ro" / "mod.inf")
-            << "name:Roulette\r\nversion:1.0\r\nidstring:roulette\r\n";
-        db = (dir / "casino.db").string();
-        ASSERT_EQ(peertest::RunToEnd({LUMBRA_SERVER, "add-user", "--db", db, "--login", "ann", "--password",
-                                      "Secret-1", "--balance", "250.5", "--name", "Ann Example"}),
-                  0);
-        server = std::make_unique<peertest::ServerProcess>(
-            std::vector<std::string>{LUMBRA_SERVER, "--db", db, "--port", "0", "--modules",
-                                     (dir / "GAMES").string()},
-            1);
-        port = server->ports["lumbra-server"];
-        ASSERT_GT(port, 0);
-    }
-    void TearDown() override
-    {
-        server.reset();
-        fs::remove_all(dir);
-    }
-    std::string BalanceOf(const std::string& login)
-    {
-        std::string out;
-        peertest::RunToEnd({LUMBRA_SERVER, "balance", "--db", db, "--login", login}, &out);
-        return out;
+        StartPeer({{"bj", "blackjack", "Black Jack", "1.05"},
+                   {"vp", "videopoker", "Video Poker", "1.2"},
+                   {"ro", "roulette", "Roulette", "1.0"}},
+                  "250.5");
     }
     std::string SavedGameOf(const std::string& login)
     {
@@ -89,11 +63,6 @@ protected:
         }
         return false;
     }
-
-    fs::path dir;
-    std::string db;
-    std::unique_ptr<peertest::ServerProcess> server;
-    int port = 0;
 };
 
 TEST_F(PeerTest, EachRequestGetsItsAnswer)

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <memory>
+#include <string>
+
 #include "lumbra/framework/GameProtocol.h"
 
 namespace lumbra::testing {
@@ -88,6 +92,95 @@ TEST(ExchangeRunner, RawTextReachesTheServerOnlyWhenItHoldsNothing)
     ASSERT_TRUE(runner.ExchangeText("command=PONG"));
     EXPECT_FALSE(runner.ExchangeText("command=PING"));
     EXPECT_EQ(ExchangeRunner::Text({}), "");
+}
+
+// The client form's far end in one process: the ping server runs on a channel of its own
+// and what it sends waits in the link until it is pumped.
+class PingRemote : public RemoteLink {
+public:
+    explicit PingRemote(std::deque<std::string>& out) : toClient(out)
+    {
+        auto collect = std::make_unique<Collector>(toClient);
+        far.SetLink(std::move(collect));
+    }
+    int Send(const char* data, std::size_t length) override
+    {
+        if (!far.Receive(data, length))
+            return 0;
+        for (int i = 0; i < 4; ++i)
+            ping.Step(far);
+        return 1;
+    }
+    bool Pump(MessageChannel& channel, int) override
+    {
+        if (toClient.empty() || !channel.Receive(toClient.front().c_str()))
+            return false;
+        toClient.pop_front();
+        return true;
+    }
+    int NotifyExit() override { return 1; }
+    void Flush() override {}
+    int IsIdle() override { return 1; }
+    void Ignore(int) override {}
+
+private:
+    class Collector : public Link {
+    public:
+        explicit Collector(std::deque<std::string>& q) : queue(q) {}
+        int Send(const char* data, std::size_t length) override
+        {
+            queue.emplace_back(data, length - 1);
+            return 1;
+        }
+        int NotifyExit() override { return 1; }
+        void Flush() override {}
+        int IsIdle() override { return 1; }
+        void Ignore(int) override {}
+
+    private:
+        std::deque<std::string>& queue;
+    };
+    std::deque<std::string>& toClient;
+    PingServer ping;
+    MessageChannel far;
+};
+
+TEST(ExchangeRunner, TheClientFormWaitsForAnswersAndLeavesTheResultsUnseen)
+{
+    std::deque<std::string> toClient;
+    ExchangeRunner runner(std::make_unique<PingRemote>(toClient), 0);
+    int seen = 0;
+    EXPECT_EQ(runner.Run({
+                  {{{"command", "PING"}}, {{"command", "PINGANSWER"}, {"answer", "ok"}, {"COUNT", "1"}}, 0},
+                  // A check judges in place of the exact answer; the failure's -2 is not seen.
+                  {{{"command", "PING"}},
+                   {},
+                   0,
+                   [&](const TagPairs& a) {
+                       return *ExchangeRunner::Find(a, "COUNT") == std::to_string(++seen + 1) ? "" : "2";
+                   }},
+                  {{{"command", "PONG"}},
+                   {{"command", "PINGANSWER"},
+                    {"command", "PONGanswer"},
+                    {"answer", "fail"},
+                    {"errormsg", "Got PONG wanted PING"}},
+                   -2},
+              }),
+              "");
+    EXPECT_EQ(runner.LastResult(), 0);
+    // The failed server answers nothing more: no answer, and nothing unasked arrives.
+    EXPECT_FALSE(runner.Exchange({{"command", "PING"}}));
+    toClient.push_back("command=UNASKED");
+    EXPECT_EQ(runner.Idle(3), 1);
+}
+
+TEST(ExchangeRunner, AFailedCheckIsReportedWithTheAnswer)
+{
+    PingServer ping;
+    ExchangeRunner runner([&](MessageChannel& ch) { return ping.Step(ch); });
+    EXPECT_EQ(
+        runner.Run({{{{"command", "PING"}}, {}, 0, [](const TagPairs&) { return std::string("odd"); }}}),
+        "row 0 (command=PING): answer command=PINGANSWER answer=ok COUNT=1: odd");
 }
 
 } // namespace
