@@ -60,6 +60,10 @@ public:
         return true;
     }
 
+    // A client's tick: the server's next packet, waited for while a request is owed its
+    // answer (every request of the games and the cashier gets one).
+    void Settle(lumbra::MessageChannel& channel) { Pump(channel, sent > received ? 10000 : 0); }
+
     // Requests sent and packets handed over.
     int sent = 0;
     int received = 0;
