@@ -42,8 +42,9 @@ protected:
         ASSERT_EQ(peertest::RunToEnd({LUMBRA_SERVER, "add-user", "--db", db, "--login", "ann", "--password",
                                       "Secret-1", "--balance", balance, "--name", "Ann Example"}),
                   0);
-        std::vector<std::string> args = {LUMBRA_SERVER,           "--db", db, "--port", "0", "--modules",
-                                         (dir / "GAMES").string()};
+        // One generator state for every run: the draws of a test repeat.
+        std::vector<std::string> args = {
+            LUMBRA_SERVER, "--db", db, "--port", "0", "--seed", "1", "--modules", (dir / "GAMES").string()};
         args.insert(args.end(), more.begin(), more.end());
         server = std::make_unique<peertest::ServerProcess>(args, 1);
         port = server->ports["lumbra-server"];
