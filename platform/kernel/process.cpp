@@ -35,12 +35,6 @@ struct ProcessState {
     std::vector<char> commandLine{'\0'}; // NUL-terminated; GetCommandLine points into it
 };
 
-ProcessState& P()
-{
-    static ProcessState* p = new ProcessState;
-    return *p;
-}
-
 class ProcessObject : public detail::EndingObject {
 public:
     pid_t pid = 0;
@@ -250,6 +244,21 @@ void InitFromStartupFd(ProcessState& p)
     }
 }
 
+// The record a parent handed over is read when the state is first made: while the static
+// objects are built (below), so the descriptor is still the parent's and removing the
+// variable races with no thread, or at a use before that. Every program that asks for its
+// command line gets it from there, with or without the WinMain entry.
+ProcessState& P()
+{
+    static ProcessState* p = [] {
+        auto* s = new ProcessState;
+        InitFromStartupFd(*s);
+        return s;
+    }();
+    return *p;
+}
+[[maybe_unused]] const bool kStartupReadEarly = (P(), true);
+
 // Started from a Linux shell: the words of argv joined, quoted where they need it.
 void InitFromArgs(ProcessState& p, int argc, char** argv)
 {
@@ -265,7 +274,7 @@ void InitFromArgs(ProcessState& p, int argc, char** argv)
     p.initialised = true;
 }
 
-// A process that did not come through the entry (a test) reads its own argv.
+// Started from a Linux shell without the entry (a test, a tool): its own argv.
 void InitLazily(ProcessState& p)
 {
     if (p.initialised)
@@ -379,7 +388,6 @@ void InitProcess(int argc, char** argv)
     GetCurrentThreadId(); // the main thread is thread 1, as the parent was told
     ProcessState& p = P();
     std::lock_guard g(p.m);
-    InitFromStartupFd(p);
     if (!p.initialised)
         InitFromArgs(p, argc, argv);
 }
@@ -486,24 +494,12 @@ BOOL CreateProcess(LPCSTR applicationName, LPSTR commandLine, LPSECURITY_ATTRIBU
         envp.push_back(e.data());
     envp.push_back(nullptr);
 
-    std::vector<std::string> words = detail::SplitCommandLine(cmd);
-    if (words.empty())
-        words.push_back(*exe);
-    words[0] = *exe;
-    std::vector<char*> argv;
-    for (auto& w : words)
-        argv.push_back(w.data());
-    argv.push_back(nullptr);
+    // The program's name alone: the line travels in the record only, since a process's
+    // arguments are readable by every local user and a line may carry a password.
+    std::vector<char*> argv = {exe->data(), nullptr};
 
     pid_t pid = 0;
     int err = ::posix_spawn(&pid, exe->c_str(), &setup.actions, &setup.attr, argv.data(), envp.data());
-    if (err == E2BIG) {
-        // Too long for the system's argument list: the program name alone, since the
-        // record carries the whole line.
-        argv.resize(1);
-        argv.push_back(nullptr);
-        err = ::posix_spawn(&pid, exe->c_str(), &setup.actions, &setup.attr, argv.data(), envp.data());
-    }
     if (err != 0) {
         SetLastError(err == ENOEXEC || err == EACCES ? ERROR_BAD_FORMAT
                      : err == ENOENT && folder       ? ERROR_DIRECTORY

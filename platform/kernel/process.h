@@ -4,7 +4,9 @@
 // A program is found as "x.exe" finds the executable "x" (MapPath). The command line
 // and the show command travel out of band in a small memory file whose descriptor the
 // child finds in WIN_STARTUP_FD, so the child sees its command line byte for byte, runs
-// of blanks and quotes included, whatever its length. Nothing goes through a shell.
+// of blanks and quotes included, whatever its length. The child's own arguments (argv,
+// /proc/<pid>/cmdline) hold its program's name alone: nothing of the line shows to other
+// users. Nothing goes through a shell.
 #pragma once
 
 #include <cstdint>
@@ -78,7 +80,8 @@ BOOL GetExitCodeProcess(HANDLE process, DWORD* exitCode);
 BOOL TerminateProcess(HANDLE process, UINT exitCode);
 DWORD GetCurrentProcessId();
 
-// This process's whole command line, program name first, as the parent gave it.
+// This process's whole command line, program name first, as the parent gave it; a
+// program started from a Linux shell gets its argv joined, quoted where needed.
 LPSTR GetCommandLine();
 
 // The C run time's start of a program (no search: the path is taken as written). The
@@ -104,7 +107,8 @@ std::optional<StartupRecord> ParseStartupRecord(std::span<const uint8_t> bytes);
 
 // The command line after the program name and the blanks that follow it (lpCmdLine).
 std::string_view CommandLineTail(std::string_view commandLine);
-// The words of a command line under the system's quoting rules (argv of a child).
+// The words of a command line under the system's quoting rules (what a C program's argv
+// holds when its run time splits the line).
 std::vector<std::string> SplitCommandLine(std::string_view commandLine);
 
 // Sets up the process from what the parent handed over (or, started from a Linux

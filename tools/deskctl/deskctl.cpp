@@ -11,6 +11,7 @@
 
 #include "platform/desktop/automation.h"
 #include "platform/desktop/transport.h"
+#include "platform/kernel/process.h"
 #include "platform/win/user_constants.h"
 
 using namespace win;
@@ -195,9 +196,13 @@ int Run(Automation& a, const std::vector<std::string>& args)
 
 } // namespace
 
-int main(int argc, char** argv)
+int main()
 {
-    std::vector<std::string> args(argv + 1, argv + argc);
+    // The words come from the command line, which a starting program hands over apart
+    // from the arguments (those hold the program's name alone); from a shell it is argv.
+    std::vector<std::string> args = win::detail::SplitCommandLine(win::GetCommandLine());
+    if (!args.empty())
+        args.erase(args.begin());
     // The usage needs no desktop.
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h"))
         return Usage(stdout);

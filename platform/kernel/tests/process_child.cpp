@@ -1,5 +1,7 @@
 // Started by the process tests. It writes what it was given to "child-report.txt" in its
-// current folder (each field as its length, a line feed, the bytes and a line feed) and
+// current folder (each field as its length, a line feed, the bytes and a line feed: the
+// show command, the command line, its tail, the folder, whether the instance handles are
+// right, and the process's own arguments as /proc/self/cmdline holds them) and
 // then does what the start of its command line asks:
 //   exit=N      end with code N
 //   wait=FILE   end with code 3 once FILE exists
@@ -7,6 +9,8 @@
 // Anything else ends with code 7.
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/kernel/clock.h"
@@ -42,6 +46,8 @@ int WinMain(win::HINSTANCE instance, win::HINSTANCE previous, win::LPSTR cmdLine
     Field(f, tail);
     Field(f, win::detail::HostCurrentDirectory());
     Field(f, std::to_string(instance != nullptr && previous == nullptr));
+    std::ifstream args("/proc/self/cmdline", std::ios::binary);
+    Field(f, std::string(std::istreambuf_iterator<char>(args), std::istreambuf_iterator<char>()));
     std::fclose(f);
 
     if (tail.starts_with("exit="))

@@ -15,6 +15,7 @@ struct Report {
     int show = -1;
     std::string commandLine, tail, cwd;
     bool instance = false;
+    std::string args; // /proc/<pid>/cmdline: NUL after each argument
 };
 
 std::optional<Report> ParseReport(const std::string& text)
@@ -29,9 +30,9 @@ std::optional<Report> ParseReport(const std::string& text)
         fields.push_back(text.substr(nl + 1, len));
         i = nl + 1 + len + 1;
     }
-    if (fields.size() != 5)
+    if (fields.size() != 6)
         return std::nullopt;
-    return Report{std::stoi(fields[0]), fields[1], fields[2], fields[3], fields[4] == "1"};
+    return Report{std::stoi(fields[0]), fields[1], fields[2], fields[3], fields[4] == "1", fields[5]};
 }
 
 class ProcessTest : public TempDriveTest {
@@ -103,6 +104,8 @@ TEST_F(ProcessTest, ChildGetsItsExactCommandLineShowCommandAndFolder)
         EXPECT_EQ(r->tail, tail);
         EXPECT_EQ(r->cwd, (folder / "Work").string());
         EXPECT_TRUE(r->instance);
+        // Its arguments, readable by every local user, hold the program alone.
+        EXPECT_EQ(r->args, (folder / "ProcChild").string() + '\0');
         show = (show + 3) % 11;
     }
 }

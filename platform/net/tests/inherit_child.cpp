@@ -1,18 +1,21 @@
-// The child of the inherited-socket test: finds "SOCK:" anywhere in its command line,
+// The child of the inherited-socket test: finds "SOCK:" anywhere in its command line
+// (GetCommandLine: the line comes apart from argv, which holds the program's name alone),
 // takes the number after it as the socket, says "ping" on it and expects the echo.
-// Exit code 0 on success.
+// Exit code 0 on success; 7 when the line shows in its arguments too.
 #include "platform/net/winsock.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-int main(int argc, char** argv)
+#include "platform/kernel/process.h"
+
+int main(int argc, char**)
 {
     using namespace win;
-    std::string line;
-    for (int i = 1; i < argc; ++i)
-        line += std::string(argv[i]) + " ";
+    if (argc != 1)
+        return 7;
+    std::string line = GetCommandLine();
     size_t at = line.find("SOCK:");
     if (at == std::string::npos)
         return 2;
