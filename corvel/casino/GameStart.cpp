@@ -138,6 +138,9 @@ void InteriorDialog::StartGame(int row)
 
 OfferTexts ParseOffer(std::string_view answer)
 {
+    // The blanks a server pads its frames with are no part of the offer: left at the end
+    // they would come between the text and the comment.
+    answer = answer.substr(0, answer.find_last_not_of(' ') + 1);
     std::string text(answer.size() > 6 ? answer.substr(6) : std::string_view{});
     std::string values[4];
     const std::string_view tags[4] = {"<Comment", "<URL", "<Pass", "<User"};

@@ -87,8 +87,9 @@ private:
 struct OfferTexts {
     std::string message, url, pass, user;
 };
-// The answer from its seventh character, the tags "<Comment", "<URL", "<Pass", "<User"
-// each valued and removed with its ">", leading blanks dropped, the comment after the text.
+// The answer without its padding blanks from its seventh character, the tags "<Comment",
+// "<URL", "<Pass", "<User" each valued and removed with its ">", leading blanks dropped, the
+// comment after the text.
 OfferTexts ParseOffer(std::string_view answer);
 
 class ServerNotificationDialog : public afx::CDialog {

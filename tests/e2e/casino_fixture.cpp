@@ -8,6 +8,7 @@
 #include "corvel/casino/wire/RecordFile.h"
 #include "corvel/casino/wire/corvel_key_scheme.h"
 #include "platform/kernel/process.h"
+#include "platform/win/user_constants.h"
 
 namespace fs = std::filesystem;
 
@@ -125,6 +126,23 @@ bool CasinoFixture::ClickControl(const std::string& window, int id)
             return WhileRunning([&](win::desk::Automation& a) { return a.Click(info.hwnd, x, y); });
         }
     return false;
+}
+
+bool CasinoFixture::ThroughTheDoor()
+{
+    return Shown(kHostFound, 8000) && Press(kHostFound, win::VK_RETURN);
+}
+
+bool CasinoFixture::SignIn(const std::string& name, const std::string& password)
+{
+    if (!Shown(kLogin))
+        return false;
+    bool nameOpen = false;
+    for (const auto& c : Window(kLogin, true).controls)
+        if (c.id == 1001)
+            nameOpen = c.enabled;
+    return (!nameOpen || Field(kLogin, 1001, name)) && Field(kLogin, 1002, password) &&
+           Press(kLogin, win::VK_RETURN);
 }
 
 void CasinoFixture::StartPeer(const std::vector<std::string>& script, const std::vector<std::string>& extra)

@@ -14,6 +14,10 @@
 
 namespace e2e {
 
+// Online: the entrance's title once the dispatcher has answered, and the login dialog.
+inline constexpr const char* kHostFound = "Corvel Rududa: Host found";
+inline constexpr const char* kLogin = "Corvel Rududa Login";
+
 class CasinoFixture : public ModuleFixture {
 protected:
     CasinoFixture();
@@ -38,6 +42,16 @@ protected:
     bool TypeInto(const std::string& window, const std::string& text);
     bool Press(const std::string& window, win::UINT vk);
     bool ClickControl(const std::string& window, int id);
+    // Clicks a control and types into it.
+    bool Field(const std::string& window, int id, const std::string& text)
+    {
+        return ClickControl(window, id) && TypeInto(window, text);
+    }
+
+    // The entrance's door once the host is found.
+    bool ThroughTheDoor();
+    // The login dialog filled in (the name only when it is open) and sent.
+    bool SignIn(const std::string& name, const std::string& password);
 
     // The record file of the copy (VIRU.BMG or VIRU.LMG), records decoded.
     struct Record {

@@ -5,34 +5,22 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/gdi/screenshot.h"
+#include "corvel/casino/casino_layout.h"
 #include "platform/kernel/process.h"
 #include "platform/win/user_constants.h"
-#include "tests/e2e/casino_fixture.h"
+#include "tests/e2e/casino_lobby.h"
 
 using namespace win;
+namespace L = corvel::layout;
 
 namespace {
 
 constexpr const char* kEntrance = "Corvel Rududa: Practice mode";
-constexpr const char* kLogin = "Corvel Rududa Login";
+using e2e::kLogin;
 constexpr const char* kLobby = "Corvel Rududa";
 
-class CasinoLobby : public e2e::CasinoFixture {
+class CasinoLobby : public e2e::CasinoLobbyFixture {
 protected:
-    CasinoLobby()
-    {
-        std::error_code linked;
-        std::filesystem::create_hard_link(STUB_GAME, corvel + "/vetrel", linked);
-        if (linked)
-            std::filesystem::copy_file(STUB_GAME, corvel + "/vetrel");
-        stubLog = Folder() + "/stub.log";
-        stubExit = Folder() + "/stub.exit";
-        ::setenv("CORVEL_STUB_LOG", stubLog.c_str(), 1);
-        ::setenv("CORVEL_STUB_EXIT", stubExit.c_str(), 1);
-    }
-    ~CasinoLobby() override { std::ofstream(stubExit) << "end"; }
-
     bool ReachLobby(const std::string& name)
     {
         return Shown(kEntrance, 5000) && Press(kEntrance, VK_RETURN) && Shown(kLogin) &&
@@ -41,29 +29,6 @@ protected:
                Press("Practice mode Registration", VK_RETURN) &&
                UntilDone([&] { return Logged("music", "wav\\interior.mid"); }, 10000);
     }
-    bool Mouse(desk::MouseAction action, int x, int y)
-    {
-        const HWND w = Auto().Resolve(kLobby);
-        return w && WhileRunning([&](desk::Automation& a) { return a.Mouse(w, action, x, y); });
-    }
-    bool Capture(win::Surface& out)
-    {
-        const HWND w = Auto().Resolve(kLobby);
-        std::vector<uint8_t> png;
-        return w && WhileRunning([&](desk::Automation& a) {
-                   png = a.Capture(w);
-                   return !png.empty();
-               }) &&
-               win::LoadPng(png, out);
-    }
-    uint32_t Pixel(const win::Surface& s, int x, int y) { return s.Row(y)[x] & 0xFFFFFF; }
-    std::string StubLog() const
-    {
-        std::ifstream in(stubLog, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
-
-    std::string stubLog, stubExit;
 };
 
 TEST_F(CasinoLobby, ARowStartsItsGameAndTheMusicWaitsForIt)
@@ -79,43 +44,51 @@ TEST_F(CasinoLobby, ARowStartsItsGameAndTheMusicWaitsForIt)
     ASSERT_TRUE(Mouse(desk::MouseAction::Move, 320, 300));
     ASSERT_TRUE(Capture(again));
     EXPECT_EQ(Pixel(dark, 60, 440), Pixel(again, 60, 440));
+    // Practice mode: the plate's frame 0 and the sign's frame 1.
+    const int plateX = (L::kInterior.width - L::kModePlate.width) / 2, plateY = 16 - L::kModePlate.height / 2;
+    EXPECT_EQ(ShownFrame(dark, L::kModePlateBitmap, 2, true, plateX, plateY), 0);
+    EXPECT_EQ(ShownFrame(dark, L::kModeSignBitmap, 2, false, L::kModeSign.x, L::kModeSign.y), 1);
 
     // The games door raises fifteen rows from y 419 up (18 pixels each).
-    ASSERT_TRUE(Mouse(desk::MouseAction::Move, 97, 452));
-    ASSERT_TRUE(Mouse(desk::MouseAction::Click, 97, 452));
+    ASSERT_TRUE(GamesDoor());
     win::Surface list;
     ASSERT_TRUE(Capture(list));
-    EXPECT_NE(Pixel(list, 100, 419 - 15 * 18 + 9), Pixel(dark, 100, 419 - 15 * 18 + 9));
-    EXPECT_EQ(Pixel(list, 100, 419 - 16 * 18 + 9), Pixel(dark, 100, 419 - 16 * 18 + 9));
+    EXPECT_NE(Pixel(list, 100, RowY(0, 15)), Pixel(dark, 100, RowY(0, 15)));
+    EXPECT_EQ(Pixel(list, 100, RowY(-1, 15)), Pixel(dark, 100, RowY(-1, 15)));
 
     // Row 2 (Slots, whose program is missing) never lights and starts nothing.
-    const int row2 = 419 - 15 * 18 + 2 * 18 + 9;
-    ASSERT_TRUE(Mouse(desk::MouseAction::Move, 100, row2));
+    ASSERT_TRUE(Mouse(desk::MouseAction::Move, 100, RowY(2, 15)));
     win::Surface over;
     ASSERT_TRUE(Capture(over));
-    EXPECT_EQ(Pixel(over, 60, row2), Pixel(list, 60, row2));
-    ASSERT_TRUE(Mouse(desk::MouseAction::Click, 100, row2));
+    EXPECT_EQ(Pixel(over, 60, RowY(2, 15)), Pixel(list, 60, RowY(2, 15)));
+    ASSERT_TRUE(Mouse(desk::MouseAction::Click, 100, RowY(2, 15)));
     Advance(500);
     EXPECT_FALSE(std::filesystem::exists(stubLog));
 
     // Row 0, the roulette table.
-    const int row0 = 419 - 15 * 18 + 9;
-    ASSERT_TRUE(Mouse(desk::MouseAction::Move, 100, row0));
-    ASSERT_TRUE(Mouse(desk::MouseAction::Click, 100, row0));
-    ASSERT_TRUE(UntilDone([&] { return StubLog().find("show=") != std::string::npos; }, 8000)) << Scene();
+    ASSERT_TRUE(ClickAt(100, RowY(0, 15)));
+    ASSERT_TRUE(StubStarted()) << Scene();
     const std::string log = StubLog();
     EXPECT_NE(log.find("line=vetrel.exe /NAME:bob /PORT:12345 /STLNE /IPADR:10.10.10."), std::string::npos)
         << log;
     EXPECT_NE(log.find(" /PASS: /PATH:C:\\CORVEL\\VIRU.LMG\n"), std::string::npos) << log;
     EXPECT_NE(log.find("folder=C:\\corvel\n"), std::string::npos) << log;
     EXPECT_NE(log.find("show=1\n"), std::string::npos) << log;
+    // Its arguments, which every local user can read, hold the program alone.
+    EXPECT_EQ(StubArgs(), std::vector<std::string>{corvel + "/vetrel"}) << log;
     EXPECT_TRUE(UntilDone([&] { return Logged("music", "music closed|wav\\interior.mid"); }, 5000));
 
     // A second start while it runs names the running game.
-    ASSERT_TRUE(Mouse(desk::MouseAction::Move, 97, 452));
-    ASSERT_TRUE(Mouse(desk::MouseAction::Click, 97, 452));
-    ASSERT_TRUE(Mouse(desk::MouseAction::Click, 100, row0));
+    ASSERT_TRUE(GamesDoor());
+    ASSERT_TRUE(Mouse(desk::MouseAction::Click, 100, RowY(0, 15)));
     EXPECT_TRUE(UntilDone([&] { return Logged("msgbox", "Game Roulette is not finished yet"); }, 5000));
+    // The cashier door leaves the lobby as it found it: still not free.
+    ASSERT_TRUE(ClickAt(175 + 70, 452));
+    ASSERT_TRUE(ClickAt(100, RowY(0, 15)));
+    EXPECT_TRUE(
+        UntilDone([&] { return Count(LogOf("msgbox"), "\tGame Roulette is not finished yet\t") == 2; }, 5000))
+        << LogOf("msgbox");
+    EXPECT_EQ(Count(StubLog(), "line="), 1u);
 
     // The game ends: the music from its first bar, and the next start works.
     const size_t opened = LogOf("music").find("music opened|wav\\interior.mid");
@@ -134,11 +107,9 @@ TEST_F(CasinoLobby, QuittingWhileTheGameRunsEndsCleanly)
 {
     StartCasino();
     ASSERT_TRUE(ReachLobby("kim")) << Scene();
-    ASSERT_TRUE(Mouse(desk::MouseAction::Move, 97, 452));
-    ASSERT_TRUE(Mouse(desk::MouseAction::Click, 97, 452));
-    const int row0 = 419 - 15 * 18 + 9;
-    ASSERT_TRUE(Mouse(desk::MouseAction::Click, 100, row0));
-    ASSERT_TRUE(UntilDone([&] { return StubLog().find("show=") != std::string::npos; }, 8000)) << Scene();
+    ASSERT_TRUE(GamesDoor());
+    ASSERT_TRUE(ClickAt(100, RowY(0, 15)));
+    ASSERT_TRUE(StubStarted()) << Scene();
     // The watcher still waits for the game when the lobby ends.
     ASSERT_TRUE(Press(kLobby, VK_ESCAPE));
     int status = -1;
@@ -156,10 +127,35 @@ TEST_F(CasinoLobby, ExitDoorLeadsToTheFarewellAndTheCloseButtonEndsAtOnce)
 {
     StartCasino();
     ASSERT_TRUE(ReachLobby("eve")) << Scene();
-    ASSERT_TRUE(Mouse(desk::MouseAction::Move, 469 + 70, 452));
-    ASSERT_TRUE(Mouse(desk::MouseAction::Click, 469 + 70, 452));
+    ASSERT_TRUE(ClickAt(469 + 70, 452));
     ASSERT_TRUE(Shown("Corvel Rududa - game finished", 8000)) << Scene();
     EXPECT_TRUE(UntilDone([&] { return Logged("sound", "voices\\f87.wav"); }, 3000));
+}
+
+TEST_F(CasinoLobby, ADragMovesTheWindowTheHelpDoorHelpsAndTheCloseButtonEndsWithoutFarewell)
+{
+    StartCasino();
+    ASSERT_TRUE(ReachLobby("ian")) << Scene();
+    const RECT before = Window(kLobby).rect;
+    ASSERT_TRUE(Mouse(desk::MouseAction::Down, 320, 300));
+    ASSERT_TRUE(Mouse(desk::MouseAction::Move, 350, 320));
+    ASSERT_TRUE(UntilDone([&] { return Window(kLobby).rect.left == before.left + 30; }, 3000));
+    // The window moved under the pointer: the same screen point is where the drag began.
+    ASSERT_TRUE(Mouse(desk::MouseAction::Up, 320, 300));
+    const RECT after = Window(kLobby).rect;
+    EXPECT_EQ(after.left, before.left + 30);
+    EXPECT_EQ(after.top, before.top + 20);
+
+    ASSERT_TRUE(ClickAt(322 + 70, 452));
+    EXPECT_TRUE(UntilDone([&] { return Logged("help", "casino.hlp"); }, 3000)) << LogOf("help");
+
+    ASSERT_TRUE(ClickAt(L::kCloseButton.x + 20, L::kCloseButton.y + 12));
+    // No farewell window stays behind.
+    EXPECT_TRUE(UntilDone([&] { return Auto().List(false).empty(); }, 8000)) << Scene();
+    DWORD code = STILL_ACTIVE;
+    EXPECT_TRUE(UntilDone(
+        [&] { return win::GetExitCodeProcess(main.process, &code) && code != STILL_ACTIVE; }, 8000));
+    EXPECT_EQ(code, 0u);
 }
 
 } // namespace

@@ -11,8 +11,8 @@ using namespace win;
 
 namespace {
 
-constexpr const char* kHostFound = "Corvel Rududa: Host found";
-constexpr const char* kLogin = "Corvel Rududa Login";
+using e2e::kHostFound;
+using e2e::kLogin;
 constexpr const char* kForm = "Registration form"; // string 294 over the template's caption
 constexpr const char* kCredentials = "User Name and Password Registration";
 
@@ -26,24 +26,6 @@ protected:
     bool Boxed(const std::string& text, uint64_t ms = 8000)
     {
         return UntilDone([&] { return Logged("msgbox", text); }, ms);
-    }
-    // The door of the entrance once the host is found.
-    bool ThroughTheDoor() { return Shown(kHostFound, 8000) && Press(kHostFound, VK_RETURN); }
-    bool Field(const std::string& window, int id, const std::string& text)
-    {
-        return ClickControl(window, id) && TypeInto(window, text);
-    }
-    bool SignIn(const std::string& name, const std::string& password)
-    {
-        if (!Shown(kLogin))
-            return false;
-        win::desk::WindowInfo w = Window(kLogin, true);
-        bool nameOpen = false;
-        for (const auto& c : w.controls)
-            if (c.id == 1001)
-                nameOpen = c.enabled;
-        return (!nameOpen || Field(kLogin, 1001, name)) && Field(kLogin, 1002, password) &&
-               Press(kLogin, VK_RETURN);
     }
     // Alt+F4: the window's close.
     bool CloseWindow(const std::string& window)

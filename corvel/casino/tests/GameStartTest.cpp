@@ -15,6 +15,7 @@ TEST(GameStart, ParseOfferTable)
         const char *message, *url, *pass, *user;
     } rows[] = {
         {"ABORT Update<URL dl/new><Comment now>", "Updatenow", "dl/new", "", ""},
+        {"ABORT Update <URL dl/new><Comment now>      ", "Update now", "dl/new", "", ""}, // padded
         {"ABORT   New version<User bob><Pass pw><URL https://x.example/v2>", "New version",
          "https://x.example/v2", "pw", "bob"},
         {"ABORT Update", "Update", "", "", ""},
