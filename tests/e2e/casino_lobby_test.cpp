@@ -123,13 +123,22 @@ TEST_F(CasinoLobby, QuittingWhileTheGameRunsEndsCleanly)
     EXPECT_EQ(status, 0);
 }
 
-TEST_F(CasinoLobby, ExitDoorLeadsToTheFarewellAndTheCloseButtonEndsAtOnce)
+TEST_F(CasinoLobby, ExitDoorLeadsToTheFarewellWhoseExitEnds)
 {
     StartCasino();
     ASSERT_TRUE(ReachLobby("eve")) << Scene();
     ASSERT_TRUE(ClickAt(469 + 70, 452));
     ASSERT_TRUE(Shown("Corvel Rududa - game finished", 8000)) << Scene();
     EXPECT_TRUE(UntilDone([&] { return Logged("sound", "voices\\f87.wav"); }, 3000));
+    // "E&xit" on its menu bar ends the program.
+    const HWND farewell = Auto().Resolve("Corvel Rududa - game finished");
+    ASSERT_TRUE(WhileRunning([&](desk::Automation& a) {
+        const bool down = a.Key(farewell, desk::KeyAction::Down, VK_MENU);
+        const bool x = a.Key(farewell, desk::KeyAction::Press, 'X');
+        a.Key(farewell, desk::KeyAction::Up, VK_MENU); // the window may be gone by now
+        return down && (x || a.Resolve("Corvel Rududa - game finished") == nullptr);
+    }));
+    EXPECT_TRUE(UntilDone([&] { return Auto().List(false).empty(); }, 8000)) << Scene();
 }
 
 TEST_F(CasinoLobby, ADragMovesTheWindowTheHelpDoorHelpsAndTheCloseButtonEndsWithoutFarewell)
