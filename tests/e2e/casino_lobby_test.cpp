@@ -145,6 +145,13 @@ TEST_F(CasinoLobby, ADragMovesTheWindowTheHelpDoorHelpsAndTheCloseButtonEndsWith
 {
     StartCasino();
     ASSERT_TRUE(ReachLobby("ian")) << Scene();
+    // The interior's size is set after its music starts.
+    ASSERT_TRUE(UntilDone(
+        [&] {
+            const RECT r = Window(kLobby).rect;
+            return r.right - r.left == L::kInterior.width;
+        },
+        3000));
     const RECT before = Window(kLobby).rect;
     ASSERT_TRUE(Mouse(desk::MouseAction::Down, 320, 300));
     ASSERT_TRUE(Mouse(desk::MouseAction::Move, 350, 320));
@@ -154,6 +161,7 @@ TEST_F(CasinoLobby, ADragMovesTheWindowTheHelpDoorHelpsAndTheCloseButtonEndsWith
     const RECT after = Window(kLobby).rect;
     EXPECT_EQ(after.left, before.left + 30);
     EXPECT_EQ(after.top, before.top + 20);
+    EXPECT_EQ(after.right - after.left, L::kInterior.width);
 
     ASSERT_TRUE(ClickAt(322 + 70, 452));
     EXPECT_TRUE(UntilDone([&] { return Logged("help", "casino.hlp"); }, 3000)) << LogOf("help");
