@@ -27,10 +27,13 @@ CasinoLobbyFixture::~CasinoLobbyFixture()
 
 void CasinoLobbyFixture::InstallStub(const std::string& name)
 {
+    // In the place of the real program where the tree has one (the roulette table).
+    const std::string to = corvel + "/" + name;
+    fs::remove(to);
     std::error_code linked;
-    fs::create_hard_link(STUB_GAME, corvel + "/" + name, linked);
+    fs::create_hard_link(STUB_GAME, to, linked);
     if (linked)
-        fs::copy_file(STUB_GAME, corvel + "/" + name);
+        fs::copy_file(STUB_GAME, to);
 }
 
 bool CasinoLobbyFixture::Mouse(win::desk::MouseAction action, int x, int y)

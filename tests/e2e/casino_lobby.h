@@ -21,7 +21,8 @@ protected:
     // Lets every stand-in still running end.
     ~CasinoLobbyFixture() override;
 
-    // The stand-in under another program's name (a bare name as the folder holds it).
+    // The stand-in under a program's name (a bare name as the folder holds it), in the
+    // place of the program the copy may hold.
     void InstallStub(const std::string& name);
     bool Mouse(win::desk::MouseAction action, int x, int y);
     // The pointer moved there, then a click.
