@@ -1,5 +1,6 @@
 #include "lumbra/mainclient/Resources.h"
 
+#include "lumbra/mainclient/FtpDownload.h"
 #include "lumbra/mainclient/MainClient.h"
 #include "platform/net/winsock_errors.h"
 
@@ -32,6 +33,29 @@ const ResourceTable& MainClientResources()
                 {IDCANCEL, "BUTTON", "&Cancel", WS_VISIBLE | WS_TABSTOP, 100, 74, 50, 14},
             },
         }};
+        // The upgrade download: no owner, centred on the screen.
+        t.dialogs.push_back({
+            kDownloadDialog,
+            "Downloading Lumbra Rududa upgrade ",
+            WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER,
+            0,
+            0,
+            220,
+            96,
+            {
+                {IDC_STATIC, "STATIC", "Location", WS_VISIBLE, 7, 8, 40, 9},
+                {kDlgHost, "STATIC", "", WS_VISIBLE, 50, 8, 163, 9},
+                {IDC_STATIC, "STATIC", "File", WS_VISIBLE, 7, 20, 40, 9},
+                {kDlgFile, "STATIC", "", WS_VISIBLE, 50, 20, 163, 9},
+                {IDC_STATIC, "STATIC", "Status", WS_VISIBLE, 7, 32, 40, 9},
+                {kDlgStatus, "STATIC", "", WS_VISIBLE, 50, 32, 163, 9},
+                {IDC_STATIC, "STATIC", "Size", WS_VISIBLE, 7, 44, 40, 9},
+                {kDlgSize, "STATIC", "", WS_VISIBLE, 50, 44, 163, 9},
+                {IDC_STATIC, "STATIC", "Progress", WS_VISIBLE, 7, 56, 40, 9},
+                {kDlgProgress, PROGRESS_CLASS, "", WS_VISIBLE | WS_BORDER, 50, 56, 163, 10},
+                {kDlgAbort, "BUTTON", "Abort", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 85, 74, 50, 14},
+            },
+        });
         // The Windows Sockets error texts, under their error numbers.
         for (int id = 10000; id <= 11004; ++id)
             if (const char* text = win::WSAErrorText(id); text && *text)

@@ -201,6 +201,18 @@ int _chmod(const char* path, int mode)
     return ::chmod(p->c_str(), m) == 0 ? 0 : Fail();
 }
 
+int ChmodOwnerOnly(const char* path, bool executable)
+{
+    auto p = Mapped(path, MapFor::Read);
+    if (!p)
+        return -1;
+    struct stat st;
+    if (::stat(p->c_str(), &st) != 0)
+        return Fail();
+    const mode_t m = (executable || S_ISDIR(st.st_mode)) ? S_IRWXU : (S_IRUSR | S_IWUSR);
+    return ::chmod(p->c_str(), m) == 0 ? 0 : Fail();
+}
+
 int _stat(const char* path, struct _stat* out)
 {
     auto p = Mapped(path, MapFor::Read);

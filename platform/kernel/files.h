@@ -32,6 +32,10 @@ inline constexpr int _S_IREAD = 0x0100;
 inline constexpr int _S_IWRITE = 0x0080;
 // Clears (no _S_IWRITE) or sets the read-only state: the owner's write permission.
 int _chmod(const char* path, int mode);
+// Host extension: only the owner may reach the file or folder (0600; 0700 for a folder
+// or with `executable`). For files that hold secrets and for downloads kept apart.
+// 0, or -1 with errno.
+int ChmodOwnerOnly(const char* path, bool executable);
 
 // Byte-range locks of the C run time over an open stream: nbytes from the stream's
 // current position (0: to the end of the file and beyond). _LK_LOCK waits until the

@@ -1,10 +1,12 @@
 #include "platform/kernel/process.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -214,6 +216,16 @@ void WatchProcess(std::shared_ptr<ProcessObject> obj)
             code = obj->terminateCode;
     }
     obj->End(code);
+}
+
+// A process that is not our child: its pidfd becomes readable when it ends.
+void WatchOtherProcess(std::shared_ptr<ProcessObject> obj, int pidfd)
+{
+    ::pollfd p{pidfd, POLLIN, 0};
+    while (::poll(&p, 1, -1) < 0 && errno == EINTR) {
+    }
+    ::close(pidfd);
+    obj->End(0);
 }
 
 void InitFromStartupFd(ProcessState& p)
@@ -551,6 +563,20 @@ BOOL GetExitCodeProcess(HANDLE process, DWORD* exitCode)
     }
     *exitCode = obj->ExitCode();
     return TRUE;
+}
+
+HANDLE OpenProcess(DWORD, BOOL, DWORD processId)
+{
+    const long fd = processId == 0 ? -1 : ::syscall(SYS_pidfd_open, static_cast<pid_t>(processId), 0);
+    if (fd < 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    auto obj = std::make_shared<ProcessObject>();
+    obj->pid = static_cast<pid_t>(processId);
+    std::thread(WatchOtherProcess, obj, static_cast<int>(fd)).detach();
+    SetLastError(ERROR_SUCCESS);
+    return detail::NewHandle(obj);
 }
 
 BOOL TerminateProcess(HANDLE process, UINT exitCode)

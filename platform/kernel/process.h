@@ -79,6 +79,11 @@ UINT WinExec(LPCSTR commandLine, UINT showCommand);
 BOOL GetExitCodeProcess(HANDLE process, DWORD* exitCode);
 BOOL TerminateProcess(HANDLE process, UINT exitCode);
 DWORD GetCurrentProcessId();
+// A handle to any running process by its id, to wait for its end (WaitForSingleObject);
+// its exit code reads 0 once it has ended, since only a parent learns the real one.
+// NULL with ERROR_INVALID_PARAMETER when no such process runs.
+inline constexpr DWORD SYNCHRONIZE = 0x00100000;
+HANDLE OpenProcess(DWORD access, BOOL inheritHandle, DWORD processId);
 
 // This process's whole command line, program name first, as the parent gave it; a
 // program started from a Linux shell gets its argv joined, quoted where needed.

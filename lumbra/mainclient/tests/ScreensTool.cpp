@@ -9,6 +9,8 @@
 //   password CURRENT NEW     the password change of the login CURRENT to NEW
 //   newuser                  the user window as a new user
 //   userinfo FILE            the user window over the record of FILE ("field=value" lines)
+//   versions ANSWERFILE      the version check on that "listmodules" answer (its questions
+//                            and downloads), then the lobby list, a module a line
 // After the form windows the record follows the result, each password as its length.
 #include <cstdio>
 #include <cstring>
@@ -17,6 +19,7 @@
 #include <memory>
 #include <string>
 
+#include "lumbra/mainclient/DownloadWindow.h"
 #include "lumbra/mainclient/MainClient.h"
 #include "lumbra/mainclient/UserRecord.h"
 #include "platform/win/winmain.h"
@@ -126,6 +129,37 @@ int RunUser(MainClient& app, int mode, const std::string& file)
     return result;
 }
 
+// The version check on a channel holding the answer of the file.
+int RunVersions(MainClient& app, const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "mainclient-screens: cannot read %s\n", file.c_str());
+        return 0;
+    }
+    std::string answer((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    while (!answer.empty() && (answer.back() == '\n' || answer.back() == '\r'))
+        answer.pop_back();
+    lumbra::MessageChannel channel;
+    channel.Init();
+    if (!channel.Receive(answer.c_str()) || !channel.Poll())
+        return 0;
+    lumbra::mainclient::ModuleList modules;
+    lumbra::mainclient::ScanModules(modules);
+    const int result = lumbra::mainclient::CheckModuleVersions(app, channel, modules);
+    for (int i = 0; i < modules.Size(); ++i) {
+        char version[32];
+        std::snprintf(version, sizeof version, "%g", modules.At(i)->Version());
+        recordText += std::string("module ") + modules.At(i)->IdString() + " " + version + "\n";
+    }
+    if (const auto* cashier = modules.Cashier()) {
+        char version[32];
+        std::snprintf(version, sizeof version, "%g", cashier->Version());
+        recordText += std::string("cashier ") + cashier->IdString() + " " + version + "\n";
+    }
+    return result;
+}
+
 int RunScreen(MainClient& app, const std::string& line)
 {
     const auto [name, rest] = Split(line);
@@ -153,9 +187,11 @@ int RunScreen(MainClient& app, const std::string& line)
     }
     if (name == "question")
         return app.ShowQuestionBox(rest.c_str());
+    if (name == "versions")
+        return RunVersions(app, rest);
     std::fprintf(stderr,
                  "usage: mainclient-screens connect | accept FILE [HEADING] | question TEXT | login |\n"
-                 "       password CURRENT NEW | newuser | userinfo FILE\n");
+                 "       password CURRENT NEW | newuser | userinfo FILE | versions ANSWERFILE\n");
     return 0;
 }
 

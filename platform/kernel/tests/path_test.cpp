@@ -167,8 +167,14 @@ TEST_F(PathTest, RunTimeFileCallsGoThroughTheMapping)
     EXPECT_EQ(fs::status("DUP.txt").permissions() & fs::perms::owner_write, fs::perms::none);
     ASSERT_TRUE(win::SetFileAttributes("dup.txt", win::FILE_ATTRIBUTE_NORMAL));
     EXPECT_NE(fs::status("DUP.txt").permissions() & fs::perms::owner_write, fs::perms::none);
+    ASSERT_EQ(win::ChmodOwnerOnly("dup.txt", false), 0);
+    EXPECT_EQ(fs::status("DUP.txt").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_EQ(win::ChmodOwnerOnly("DUP.TXT", true), 0);
+    EXPECT_EQ(fs::status("DUP.txt").permissions(), fs::perms::owner_all);
     EXPECT_TRUE(win::DeleteFile("DUP.TXT"));
     EXPECT_FALSE(fs::exists("DUP.txt"));
+    EXPECT_EQ(win::ChmodOwnerOnly("dup.txt", false), -1);
+    EXPECT_EQ(errno, ENOENT);
 }
 
 TEST_F(PathTest, FindFirstListsMatchesSortedWithDotsFirst)

@@ -210,6 +210,29 @@ TEST_F(ProcessTest, TerminatedChildEndsWithTheGivenCode)
     win::CloseHandle(pi.hThread);
 }
 
+TEST_F(ProcessTest, OpenProcessWaitsForAnyProcessByItsId)
+{
+    char cmd[] = "procchild.exe wait=go.txt";
+    win::STARTUPINFO si;
+    win::PROCESS_INFORMATION pi;
+    ASSERT_TRUE(
+        win::CreateProcess(nullptr, cmd, nullptr, nullptr, win::FALSE, 0, nullptr, nullptr, &si, &pi));
+    win::HANDLE other = win::OpenProcess(win::SYNCHRONIZE, win::FALSE, pi.dwProcessId);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(win::WaitForSingleObject(other, 0), win::WAIT_TIMEOUT);
+    Put("dir with blank/go.txt");
+    EXPECT_EQ(win::WaitForSingleObject(other, win::INFINITE), win::WAIT_OBJECT_0);
+    win::DWORD code = 1;
+    EXPECT_TRUE(win::GetExitCodeProcess(other, &code));
+    EXPECT_EQ(code, 0u);
+    win::CloseHandle(other);
+    win::CloseHandle(pi.hProcess);
+    win::CloseHandle(pi.hThread);
+    EXPECT_EQ(win::OpenProcess(win::SYNCHRONIZE, win::FALSE, 0), nullptr);
+    EXPECT_EQ(win::OpenProcess(win::SYNCHRONIZE, win::FALSE, 0x3ffffff0), nullptr);
+    EXPECT_EQ(win::GetLastError(), win::ERROR_INVALID_PARAMETER);
+}
+
 TEST_F(ProcessTest, SpawnWaitsAndReturnsTheExitCode)
 {
     EXPECT_EQ(win::_spawnl(win::_P_WAIT, "procchild.exe", "procchild.exe", "exit=5", nullptr), 5);
