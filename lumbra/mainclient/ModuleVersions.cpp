@@ -219,6 +219,8 @@ int DownloadUpgrade(UpgradeInfo& info, UpgradeHost& host)
         ErrorBox(kNoUrl);
         return 0;
     }
+    // It holds the password.
+    ProtectProductIni();
     bool anySplit = false;
     for (const std::string& url : info.urls) {
         if (!SplitUrl(info, url.c_str()))

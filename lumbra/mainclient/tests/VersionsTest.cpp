@@ -505,6 +505,8 @@ TEST_F(VersionCheckTest, DownloadsGoToThePrivateFolderWithTheSettings)
     ASSERT_EQ(host.requests.size(), 1u);
     EXPECT_EQ(host.requests[0], "127.0.0.1:2121 casino /pub/up/m.bin -> upgrades\\download.part");
     EXPECT_EQ(UpgradePassword(), "s3cret");
+    EXPECT_EQ(fs::status(dir / "windows" / kProductIni).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
     // Nothing in the main client's folder was touched; the payload is private and runs.
     EXPECT_EQ(ReadFile("m.bin"), "the main client's own file");
     EXPECT_EQ(fs::status(dir / "upgrades").permissions(), fs::perms::owner_all);
