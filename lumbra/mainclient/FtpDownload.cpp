@@ -19,6 +19,8 @@ constexpr long kListenEvents = win::FD_READ | win::FD_WRITE | win::FD_ACCEPT | w
 constexpr long kDataEvents = win::FD_READ | win::FD_WRITE | win::FD_CLOSE;
 // The port GetLocalIp's datagram socket is "connected" to (nothing is sent).
 constexpr win::u_short kProbePort = 7;
+// The longest the close step waits for the data after the server called it done.
+constexpr uint64_t kCloseWaitMs = 30000;
 
 const char* EventName(int event)
 {
@@ -164,6 +166,7 @@ void FtpDownload::Reset(const DownloadRequest& t)
     commandText.clear();
     commandSent = 0;
     expectedSize = bytesReceived = bytesWritten = 0;
+    closeWaitSince = 0;
     dataFill = 0;
     lines.Clear();
     view.SetText(kDlgSize, "");
@@ -548,7 +551,6 @@ void FtpDownload::AcceptDataConn()
     }
     dataConnected = true;
     CloseSocket(listener);
-    acceptedAt = win::clock::NowMs();
 }
 
 void FtpDownload::ShowReceived()
@@ -693,10 +695,15 @@ void FtpDownload::CloseStep()
 {
     if (ended || closing)
         return;
-    // After the server's 226 the data may still be on its way.
+    // After the server's 226 the data may still be on its way, though not for ever.
     if (!downloadFailed && (data != win::INVALID_SOCKET || listener != win::INVALID_SOCKET)) {
-        view.PostCloseStep();
-        return;
+        const uint64_t now = win::clock::NowMs();
+        if (closeWaitSince == 0)
+            closeWaitSince = now;
+        if (now - closeWaitSince < kCloseWaitMs) {
+            view.PostCloseStep();
+            return;
+        }
     }
     if (!downloadFailed && (!dataEnded || (expectedSize > 0 && bytesWritten < expectedSize))) {
         // The server called it done, yet the file is not all here.

@@ -171,7 +171,7 @@ private:
     int64_t expectedSize = 0; // 0: not announced
     int64_t bytesReceived = 0;
     int64_t bytesWritten = 0;
-    uint64_t acceptedAt = 0;
+    uint64_t closeWaitSince = 0;
     win::u_long serverAddress = 0;
     std::string portArgument;
     std::FILE* localFile = nullptr;

@@ -14,8 +14,8 @@ inline constexpr const char* kFtpPortKey = "FtpPort";
 inline constexpr const char* kLocalAddressKey = "LocalAddress";
 inline constexpr std::size_t kUpgradePasswordMax = 31;
 inline constexpr int kDefaultFtpPort = 21;
-// The address GetLocalIp falls back to when neither the control connection nor the
-// host's name gives one.
+// Where GetLocalIp aims its datagram probe (nothing is sent) to learn the local address
+// when neither the control connection nor the host's own name gives one.
 inline constexpr const char* kDefaultLocalAddress = "127.0.0.1";
 // The FTP user of every upgrade download.
 inline constexpr const char* kUpgradeUser = "casino";
