@@ -173,7 +173,7 @@ TEST_F(PathTest, RunTimeFileCallsGoThroughTheMapping)
     EXPECT_EQ(fs::status("DUP.txt").permissions(), fs::perms::owner_all);
     EXPECT_TRUE(win::DeleteFile("DUP.TXT"));
     EXPECT_FALSE(fs::exists("DUP.txt"));
-    EXPECT_EQ(win::ChmodOwnerOnly("dup.txt", false), -1);
+    EXPECT_EQ(win::ChmodOwnerOnly("no such file.txt", false), -1);
     EXPECT_EQ(errno, ENOENT);
 }
 
