@@ -183,6 +183,8 @@ TEST_F(DownloadTest, ReplyScripts)
              "send 150 Opening BINARY mode (5000 bytes).\\r\\n\n"
              "data 2000\ndataclose\nsend 226 Transfer complete.\\r\\n\n",
          "/pub", 1, "recv() failed, WSAECONNRESET: Connection reset by peer", 2000, kNormalLog},
+        {"the server leaving before the download is done", "send 220 ready.\\r\\n\nexpect USER\nclose\n",
+         "/pub", 1, "FD_CLOSE failed, WSAECONNRESET: Connection reset by peer", -1, "USER casino,"},
         {"Abort before the connection is up", "", "/pub", 1, "User abort", -1, "", " connecting.", kDlgAbort},
         {"Escape before the greeting", "", "/pub", 1, "User abort", -1, "", " connecting.", win::IDCANCEL},
         {"Abort during the transfer",
@@ -211,6 +213,15 @@ TEST_F(DownloadTest, ReplyScripts)
             EXPECT_EQ(Lines(ReadFile("log.txt")), c.log);
         }
     }
+}
+
+TEST_F(DownloadTest, AHostWithoutAddressEndsTheDialogAtOnce)
+{
+    // A name no resolver could answer (a label may not start with "-").
+    DownloadRequest request = Request(21, "/pub", "up.bin");
+    request.host = "-nohost-";
+    EXPECT_NE(DownloadDialog(request, nullptr), 0);
+    EXPECT_EQ(GetDownloadError(), "Can't connect to FTPserver :-nohost- !");
 }
 
 TEST_F(DownloadTest, FromPyftpdlib)

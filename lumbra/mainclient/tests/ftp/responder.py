@@ -7,6 +7,7 @@
 #   connect       opens the data connection to the address of the last PORT
 #   data N        sends N bytes on the data connection
 #   dataclose     closes the data connection
+#   close         closes the control connection and ends the script
 # Every command read goes to LOG, a line each (PORT without its address). After the
 # script it reads and logs commands until the client closes the connection.
 import socket
@@ -75,6 +76,9 @@ def main():
             elif word == "dataclose":
                 data.close()
                 data = None
+            elif word == "close":
+                conn.close()
+                return 0
             else:
                 sys.stderr.write("responder.py: unknown step %s\n" % step)
                 return 2
