@@ -1,12 +1,12 @@
 // lumbra-server as a program: a client speaking the main client's packets asks each
 // request and its refusals; the balance is read back with the balance subcommand.
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -272,18 +272,26 @@ TEST_F(PeerTest, TheAccountLogListsTheOrdersOldestFirstAsFarAsOnePacketHolds)
               0u);
     ASSERT_EQ(
         c.AskPlain("command=WITHDRAW&type=bankdraft&amount=50.5").rfind("command=WITHDRAW&answer=ok", 0), 0u);
-    const std::string record = "&orderid=(\\d+)&date=\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d&type=";
-    EXPECT_TRUE(std::regex_match(
-        c.AskPlain("command=GETORDERLOG"),
-        std::regex("command=GETORDERLOG&answer=ok" + record +
-                   "Deposit&state=Accepted&amount=100.00&service=0.00&comment=creditcard" + record +
-                   "Withdrawal&state=Accepted&amount=-50.50&service=0.00&comment=bankdraft")));
+    // Each date reads "YYYY-MM-DD HH:MM".
+    std::string log = c.AskPlain("command=GETORDERLOG");
+    const std::string shape = "dddd-dd-dd dd:dd";
+    for (std::size_t at = log.find("&date="); at != std::string::npos; at = log.find("&date=", at + 1)) {
+        std::string date = log.substr(at + 6, shape.size());
+        for (char& ch : date)
+            ch = std::isdigit(static_cast<unsigned char>(ch)) ? 'd' : ch;
+        EXPECT_EQ(date, shape) << log;
+        log.replace(at + 6, shape.size(), "D");
+    }
+    EXPECT_EQ(
+        log, "command=GETORDERLOG&answer=ok"
+             "&orderid=1&date=D&type=Deposit&state=Accepted&amount=100.00&service=0.00&comment=creditcard"
+             "&orderid=2&date=D&type=Withdrawal&state=Accepted&amount=-50.50&service=0.00&comment=bankdraft");
     // Many orders: the newest that fit one packet, the newest last.
     for (int i = 0; i < 250; ++i)
         ASSERT_EQ(c.AskPlain("command=DEPOSIT&type=creditcard&amount=100&securitycode=")
                       .rfind("command=DEPOSIT&answer=ok", 0),
                   0u);
-    const std::string log = c.AskPlain("command=GETORDERLOG");
+    log = c.AskPlain("command=GETORDERLOG");
     EXPECT_LT(log.size(), 16384u);
     EXPECT_GT(log.size(), 15000u);
     EXPECT_EQ(log.rfind("&orderid="), log.find("&orderid=252&"));
