@@ -12,7 +12,7 @@ else
 BUILD ?= build
 endif
 
-.PHONY: all deps configure build run test fuzz bench format clean assets-sheet
+.PHONY: all deps configure build run run-online test fuzz bench format clean assets-sheet
 
 all: build
 
@@ -30,6 +30,11 @@ build: configure
 run: deps
 	@scripts/quiet-build $(BUILD) $(JOBS) $(CMAKE_FLAGS)
 	@scripts/run-program $(BUILD)/dist $(GAME)
+
+# The main client ONLINE against the casino server stand-in (scripts/run-online).
+run-online: deps
+	@scripts/quiet-build $(BUILD) $(JOBS) $(CMAKE_FLAGS)
+	@scripts/run-online $(BUILD)
 
 # Every test, headless; prints CTest's summary.
 test: build

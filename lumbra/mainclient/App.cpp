@@ -128,6 +128,11 @@ int MainClient::Start(win::HINSTANCE inst, int showCommand)
             music.Check(mainWindow, kMusicFile);
     };
     link.hooks.serverEvent = [this](int code) { title.BusyEventCallback(code); };
+    link.hooks.onlineModuleLeft = [this] {
+        session.SetState(kSessionAccountSum);
+        session.SetChoice(-1);
+    };
+    link.hooks.loginName = [this] { return loginRecord.Login(); };
     link.restoreAndShowError = [this](const char* text, const char* caption) {
         RestoreMainWindow();
         ShowErrorBox(text, caption);
@@ -382,7 +387,7 @@ int MainClient::MainStep()
 {
     link.HeartbeatStep(win::timeGetTime());
     if (Mode() == MAINCOMMUNICATE)
-        SessionStep();
+        session.SessionStep(link.ServerChannel());
     else if (Mode() == MODULERUNNING)
         return link.RelayStep();
     return 0;
@@ -404,40 +409,6 @@ void MainClient::FrameTick()
     }
     if (dc)
         buffer.Present(dc, origin.x, origin.y, kPresentChanged);
-}
-
-int MainClient::SessionStep()
-{
-    // OFFLINE only: the intro, then straight to the lobby; the ONLINE choice goes to its
-    // own entry and back to the intro.
-    for (;;) {
-        BuildIntroWindow();
-        const int chosen = RunIntroWindow();
-        if (chosen == -2 || Mode() == QUITTING) {
-            SetMode(QUITTING);
-            return 0;
-        }
-        if (link.serverMode == ONLINE) {
-            StartOnlineRoad();
-            link.serverMode = OFFLINE;
-            continue;
-        }
-        break;
-    }
-    if (!link.SetupLinks(mainWindow)) {
-        SetMode(QUITTING);
-        return 0;
-    }
-    ScanModules(modules);
-    SwitchToLobby();
-    SetMode(WAITUSER);
-    return 0;
-}
-
-void MainClient::StartOnlineRoad()
-{
-    Box(mainWindow, "The connection to the casino server is not available in this version.", "INFO",
-        win::MB_OK | win::MB_SETFOREGROUND);
 }
 
 } // namespace lumbra::mainclient

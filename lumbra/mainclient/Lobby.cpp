@@ -1,6 +1,7 @@
 #include "lumbra/mainclient/Lobby.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "lumbra/mainclient/Modes.h"
 #include "lumbra/mainclient/ModuleList.h"
@@ -42,6 +43,19 @@ void LobbyButtons::ScrollGamesDown(ModuleList& list)
 
 int OnLobbyCommand(int row, const ModuleList& list, int mode, const LobbyActions& actions)
 {
+    if (actions.choose) {
+        std::optional<int> choice;
+        if (row >= layout::kRowFirstSlot && row <= layout::kRowLastSlot)
+            choice = list.FirstVisible() + row - layout::kRowFirstSlot;
+        else if (row == layout::kRowCashier)
+            choice = -3;
+        else if (row == layout::kRowUserInfo)
+            choice = -2;
+        if (choice) {
+            actions.choose(*choice);
+            return MAINCOMMUNICATE;
+        }
+    }
     if (row >= layout::kRowFirstSlot && row <= layout::kRowLastSlot) {
         const int index = list.FirstVisible() + row - layout::kRowFirstSlot;
         return actions.startModule && actions.startModule(index) ? STARTINGMODULE : WAITUSER;

@@ -73,7 +73,7 @@ void MainClient::SwitchToLobby()
     for (ButtonRow& r : rows)
         r[kBtnShown] = kButtonNeverShown;
     UpdateLobbyButtons();
-    DrawClippedText(layout::kNameText.x, layout::kNameText.y, layout::kNameWidth, "OFFLINE");
+    DrawClippedText(layout::kNameText.x, layout::kNameText.y, layout::kNameWidth, loginRecord.Login());
     ShowBalance();
     link.account.SetMode(link.serverMode == OFFLINE ? "OFFLINE" : "ONLINE");
     ShowAccountMode();
@@ -297,8 +297,10 @@ void MainClient::OnLobbyCommand(int row)
         Box(mainWindow, text, caption, win::MB_OK | win::MB_SETFOREGROUND);
     };
     actions.showNews = [this] { ShowNews(); };
-    SetMode(mainclient::OnLobbyCommand(row, modules, Mode(), actions) == STARTINGMODULE ? STARTINGMODULE
-                                                                                        : WAITUSER);
+    if (link.serverMode == ONLINE)
+        actions.choose = [this](int choice) { session.SetChoice(choice); };
+    const int next = mainclient::OnLobbyCommand(row, modules, Mode(), actions);
+    SetMode(next == STARTINGMODULE || next == MAINCOMMUNICATE ? next : WAITUSER);
 }
 
 } // namespace lumbra::mainclient

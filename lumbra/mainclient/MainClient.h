@@ -25,6 +25,7 @@
 #include "lumbra/mainclient/ModuleLinkSide.h"
 #include "lumbra/mainclient/ModuleList.h"
 #include "lumbra/mainclient/PictureCache.h"
+#include "lumbra/mainclient/ServerSession.h"
 #include "lumbra/mainclient/UserRecord.h"
 #include "platform/kernel/types.h"
 #include "platform/win/user_types.h"
@@ -100,14 +101,13 @@ public:
     void EndProgram();
     void AppShutdown();
 
-    // The intro and the OFFLINE session: intro, links, module list, lobby.
-    int SessionStep();
+    // The intro (the server session runs it).
     void BuildIntroWindow();
     void DrawIntro();
     int RunIntroWindow();
     void IntroTick();
-    // The ONLINE road's entry: for now only a box saying that it is not available.
-    void StartOnlineRoad();
+    ServerSession& Session() { return session; }
+    ModuleList& Modules() { return modules; }
 
     // --- the modal screens ---
     // How a screen's procedure differs from the common table.
@@ -229,6 +229,7 @@ public:
 
 private:
     friend class InfoPanel;
+    friend class ServerSession;
     int ShowInfoBox(const std::string& text, int fallback, bool question);
     // The screens with input fields.
     void ComposePanel(const layout::Rect& source, const layout::Point& at, bool keyed);
@@ -295,6 +296,7 @@ private:
     PasswordChange* passwordTarget = nullptr;
     UserRecord* userTarget = nullptr;
     bool enterDown = false; // the login window saw Enter go down
+    ServerSession session{*this};
 
     int buttonKey = 0;
     int panelColour = 0;

@@ -219,7 +219,8 @@ win::LRESULT ModuleLinkSide::OnExitNotice()
         Call(hooks.switchToLobby);
         mode = WAITUSER;
     } else {
-        mode = MAINCOMMUNICATE; // the session asks for the balance (filled in with ONLINE)
+        mode = MAINCOMMUNICATE;
+        Call(hooks.onlineModuleLeft);
     }
     return 1;
 }
@@ -250,7 +251,8 @@ win::LRESULT ModuleLinkSide::OnGreeting(win::HWND window, win::LPARAM lParam)
         win::PostMessage(window, win::WM_CLOSE, 0, 0);
         return 0;
     }
-    account.SetName(serverMode == OFFLINE ? kOfflineText : "");
+    const char* login = hooks.loginName ? hooks.loginName() : nullptr;
+    account.SetName(serverMode == OFFLINE ? kOfflineText : (login ? login : ""));
     account.SetMode(serverMode == OFFLINE ? kOfflineText : kOnlineText);
     Call(hooks.showAccountMode);
     ClientLink()->SendAccount(account);

@@ -29,6 +29,10 @@ struct LinkHooks {
     std::function<void()> checkMusic;
     // The server channel's event callback (the busy title).
     std::function<void(int code)> serverEvent;
+    // ONLINE: a module has left; the session asks for the balance before the lobby.
+    std::function<void()> onlineModuleLeft;
+    // ONLINE: the player's login name for the account record.
+    std::function<const char*()> loginName;
 };
 
 class ModuleLinkSide {

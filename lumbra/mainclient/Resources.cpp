@@ -2,6 +2,7 @@
 
 #include "lumbra/mainclient/FtpDownload.h"
 #include "lumbra/mainclient/MainClient.h"
+#include "lumbra/mainclient/ServerSession.h"
 #include "platform/net/winsock_errors.h"
 
 namespace lumbra::mainclient {
@@ -54,6 +55,29 @@ const ResourceTable& MainClientResources()
                 {IDC_STATIC, "STATIC", "Progress", WS_VISIBLE, 7, 56, 40, 9},
                 {kDlgProgress, PROGRESS_CLASS, "", WS_VISIBLE | WS_BORDER, 50, 56, 163, 10},
                 {kDlgAbort, "BUTTON", "Abort", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 85, 74, 50, 14},
+            },
+        });
+        // The unfinished game: no system menu and no cancel button, only the two answers.
+        t.dialogs.push_back({
+            kUnfinishedGameDialog,
+            "Unfinished Game Detected",
+            WS_POPUP | WS_CAPTION | DS_MODALFRAME,
+            0,
+            0,
+            232,
+            104,
+            {
+                {IDC_STATIC, "STATIC",
+                 "An unexpected error occured during your last visit at the casino. This caused the last "
+                 "game "
+                 "to exit abnormally. We strongly recommend that you continue the unfinished game now!",
+                 WS_VISIBLE | SS_LEFT, 10, 8, 212, 40},
+                {IDC_STATIC, "STATIC",
+                 "WARNING: If you choose to abort the game you will loose your bettings.",
+                 WS_VISIBLE | SS_LEFT, 10, 52, 212, 24},
+                {kContinueGameId, "BUTTON", "Continue Game", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 40,
+                 82, 70, 14},
+                {kAbortGameId, "BUTTON", "Abort Game", WS_VISIBLE | WS_TABSTOP, 122, 82, 70, 14},
             },
         });
         // The Windows Sockets error texts, under their error numbers.

@@ -149,9 +149,15 @@ Session::~Session()
 void Session::OnPacket(std::string_view text)
 {
     const std::string copy(text);
-    // A heartbeat is taken and dropped by the channel itself: no answer.
-    if (!channel.Receive(copy.c_str()) || !channel.Poll())
+    // A heartbeat is taken and dropped by the channel itself: no answer, only the log.
+    if (!channel.Receive(copy.c_str()) || !channel.Poll()) {
+        TagList seen;
+        seen.FromText(copy.c_str());
+        const TagCell* cell = seen.Find("command");
+        if (log && cell && cell->Value() && Lower(cell->Value()) == "heartbeat")
+            log("HEARTBEAT");
         return;
+    }
     const TagCell* cell = channel.In().Find("command");
     const std::string command = cell && cell->Value() ? cell->Value() : "";
     if (log)
@@ -167,6 +173,10 @@ void Session::OnPacket(std::string_view text)
         channel.ReleasePacket();
         if (gameChannel.Receive(copy.c_str()))
             StepGame();
+        // A game's request gets the script's messages after its answer.
+        for (const Rule& r : config.rules)
+            if (r.action == Rule::AsyncMsg && (r.command == "*" || r.command == current))
+                PushAsyncMessage(r);
         return;
     }
     Dispatch(command);
@@ -195,15 +205,9 @@ void Session::Finish()
         if (r.command.empty() || (r.command != "*" && r.command != current))
             continue;
         switch (r.action) {
-        case Rule::AsyncMsg: {
-            TagList push;
-            push.Add("command", "ASYNCMSG");
-            push.Add("message", r.text.c_str());
-            Outgoing o;
-            o.text = TextOf(push);
-            send(std::move(o));
+        case Rule::AsyncMsg:
+            PushAsyncMessage(r);
             break;
-        }
         case Rule::Fail:
         case Rule::Command:
         case Rule::Omit:
@@ -226,6 +230,16 @@ void Session::Finish()
     if (answer.close)
         answer.text.clear();
     send(std::move(answer));
+}
+
+void Session::PushAsyncMessage(const Rule& rule)
+{
+    TagList push;
+    push.Add("command", "ASYNCMSG");
+    push.Add("message", rule.text.c_str());
+    Outgoing o;
+    o.text = TextOf(push);
+    send(std::move(o));
 }
 
 bool Session::TagText(const char* tag, std::size_t max, std::string& out, std::string& error)

@@ -46,6 +46,8 @@ public:
 private:
     void Answer(const char* command, bool ok, const char* error = nullptr);
     void Finish();
+    // The script's message pushed for the request being served.
+    void PushAsyncMessage(const Rule& rule);
     bool TagText(const char* tag, std::size_t max, std::string& out, std::string& error);
     void Dispatch(const std::string& command);
     void ListModules();

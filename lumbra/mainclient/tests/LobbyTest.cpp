@@ -84,5 +84,24 @@ TEST(Lobby, CommandsOffline)
     EXPECT_EQ(OnLobbyCommand(layout::kRowWeb, seven, WAITUSER, a), WAITUSER);
 }
 
+TEST(Lobby, CommandsOnlineGoToTheSession)
+{
+    ModuleList seven = ListOf(7);
+    seven.SetFirstVisible(2);
+    std::vector<int> chosen;
+    int starts = 0, news = 0;
+    LobbyActions a;
+    a.startModule = [&](int) { return ++starts; };
+    a.startCashier = [&] { return ++starts; };
+    a.showNews = [&] { ++news; };
+    a.choose = [&](int choice) { chosen.push_back(choice); };
+    for (int row : {4, 8, layout::kRowCashier, layout::kRowUserInfo})
+        EXPECT_EQ(OnLobbyCommand(row, seven, WAITUSER, a), MAINCOMMUNICATE) << row;
+    EXPECT_EQ(chosen, (std::vector<int>{2, 6, -3, -2}));
+    EXPECT_EQ(OnLobbyCommand(layout::kRowNews, seven, WAITUSER, a), WAITUSER);
+    EXPECT_EQ(news, 1);
+    EXPECT_EQ(starts, 0);
+}
+
 } // namespace
 } // namespace lumbra::mainclient

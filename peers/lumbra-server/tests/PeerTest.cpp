@@ -556,4 +556,38 @@ TEST_F(PeerTest, AnAbnormalEndWithNothingAtStakeIsNotedAtTheNextLoginOnce)
     }
 }
 
+// A game's request gets the script's message after the game's answer; the heartbeat is
+// logged and answered by nothing.
+TEST(PeerScriptTest, AGameRequestGetsItsScriptedMessageAfterItsAnswer)
+{
+    const fs::path dir =
+        fs::temp_directory_path() / ("lumbra-game-" + std::to_string(std::random_device{}()));
+    fs::create_directories(dir / "GAMES" / "bj");
+    std::ofstream(dir / "GAMES" / "bj" / "mod.inf")
+        << "name:Black Jack\r\nversion:1.0\r\nidstring:blackjack\r\n";
+    std::ofstream(dir / "script") << "FIRSTDEAL asyncmsg Good luck\n";
+    const std::string db = (dir / "c.db").string();
+    ASSERT_EQ(peertest::RunToEnd({LUMBRA_SERVER, "add-user", "--db", db, "--login", "ann", "--password",
+                                  "Secret-1", "--balance", "100"}),
+              0);
+    {
+        peertest::ServerProcess server({"/bin/sh", "-c", "exec \"$0\" \"$@\" 2>" + (dir / "log").string(),
+                                        LUMBRA_SERVER, "--db", db, "--port", "0", "--modules",
+                                        (dir / "GAMES").string(), "--script", (dir / "script").string()},
+                                       1);
+        lumbratest::VokaClient c(server.ports["lumbra-server"]);
+        ASSERT_EQ(c.Ask("command=LOGIN&USER=ann&PASSWORD=Secret-1"), "command=LOGIN&answer=ok");
+        ASSERT_EQ(c.Ask("command=RUNMODULE&MODULE=blackjack"), "command=runmodule&answer=ok");
+        EXPECT_EQ(c.Ask("command=CLIENTINIT").rfind("command=CLIENTINITANSWER&answer=ok", 0), 0u);
+        EXPECT_EQ(c.Ask("command=BEGINPLAY").rfind("command=BEGINPLAYANSWER&answer=ok", 0), 0u);
+        ASSERT_TRUE(c.Send("command=HEARTBEAT"));
+        EXPECT_EQ(c.Ask("command=FIRSTDEAL&BET=10.000000").rfind("command=FIRSTDEALANSWER&answer=ok", 0), 0u);
+        EXPECT_EQ(c.Read(), "command=ASYNCMSG&message=Good+luck");
+    }
+    std::ifstream in(dir / "log");
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find("lumbra-server: HEARTBEAT\nlumbra-server: FIRSTDEAL\n"), std::string::npos) << log;
+    fs::remove_all(dir);
+}
+
 } // namespace
