@@ -338,6 +338,24 @@ TEST(SessionValues, LoginMachineAndLicenceFile)
     EXPECT_EQ(m.res, "65535x65535x65535\n");
 }
 
+TEST_F(SessionTest, AModuleThatCannotStartEndsTheProgramAndTheNextStartIsNormal)
+{
+    for (const auto& [choice, text] :
+         std::vector<std::pair<int, std::string>>{{0, "STARTUPCLIENT: Can't start up the specified game"},
+                                                  {-3, "STARTUPCLIENT: Can't start up cashier module"}}) {
+        boxes.clear();
+        Session().SetChoice(choice);
+        Session().showCommand = 0;
+        Run(kSessionStartModule, [&] { return Ended(); });
+        // The start's own box comes first.
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(boxes.back(), "FATAL ERROR|" + text);
+        EXPECT_EQ(app->Mode(), QUITTING);
+        EXPECT_EQ(Session().showCommand, 10);
+        EXPECT_EQ(Session().choice, -1);
+    }
+}
+
 class LicenceFile : public testing::TempFolderTest {};
 
 TEST_F(LicenceFile, ReplacedOnlyByAWholeText)
