@@ -19,6 +19,8 @@
 #include "lumbra/mainclient/tests/TempFolder.h"
 #include "platform/kernel/files.h"
 #include "platform/ui/ui_constants.h"
+#include "platform/win/desktop.h"
+#include "platform/win/message.h"
 #include "platform/win/window.h"
 
 namespace lumbra::mainclient {
@@ -27,11 +29,28 @@ namespace {
 namespace fs = std::filesystem;
 
 std::vector<std::string> boxes;
+int confirmAnswer = win::IDYES;
 
 int RecordBox(win::HWND, const char* text, const char* caption, win::UINT)
 {
     boxes.push_back(std::string(caption) + "|" + text);
-    return std::string(caption) == "Confirm Abort" ? win::IDYES : kIdOk;
+    return std::string(caption) == "Confirm Abort" ? confirmAnswer : kIdOk;
+}
+
+// A window whose posted message, dispatched by the dialog's own loop, presses Escape (as
+// the dialog's cancel) and then the button in wParam on the unfinished-game dialog.
+bool dialogFound = false;
+win::LRESULT DialogProbe(win::HWND hwnd, win::UINT msg, win::WPARAM wParam, win::LPARAM lParam)
+{
+    if (msg != win::WM_USER)
+        return win::DefWindowProc(hwnd, msg, wParam, lParam);
+    const win::HWND dialog = win::FindWindow("#32770", "Unfinished Game Detected");
+    dialogFound = dialog != nullptr;
+    if (dialog) {
+        win::SendMessage(dialog, win::WM_COMMAND, win::IDCANCEL, 0);
+        win::SendMessage(dialog, win::WM_COMMAND, wParam, 0);
+    }
+    return 0;
 }
 
 class SessionTest : public testing::TempFolderTest {
@@ -354,6 +373,42 @@ TEST_F(SessionTest, AModuleThatCannotStartEndsTheProgramAndTheNextStartIsNormal)
         EXPECT_EQ(Session().showCommand, 10);
         EXPECT_EQ(Session().choice, -1);
     }
+}
+
+TEST_F(SessionTest, TheUnfinishedGameDialogContinuesOrAbortsAfterAYes)
+{
+    win::WNDCLASS wc;
+    wc.lpfnWndProc = DialogProbe;
+    wc.lpszClassName = "UnfinishedProbe";
+    win::RegisterClass(&wc);
+    const win::HWND probe = win::CreateWindowEx(0, "UnfinishedProbe", "", win::WS_POPUP, 0, 0, 1, 1, nullptr,
+                                                nullptr, nullptr, nullptr);
+    Session().SetChoice(0);
+    app->Link().mode = MAINCOMMUNICATE;
+    // Abort, then No: the dialog again; Abort, then Yes: the game is dropped.
+    for (const int answer : {win::IDNO, win::IDYES}) {
+        boxes.clear();
+        dialogFound = false;
+        confirmAnswer = answer;
+        Session().SetState(kSessionUnfinished);
+        win::PostMessage(probe, win::WM_USER, kAbortGameId, 0);
+        Session().SessionStep(Channel());
+        EXPECT_TRUE(dialogFound);
+        EXPECT_EQ(boxes, std::vector<std::string>{"Confirm Abort|WARNING: Are you sure you want to abort the "
+                                                  "unfinished game and loose your bettings?"});
+        EXPECT_EQ(Session().state, answer == win::IDYES ? kSessionRemoveSaved : kSessionUnfinished);
+    }
+    // Continue: the lobby, and the module is started restoring.
+    boxes.clear();
+    Session().SetState(kSessionUnfinished);
+    win::PostMessage(probe, win::WM_USER, kContinueGameId, 0);
+    Session().SessionStep(Channel());
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(Session().state, kSessionInLobby);
+    EXPECT_EQ(Session().showCommand, 0);
+    EXPECT_EQ(Session().choice, 0);
+    win::DestroyWindow(probe);
+    win::UnregisterClass("UnfinishedProbe", nullptr);
 }
 
 class LicenceFile : public testing::TempFolderTest {};
