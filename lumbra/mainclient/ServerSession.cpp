@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "lumbra/mainclient/DownloadWindow.h"
 #include "lumbra/mainclient/MainClient.h"
 #include "lumbra/mainclient/ModuleList.h"
+#include "lumbra/mainclient/ModuleVersions.h"
 #include "lumbra/mainclient/Report.h"
 
 namespace lumbra::mainclient {
@@ -32,12 +34,6 @@ void AddUserFields(MessageChannel& channel, const UserRecord& user)
     AddPair(channel, "country", user.Country());
     AddPair(channel, "phone", user.Phone());
     AddPair(channel, "email", user.Email());
-}
-
-// Until the version check lands: every module may be played.
-int CheckVersions(MessageChannel&)
-{
-    return 1;
 }
 
 } // namespace
@@ -370,9 +366,9 @@ void ServerSession::ListModules(MessageChannel& channel)
     case Reply::Ok:
         break;
     }
-    const int checked = CheckVersions(channel);
+    const int checked = CheckModuleVersions(app, channel, app.modules);
     channel.ReleasePacket();
-    if (checked == -1 || checked == 2) {
+    if (checked == kMainClientTooOld || checked == kMainClientUpdateStarted) {
         SetMode(QUITTING);
         state = kSessionEnded;
         return;
