@@ -55,6 +55,13 @@ CasinoSettings ReadSettings(bool japanese)
     std::string pw = Get(app, ours, "PracticePassword", s.practicePassword);
     if (SixDigits(pw))
         s.practicePassword = pw;
+    std::string pin = Get(app, ours, "PurchasePin", s.purchasePin);
+    if (SixDigits(pin))
+        s.purchasePin = pin;
+    for (size_t i = 0; i < s.paymentDetails.size(); ++i) {
+        std::string key = "PaymentDetail" + std::to_string(i + 1);
+        s.paymentDetails[i] = Get(app, ours, key.c_str(), s.paymentDetails[i]);
+    }
     s.newUserKey = Get(app, ours, "NewUserKey", std::string(key_scheme::kDefaultNewUserKey));
     if (s.newUserKey.empty())
         s.newUserKey = key_scheme::kDefaultNewUserKey;

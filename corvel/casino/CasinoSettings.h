@@ -6,6 +6,7 @@
 #include <string>
 
 #include "corvel/casino/GameKinds.h"
+#include "corvel/casino/wire/EcashTexts.h"
 #include "corvel/casino/wire/LocalServer.h"
 
 namespace corvel {
@@ -23,7 +24,9 @@ struct CasinoSettings {
     std::string helpAddress = "https://help.corvel.example/";   // the Tarvolo brand's help page
     std::string productAddress = "https://www.corvel.example/"; // the casino's web site
     std::string servicePhone = "1-800-555-0199";
-    std::string practicePassword = "123456";        // six digits
+    std::string practicePassword = "123456"; // six digits
+    std::string purchasePin = "604218";      // six digits: the ecash purchase and transfer PIN
+    std::array<std::string, 15> paymentDetails = PaymentTexts::DefaultDetails(); // the operator's
     std::string newUserKey;                         // the key text new users register under
     LocalCasinoSettings practice;                   // the practice server's addresses and code
     std::array<std::string, kMaxKind + 1> programs; // program files by kind (0 empty)

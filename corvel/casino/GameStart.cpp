@@ -44,11 +44,6 @@ std::string GameCommandLine(const std::string& program, const std::string& user,
            " /IPADR:" + address + " /PASS:" + password + " /PATH:" + path;
 }
 
-void RunEcashWindow(CWnd*)
-{
-    // The ecash window comes with the cashier; until then the door opens nothing.
-}
-
 void InteriorDialog::StartGame(int row)
 {
     if (row < 0 || row >= Rows())

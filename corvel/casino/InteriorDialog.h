@@ -19,7 +19,7 @@ namespace corvel {
 std::string GameCommandLine(const std::string& program, const std::string& user, int port, bool practice,
                             const std::string& address, const std::string& password, const std::string& path);
 
-// The cashier door's window; it returns at once until the ecash window is built.
+// The cashier door's window: the Ecash window, run modally (ecash/EcashWindow.cpp).
 void RunEcashWindow(afx::CWnd* lobby);
 
 class InteriorDialog : public afx::CDialog {

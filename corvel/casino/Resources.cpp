@@ -6,6 +6,7 @@
 
 #include "corvel/casino/CasinoSettings.h"
 #include "corvel/casino/casino_layout.h"
+#include "corvel/casino/ecash/CashierHooks.h"
 #include "corvel/casino/wire/SessionTexts.h"
 
 namespace corvel {
@@ -440,6 +441,8 @@ void InstallCasinoResources(const CasinoSettings& s, const char* productTitle)
         {kStrSending, "Sending request"},
     };
     t.dialogs = Dialogs();
+    AddEcashResources(t, s);
+    AddCashierResources(t, s);
     t.menus = {{static_cast<int>(kFarewell), {{"E&xit", ID_APP_EXIT}, {"&Help", ID_HELP}}}};
     t.icons = {{layout::kIcon, nullptr, "res\\icon128.bmp"}};
     t.cursors = {{layout::kDoorCursor, nullptr, "res\\cursor156.bmp"},

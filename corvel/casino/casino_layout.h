@@ -85,6 +85,28 @@ inline constexpr Point kOfferTextAt{338, 25};
 inline constexpr int kOfferCardFrames = 5;
 inline constexpr int kOfferWordFrames = 2;
 
+// The Ecash window: its face (the window's whole client area) with the nine buttons'
+// labels beside their places, one generic button of three frames (disabled, at rest,
+// pressed), and the request dialog's animation of 30 masked frames side by side.
+inline constexpr const char* kEcashFaceFile = "res\\ecash_op.bmp";
+inline constexpr Size kEcashFace{354, 432};
+inline constexpr const char* kEcashButtonFile = "res\\ecash_bt.bmp";
+inline constexpr Size kEcashButtonFrame{36, 36};
+struct EcashButtonPlace {
+    Point at;
+    const char* label; // drawn on the face to the button's right
+};
+// In the window's order: withdraw, deposit, transfer, purchase, summary, register, user
+// information, exit, help.
+inline constexpr EcashButtonPlace kEcashButtons[9] = {
+    {{186, 140}, "Withdraw"},        {{18, 140}, "Deposit"},         {{18, 186}, "Transfer"},
+    {{186, 186}, "Purchase"},        {{97, 232}, "Balance Summary"}, {{18, 278}, "Register Credit Card"},
+    {{18, 324}, "User Information"}, {{197, 379}, "Exit"},           {{39, 379}, "Help"}};
+inline constexpr int kEcashLabelGap = 8;
+inline constexpr const char* kEcashSpriteFile = "res\\visawes2.bmp";
+inline constexpr int kEcashSpriteFrames = 30;
+inline constexpr Size kEcashSpriteFrame{40, 28};
+
 // Resource ids of the icon and the cursors (files res\icon<id>.bmp, res\cursor<id>.bmp).
 inline constexpr int kIcon = 128;
 inline constexpr int kDoorCursor = 156;

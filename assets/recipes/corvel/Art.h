@@ -26,6 +26,11 @@ assets::Image RenderDoor(const char* word);
 assets::Image RenderPlates(int look);
 assets::Image RenderModePlate();
 assets::Image RenderModeSign();
+// The Ecash window's face with the buttons' labels, its button (disabled, at rest,
+// pressed) and the request dialog's 30 frames of a card turning, pure black around.
+assets::Image RenderEcashFace();
+assets::Image RenderEcashButton();
+assets::Image RenderCardSpin();
 // The report board's cursor: a pen, its tip on the top left pixel, pure magenta around.
 assets::Image RenderPenCursor();
 

@@ -2,7 +2,9 @@
 // farewell and practice-offer pictures, the key button (bitmap 213), the alphabet
 // res/r_alph.bmp (vetrel writes with it too), the icon and cursors, the click sound, the
 // lobby's close button, doors, game plates, mode plate and sign (bitmaps 207 to 228), the
-// two tunes, the spoken sounds, Country.TXT, WELCOME.TXT and casino.hlp.
+// Ecash window's face and button and the request dialog's card (res/ecash_op.bmp,
+// ecash_bt.bmp, visawes2.bmp), the two tunes, the spoken sounds, Country.TXT, WELCOME.TXT
+// and casino.hlp.
 #include <string>
 
 #include "assets/Bmp.h"
@@ -74,17 +76,21 @@ struct Spoken {
     const char* file;
     const char* text;
 };
-// The casino's spoken sounds: the lobby's welcome, practice mode, play to wager, the
-// farewell, leaving, host found, new mail, a lost connection.
+// The casino's spoken sounds: the lobby's welcome, the ecash welcome, practice mode, play
+// to wager, the farewell, an ecash request waiting, leaving, host found, new mail, a lost
+// connection, an approved request.
 constexpr Spoken kVoices[] = {
     {"f57", "Welcome to the casino floor."},
+    {"f83", "Welcome to Corvel Ecash."},
     {"f84", "Welcome to practice mode."},
     {"f86", "Good luck!"},
     {"f87", "Thank you for playing. Come back soon."},
+    {"f93", "Transaction in progress. Please wait."},
     {"f94", "Goodbye."},
     {"f106", "Host found. Welcome to Corvel Rududa."},
     {"f107", "You have new mail."},
     {"f110", "The connection to the server was lost."},
+    {"f111", "Your transaction is approved."},
 };
 
 } // namespace
@@ -101,6 +107,9 @@ CASINO_ASSET_RECIPE(corvel_casino)
     Picture8(ctx, Tree(L::kOfferJack), RenderTurningCard(false), false, false);
     Picture8(ctx, Tree(L::kOfferText), RenderOfferWord(), false, false);
     Picture8(ctx, Tree(L::kAlphabetFile), RenderAlphabet(), true, false);
+    Picture8(ctx, Tree(L::kEcashFaceFile), RenderEcashFace(), false, true);
+    Picture8(ctx, Tree(L::kEcashButtonFile), RenderEcashButton(), false, false);
+    Picture8(ctx, Tree(L::kEcashSpriteFile), RenderCardSpin(), true, false);
     // The lobby's bitmaps.
     auto bitmap = [](int id) { return kRoot + "res/bitmap" + std::to_string(id) + ".bmp"; };
     Picture8(ctx, bitmap(L::kCloseBitmap), RenderCloseButton(), false, false);
