@@ -57,14 +57,20 @@ BOOL EcashRequestDialog::OnInitDialog()
 
 BOOL EcashRequestDialog::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    ShowTexts();
+    // Commands, not the edits' own notices (setting their text sends those).
+    if (HIWORD(wParam) == 0)
+        ShowTexts();
     return CDialog::OnCommand(wParam, lParam);
 }
 
 void EcashRequestDialog::ShowTexts()
 {
-    SetDlgItemText(kRequestStatus, status.c_str());
-    SetDlgItemText(kRequestProgress, progress.c_str());
+    for (auto [id, text] : {std::pair{kRequestStatus, &status}, {kRequestProgress, &progress}}) {
+        CString shown;
+        GetDlgItemText(id, shown);
+        if (std::string(static_cast<const char*>(shown)) != *text)
+            SetDlgItemText(id, text->c_str());
+    }
 }
 
 void EcashRequestDialog::OnTimer(UINT_PTR id)
