@@ -82,8 +82,11 @@ TEST_F(CasinoLobby, ARowStartsItsGameAndTheMusicWaitsForIt)
     ASSERT_TRUE(GamesDoor());
     ASSERT_TRUE(Mouse(desk::MouseAction::Click, 100, RowY(0, 15)));
     EXPECT_TRUE(UntilDone([&] { return Logged("msgbox", "Game Roulette is not finished yet"); }, 5000));
-    // The cashier door leaves the lobby as it found it: still not free.
+    // The cashier door's Ecash window leaves the lobby as it found it: still not free.
     ASSERT_TRUE(ClickAt(175 + 70, 452));
+    ASSERT_TRUE(Shown("Corvel Ecash")) << Scene();
+    ASSERT_TRUE(Press("Corvel Ecash", VK_ESCAPE));
+    ASSERT_TRUE(UntilDone([&] { return !Window("Corvel Ecash").visible; }, 5000)) << Scene();
     ASSERT_TRUE(ClickAt(100, RowY(0, 15)));
     EXPECT_TRUE(
         UntilDone([&] { return Count(LogOf("msgbox"), "\tGame Roulette is not finished yet\t") == 2; }, 5000))

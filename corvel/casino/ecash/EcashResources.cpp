@@ -87,8 +87,10 @@ const win::StringResource kStrings[] = {
 
 void AddDialogs(std::vector<win::DialogTemplate>& d)
 {
-    // The window's face is drawn; it is resized to the picture.
-    d.push_back({static_cast<int>(kEcashWindowDialog), "", WS_POPUP | DS_MODALFRAME, 0, 0, 187, 99, {}});
+    // The window's face is drawn; it is resized to the picture. It shows no caption; its
+    // title names it to the window list.
+    d.push_back(
+        {static_cast<int>(kEcashWindowDialog), "Corvel Ecash", WS_POPUP | DS_MODALFRAME, 0, 0, 187, 99, {}});
     d.push_back({static_cast<int>(kEcashRequestDialog),
                  "Process ECASH operation request",
                  WS_POPUP | WS_CAPTION | DS_MODALFRAME,

@@ -112,19 +112,15 @@ struct EcashPeer : ::testing::Test {
         }
         return log;
     }
-    // The times of a sound's plays, relative to the first play of f93.
-    std::vector<int64_t> Plays(const std::string& name)
+    // The times of a sound's plays after `start`.
+    std::vector<int64_t> Plays(const std::string& name, uint64_t start)
     {
         std::vector<int64_t> times;
-        int64_t start = -1;
         for (const auto& e : win::media::SoundLog()) {
-            if (e.kind != win::media::SoundEvent::SoundStarted &&
-                e.kind != win::media::SoundEvent::SoundFailed)
-                continue;
-            if (start < 0 && e.name.find("f93") != std::string::npos)
-                start = static_cast<int64_t>(e.timeMs);
-            if (e.name.find(name) != std::string::npos)
-                times.push_back(static_cast<int64_t>(e.timeMs) - start);
+            const bool played = e.kind == win::media::SoundEvent::SoundStarted ||
+                                e.kind == win::media::SoundEvent::SoundFailed;
+            if (played && e.name.find(name) != std::string::npos)
+                times.push_back(static_cast<int64_t>(e.timeMs - start));
         }
         return times;
     }
@@ -137,15 +133,18 @@ TEST_F(EcashPeer, WaitsTwiceThenApproves)
     Start("ecash HOW wait 2 Checking your card\n");
     EcashRequestDialog dialog(*connection, kDeposit);
     int code = 0;
+    uint64_t start = 0;
     {
         ClockMover clock;
+        start = win::clock::NowMs(); // the timers are set after this
         code = static_cast<int>(dialog.DoModal());
     }
     ASSERT_EQ(code, win::IDOK);
     EXPECT_EQ(dialog.polls, 3);
     EXPECT_EQ(dialog.progress, std::string(3, '\x1c'));
     EXPECT_EQ(TrimRight(dialog.status), "Checking your card"); // the wire's padding stays
-    const auto waits = Plays("f94"), approved = Plays("f111");
+    EXPECT_EQ(Plays("f93", start).size(), 1u);
+    const auto waits = Plays("f94", start), approved = Plays("f111", start);
     ASSERT_EQ(waits.size(), 2u);
     ASSERT_EQ(approved.size(), 1u);
     EXPECT_GE(waits[0], 5000);
