@@ -1,0 +1,81 @@
+// The Ecash window in practice mode from the lobby's cashier door: the practice notice,
+// a purchase through the waiting dialog booked on the record file's account (the amount
+// cut to the balance), the balance summary and the statement practice mode cannot give,
+// and Escape closing the window.
+#include "platform/win/user_constants.h"
+#include "tests/e2e/casino_lobby.h"
+
+using namespace win;
+
+namespace {
+
+constexpr const char* kEcash = "Corvel Ecash";
+constexpr const char* kPractice = "Practice mode Registration";
+
+class CasinoEcash : public e2e::CasinoLobbyFixture {
+protected:
+    bool ReachLobby(const std::string& name)
+    {
+        return Shown("Corvel Rududa: Practice mode", 5000) &&
+               Press("Corvel Rududa: Practice mode", VK_RETURN) && Shown("Corvel Rududa Login") &&
+               ClickControl("Corvel Rududa Login", 1075) && Shown(kPractice) && TypeInto(kPractice, name) &&
+               Press(kPractice, VK_RETURN) &&
+               UntilDone([&] { return Logged("music", "wav\\interior.mid"); }, 10000);
+    }
+    // A click on the Ecash window's face, in its client's pixels.
+    bool EcashClick(int x, int y)
+    {
+        const HWND w = Auto().Resolve(kEcash);
+        return w && WhileRunning([&](desk::Automation& a) {
+                   return a.Mouse(w, desk::MouseAction::Move, x, y) &&
+                          a.Mouse(w, desk::MouseAction::Click, x, y);
+               });
+    }
+};
+
+TEST_F(CasinoEcash, PracticePurchaseSummaryAndStatement)
+{
+    StartCasino();
+    ASSERT_TRUE(ReachLobby("bob")) << Scene();
+    ASSERT_TRUE(ClickAt(175 + 70, 452));
+    ASSERT_TRUE(Shown(kEcash)) << Scene();
+    EXPECT_TRUE(Logged("msgbox", "Ecash Message 2008-M1003\tEcash is operating in Practice Mode."))
+        << Scene();
+    desk::WindowInfo window = Window(kEcash);
+    EXPECT_TRUE(window.visible);
+
+    // 600.00 on a balance of 500.00: the request carries 50000 cents.
+    ASSERT_TRUE(EcashClick(186 + 18, 186 + 18));
+    ASSERT_TRUE(Shown("Ecash Purchase")) << Scene();
+    ASSERT_TRUE(ClickControl("Ecash Purchase", 1077));
+    ASSERT_TRUE(TypeInto("Ecash Purchase", "600"));
+    ASSERT_TRUE(Press("Ecash Purchase", VK_RETURN));
+    ASSERT_TRUE(Shown("Process ECASH operation request")) << Scene();
+    EXPECT_TRUE(UntilDone([&] { return Logged("sound", "voices\\f93.wav"); }, 2000));
+    Advance(6000);
+    ASSERT_TRUE(UntilDone([&] { return Logged("msgbox", "Ecash operation result: APPROVED  REF# "); }, 10000))
+        << Scene();
+    EXPECT_TRUE(Logged("sound", "voices\\f111.wav"));
+    ASSERT_TRUE(UntilDone([&] { return !Window("Ecash Purchase").visible; }, 5000)) << Scene();
+    auto records = Records("VIRU.LMG");
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[2].field1, "0");
+
+    // The summary shows the practice balance; its statement is refused in practice mode.
+    ASSERT_TRUE(EcashClick(97 + 18, 232 + 18));
+    ASSERT_TRUE(Shown("Balance summary")) << Scene();
+    ASSERT_TRUE(ClickControl("Balance summary", 1031));
+    ASSERT_TRUE(UntilDone(
+        [&] {
+            return Logged("msgbox", "Ecash Message 2009-M0999\tUnable to produce statement in Practice mode");
+        },
+        5000))
+        << Scene();
+    EXPECT_FALSE(Window("Ecash Statement").visible);
+
+    ASSERT_TRUE(Press(kEcash, VK_ESCAPE));
+    ASSERT_TRUE(UntilDone([&] { return !Window(kEcash).visible; }, 5000)) << Scene();
+    EXPECT_TRUE(Window("Corvel Rududa").visible);
+}
+
+} // namespace
