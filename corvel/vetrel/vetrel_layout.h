@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <string_view>
 
 namespace vetrel::layout {
 
@@ -69,6 +70,42 @@ constexpr TablePoint SpotTablePoint(int spot)
     return {0, 0};
 }
 
+// A screen point of the layout and its depth key (far spots have small keys).
+struct ScreenPoint {
+    int x, y, key;
+};
+
+// The edge point at row a on the parabola through the anchor values at rows 0, 6, 12.
+inline int EdgeValue(int p0, int p6, int p12, double a)
+{
+    double A = (p0 + p12 - 2.0 * p6) / 72;
+    return p0 + static_cast<int>(a * (A * (a - 1) + (p12 - p0 - 132 * A) / 12));
+}
+
+// Table coordinates to the screen: the row line through the two edge points at row a,
+// crossed with the column line of b; every conversion to an integer truncates.
+inline ScreenPoint TableToScreen(double a, double b)
+{
+    const auto& c0 = kColumn0Anchors;
+    const auto& c3 = kColumn3Anchors;
+    ScreenPoint out{};
+    out.key = static_cast<int>(1000 * a - 450 * b);
+    int x0 = EdgeValue(c0[0].x, c0[1].x, c0[2].x, a);
+    int y0 = EdgeValue(c0[0].y, c0[1].y, c0[2].y, a);
+    int x3 = EdgeValue(c3[0].x, c3[1].x, c3[2].x, a);
+    int y3 = EdgeValue(c3[0].y, c3[1].y, c3[2].y, a);
+    double w = static_cast<double>(x3 - x0) / (y3 - y0);
+    // The column line of b through its points on the row-0 and row-12 edges.
+    int q0x = c0[0].x + static_cast<int>(b * (c3[0].x - c0[0].x) / 3);
+    int q0y = c0[0].y + static_cast<int>(b * (c3[0].y - c0[0].y) / 3);
+    int q12x = c0[2].x + static_cast<int>(b * (c3[2].x - c0[2].x) / 3);
+    int q12y = c0[2].y + static_cast<int>(b * (c3[2].y - c0[2].y) / 3);
+    double v = static_cast<double>(q12x - q0x) / (q12y - q0y);
+    out.y = static_cast<int>(static_cast<int>(q0x - x0 - v * q0y + w * y0) / (w - v));
+    out.x = static_cast<int>(x0 + w * (out.y - y0));
+    return out;
+}
+
 // Depth key of "no spot", so it leads the draw order.
 inline constexpr int kNoSpotKey = -2000;
 
@@ -106,5 +143,83 @@ inline constexpr int kChipFrames = 6;
 // Where the chip value in hand and a win's stack are drawn.
 inline constexpr Point kHandValue{131, 414};
 inline constexpr Point kWinStack{165, 230};
+
+// The pictures the view loads (paths relative to the program's folder) and their sizes.
+inline constexpr const char* kBackgroundFile = "res\\roulett.bmp";
+inline constexpr const char* kButtonFile = "res\\r_butt.bmp";
+inline constexpr const char* kDigitsFile = "res\\rnumbers.bmp";
+inline constexpr const char* kBallFile = "res\\ball.bmp";
+inline constexpr const char* kTrayChipsFile = "res\\rchips.bmp";
+inline constexpr const char* kPlacedChipsFile = "res\\rschips.bmp";
+inline constexpr const char* kMarkerFile = "res\\mark.bmp";
+inline constexpr const char* kWheelFlcFile = "flc\\wheel.flc";
+inline constexpr const char* kRingFlcFile = "flc\\caz_1_38.flc";
+inline constexpr std::string_view kDigits = "0123456789";
+
+// The spin button: three frames side by side (disabled, enabled, pressed), clear of the
+// tray on its right and of the view's bottom.
+inline constexpr Size kSpinButtonFrame{35, 59};
+static_assert(kSpinButton.x + kSpinButtonFrame.width <= kChipTray.left);
+static_assert(kSpinButton.y + kSpinButtonFrame.height <= kView.height);
+// The digit font of the chip value in hand: ten glyphs side by side.
+inline constexpr Size kDigitGlyph{9, 13};
+
+// The wheel and the number ring: FLC animations painted at these points (widths a
+// multiple of 4, so every column is painted). The ring stands on the panel's text rows.
+inline constexpr Point kWheelAt{81, 31};
+inline constexpr Size kWheelSize{188, 120};
+inline constexpr int kWheelFrames = 24; // the last a copy of the first, so the loop is smooth
+inline constexpr Point kRingAt{444, 29};
+inline constexpr Size kRingSize{164, 96};
+// 38 numbers and a 39th frame, a copy of the first: the player rewinds on reaching its
+// last frame, so the 38th number must not be the last frame of the file.
+inline constexpr int kRingFrames = 39;
+static_assert(kWheelSize.width % 4 == 0 && kRingSize.width % 4 == 0);
+
+// The numbers around the wheel (37 stands for 00): frame k of the ring (from 1) centres
+// the k-th of them.
+inline constexpr std::array<int, 38> kWheelOrder{26, 9,  28, 0,  2,  14, 35, 23, 4,  16, 33, 21, 6,
+                                                 18, 31, 19, 8,  12, 29, 25, 10, 27, 37, 1,  13, 36,
+                                                 24, 3,  15, 34, 22, 5,  17, 32, 20, 7,  11, 30};
+// The ring frame (from 1) at which the ring stops for a winning number.
+constexpr int RingFrame(int number)
+{
+    for (int k = 0; k < 38; ++k)
+        if (kWheelOrder[k] == number)
+            return k + 1;
+    return 0;
+}
+static_assert(RingFrame(0) == 4 && RingFrame(26) == 1 && RingFrame(30) == 38 && RingFrame(37) == 23);
+
+// The ball: a one-frame sprite drawn with its top-left corner at these points in turn;
+// the last four put it off the picture.
+inline constexpr Size kBall{7, 7};
+inline constexpr std::array<Point, 12> kBallPositions{{{266, 81},
+                                                       {250, 55},
+                                                       {215, 43},
+                                                       {178, 38},
+                                                       {132, 48},
+                                                       {103, 60},
+                                                       {82, 82},
+                                                       {97, 109},
+                                                       {-10, -10},
+                                                       {-10, -10},
+                                                       {-10, -10},
+                                                       {-10, -10}}};
+
+// The panel's lines (y within the panel), the text column, the rows the tray's draw
+// copies, the "Please wait" of the first paint and the lines of the results (screen y).
+inline constexpr int kPanelTextX = 3;
+inline constexpr std::array<int, 4> kPanelLineY{4, 24, 42, 60};
+inline constexpr int kPanelTextRows = 96;
+inline constexpr Point kPleaseWait{462, 79};
+inline constexpr int kResultY = 89;
+inline constexpr int kWinY = 107;
+inline constexpr int kTickerY = 125;
+inline constexpr int kTickerCells = 14;
+// The history column: the newest 19 numbers, 20 px apart from y 15.
+inline constexpr int kHistoryShown = 19;
+inline constexpr int kHistoryTop = 15;
+inline constexpr int kHistoryStep = 20;
 
 } // namespace vetrel::layout

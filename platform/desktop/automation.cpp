@@ -210,9 +210,10 @@ std::vector<uint8_t> Automation::Capture(HWND hwnd)
     return std::vector<uint8_t>(s.begin(), s.end());
 }
 
-bool Automation::Mouse(HWND hwnd, MouseAction action, int x, int y)
+bool Automation::Mouse(HWND hwnd, MouseAction action, int x, int y, MouseButton button)
 {
-    auto r = Call(Op::Mouse, hwnd, 0, static_cast<UINT>(action), static_cast<uint64_t>(int64_t{x}), y);
+    const UINT what = static_cast<UINT>(action) | static_cast<UINT>(button) << 8;
+    auto r = Call(Op::Mouse, hwnd, 0, what, static_cast<uint64_t>(int64_t{x}), y);
     return r && r->I64(result::Value) != 0;
 }
 

@@ -57,7 +57,7 @@ public:
 
     // PNG bytes of what the window shows; empty when it cannot be had.
     std::vector<uint8_t> Capture(HWND hwnd);
-    bool Mouse(HWND hwnd, MouseAction action, int x, int y);
+    bool Mouse(HWND hwnd, MouseAction action, int x, int y, MouseButton button = MouseButton::Left);
     bool Click(HWND hwnd, int x, int y) { return Mouse(hwnd, MouseAction::Click, x, y); }
     bool Key(HWND hwnd, KeyAction action, UINT vk);
     bool Type(HWND hwnd, const std::string& text);

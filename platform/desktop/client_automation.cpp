@@ -45,20 +45,25 @@ void Client::OnAutomation(const Frame& f)
     case Op::Mouse:
         OnWindowThread(id, hwnd, [=](std::string&) -> LRESULT {
             int x = static_cast<int>(static_cast<int64_t>(wParam)), y = static_cast<int>(lParam);
-            switch (static_cast<MouseAction>(msg)) {
+            const auto which = static_cast<MouseButton>(msg >> 8);
+            if (which != MouseButton::Left && which != MouseButton::Right)
+                return 0;
+            const input::Button button =
+                which == MouseButton::Right ? input::Button::Right : input::Button::Left;
+            switch (static_cast<MouseAction>(msg & 0xFF)) {
             case MouseAction::Move:
                 synthetic::MouseMoveClient(hwnd, x, y);
                 break;
             case MouseAction::Down:
                 synthetic::MouseMoveClient(hwnd, x, y);
-                synthetic::MouseDown();
+                synthetic::MouseDown(button);
                 break;
             case MouseAction::Up:
                 synthetic::MouseMoveClient(hwnd, x, y);
-                synthetic::MouseUp();
+                synthetic::MouseUp(button);
                 break;
             case MouseAction::Click:
-                synthetic::Click(hwnd, x, y);
+                synthetic::Click(hwnd, x, y, button);
                 break;
             default:
                 return 0;

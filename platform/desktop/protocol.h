@@ -132,7 +132,7 @@ enum class Op : uint32_t {
     Foreground = 4, // SetForegroundWindow(hwnd)
     Describe = 10,  // -> Data = the window and its children (EncodeTree)
     Capture = 11,   // -> Data = PNG of the window
-    Mouse = 12,     // Msg = MouseAction, WParam = x, LParam = y (client coordinates)
+    Mouse = 12,     // Msg = MouseAction | MouseButton << 8, WParam = x, LParam = y (client coordinates)
     Key = 13,       // Msg = KeyAction, WParam = virtual key
     Type = 14,      // Data = text
     Activate = 15,  // the window system activates the window
@@ -140,6 +140,7 @@ enum class Op : uint32_t {
     Log = 17,       // -> Data = the log (EncodeLog); WParam 1 clears it (by pid)
 };
 enum class MouseAction : uint32_t { Move = 0, Down = 1, Up = 2, Click = 3 };
+enum class MouseButton : uint32_t { Left = 0, Right = 1 };
 enum class KeyAction : uint32_t { Down = 0, Up = 1, Press = 2 };
 
 // Result status.

@@ -22,6 +22,10 @@ CasinoFixture::CasinoFixture()
     corvel = Folder() + "/corvel";
     fs::create_directories(corvel);
     for (const auto& e : fs::directory_iterator(Dist("corvel"))) {
+        // The table's program is left out: the lobby's tests put a stand-in game in its
+        // place, the table's own tests link it in.
+        if (e.path().filename() == "vetrel")
+            continue;
         const fs::path to = fs::path(corvel) / e.path().filename();
         std::error_code linked;
         if (e.path().filename() == "casino")

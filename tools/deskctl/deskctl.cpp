@@ -1,5 +1,6 @@
 // deskctl: the command line of desktop automation.
-//   deskctl [--desktop PATH] list | shot W out.png | click W x y | move W x y | key W NAME | type W text
+//   deskctl [--desktop PATH] list | shot W out.png | click W x y [--right] | move W x y | key W NAME | type W
+//   text
 //                            | activate W | clock PID +MS | log PID [--clear] | wait NAME [MS] [--gone]
 // W is a window handle (decimal or 0x hex), a class or a title.
 #include <cstdio>
@@ -38,7 +39,7 @@ const KeyName kKeys[] = {
 int Usage(std::FILE* to = stderr)
 {
     std::fprintf(
-        to, "usage: deskctl [--desktop PATH] list | shot W out.png | click W x y | move W x y |\n"
+        to, "usage: deskctl [--desktop PATH] list | shot W out.png | click W x y [--right] | move W x y |\n"
             "               key W NAME | type W text | activate W | clock PID +MS | log PID [--clear] |\n"
             "               wait NAME [MS] [--gone]\n"
             "W: a window handle, class or title\n"
@@ -132,13 +133,16 @@ int Run(Automation& a, const std::vector<std::string>& args)
         out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
         return done(static_cast<bool>(out), "writing the picture");
     }
-    if ((cmd == "click" || cmd == "move") && n == 4) {
+    const bool right = cmd == "click" && n == 5 && args[4] == "--right";
+    if ((cmd == "click" || cmd == "move") && (n == 4 || right)) {
         long long x = 0, y = 0;
         if (!ParseInt(args[2], x) || !ParseInt(args[3], y))
             return Usage();
         HWND h = Window(a, args[1]);
         MouseAction action = cmd == "click" ? MouseAction::Click : MouseAction::Move;
-        return h ? done(a.Mouse(h, action, static_cast<int>(x), static_cast<int>(y)), cmd.c_str()) : 1;
+        MouseButton button = right ? MouseButton::Right : MouseButton::Left;
+        return h ? done(a.Mouse(h, action, static_cast<int>(x), static_cast<int>(y), button), cmd.c_str())
+                 : 1;
     }
     if (cmd == "key" && n == 3) {
         UINT vk = 0;

@@ -12,13 +12,6 @@ bool ValidSpot(int spot)
     return spot >= 1 && spot <= kSpots;
 }
 
-// The edge point at row a on the parabola through the anchor values at rows 0, 6, 12.
-int EdgeValue(int p0, int p6, int p12, double a)
-{
-    double A = (p0 + p12 - 2.0 * p6) / 72;
-    return p0 + static_cast<int>(a * (A * (a - 1) + (p12 - p0 - 132 * A) / 12));
-}
-
 } // namespace
 
 BetBoard::BetBoard()
@@ -129,24 +122,8 @@ void BetBoard::RemoveStake(ChipTray& tray, int spot)
 
 ScreenSpot BetBoard::TableToScreen(double a, double b)
 {
-    const auto& c0 = layout::kColumn0Anchors;
-    const auto& c3 = layout::kColumn3Anchors;
-    ScreenSpot out;
-    out.key = static_cast<int>(1000 * a - 450 * b);
-    int x0 = EdgeValue(c0[0].x, c0[1].x, c0[2].x, a);
-    int y0 = EdgeValue(c0[0].y, c0[1].y, c0[2].y, a);
-    int x3 = EdgeValue(c3[0].x, c3[1].x, c3[2].x, a);
-    int y3 = EdgeValue(c3[0].y, c3[1].y, c3[2].y, a);
-    double w = static_cast<double>(x3 - x0) / (y3 - y0);
-    // The column line of b through its points on the row-0 and row-12 edges.
-    int q0x = c0[0].x + static_cast<int>(b * (c3[0].x - c0[0].x) / 3);
-    int q0y = c0[0].y + static_cast<int>(b * (c3[0].y - c0[0].y) / 3);
-    int q12x = c0[2].x + static_cast<int>(b * (c3[2].x - c0[2].x) / 3);
-    int q12y = c0[2].y + static_cast<int>(b * (c3[2].y - c0[2].y) / 3);
-    double v = static_cast<double>(q12x - q0x) / (q12y - q0y);
-    out.y = static_cast<int>(static_cast<int>(q0x - x0 - v * q0y + w * y0) / (w - v));
-    out.x = static_cast<int>(x0 + w * (out.y - y0));
-    return out;
+    const layout::ScreenPoint p = layout::TableToScreen(a, b);
+    return {p.x, p.y, p.key};
 }
 
 int BetBoard::SpotAt(int x, int y) const

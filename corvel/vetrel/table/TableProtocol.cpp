@@ -25,6 +25,11 @@ TableProtocol::TableProtocol() : useProcessLine(true) {}
 
 TableProtocol::TableProtocol(std::string line) : commandLine(std::move(line)), useProcessLine(false) {}
 
+TableProtocol::TableProtocol(std::string line, RandomSource source)
+    : commandLine(std::move(line)), useProcessLine(false), randomSource(std::move(source))
+{
+}
+
 TableProtocol::~TableProtocol()
 {
     Close();
@@ -38,8 +43,8 @@ int TableProtocol::Open(win::HWND parent)
     userName = processor->userName;
     if (processor->localMode) {
         account = std::make_unique<corvel::CFileAccount>(processor->recordFilePath, userName);
-        localServer =
-            std::make_unique<CLocalRouletteServer>(account.get(), kStandaloneMinimum, kStandaloneMaximum);
+        localServer = std::make_unique<CLocalRouletteServer>(account.get(), kStandaloneMinimum,
+                                                             kStandaloneMaximum, randomSource);
         processor->localServer = localServer.get();
     }
     return connected;

@@ -45,6 +45,8 @@ class TableProtocol {
 public:
     TableProtocol();                                 // reads the process's command line
     explicit TableProtocol(std::string commandLine); // tests give the line
+    // The standalone server then draws its numbers from `source` (tests script them).
+    TableProtocol(std::string commandLine, RandomSource source);
     ~TableProtocol();
     TableProtocol(const TableProtocol&) = delete;
     TableProtocol& operator=(const TableProtocol&) = delete;
@@ -72,6 +74,7 @@ public:
 private:
     std::string commandLine;
     bool useProcessLine;
+    RandomSource randomSource = RandomSource::Default();
     bool linkLost = false; // the last exchange gave no usable answer
 };
 
