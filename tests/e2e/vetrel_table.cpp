@@ -23,10 +23,12 @@ VetrelTable::VetrelTable()
     std::error_code linked;
     fs::create_hard_link(Dist("corvel/vetrel"), fs::path(corvel) / "vetrel", linked);
     if (linked)
-        fs::copy_file(Dist("corvel/vetrel"), fs::path(corvel) / "vetrel", fs::copy_options::overwrite_existing);
+        fs::copy_file(Dist("corvel/vetrel"), fs::path(corvel) / "vetrel",
+                      fs::copy_options::overwrite_existing);
     fs::create_directories(fs::path(corvel) / "my records");
     table_ = Read((fs::path(corvel) / "res" / "roulett.bmp").string());
     alphabet_ = Read((fs::path(corvel) / "res" / "r_alph.bmp").string());
+    button_ = Read((fs::path(corvel) / "res" / "r_butt.bmp").string());
 }
 
 VetrelTable::Picture VetrelTable::Read(const std::string& file)
@@ -94,8 +96,15 @@ bool VetrelTable::Key(win::UINT vk)
 
 win::Surface VetrelTable::Shot()
 {
+    // The capture is made on the program's thread, which may wait for its clock (a voice
+    // plays synchronously): the clock goes on meanwhile.
+    std::vector<uint8_t> png;
+    WhileRunning([&](win::desk::Automation& a) {
+        png = a.Capture(frame);
+        return !png.empty();
+    });
     win::Surface s;
-    win::LoadPng(Auto().Capture(frame), s);
+    win::LoadPng(png, s);
     return s;
 }
 
@@ -178,12 +187,25 @@ std::vector<int> VetrelTable::Announced()
     return out;
 }
 
+bool VetrelTable::BettingOpen()
+{
+    const win::Surface s = Shot();
+    const auto origin = ViewOrigin(s);
+    if (!origin || button_.w == 0)
+        return false;
+    // The table's pictures share one palette: the screen shows their colours exactly.
+    const int w = L::kSpinButtonFrame.width;
+    for (int y = 0; y < button_.h; ++y)
+        for (int x = 0; x < w; ++x)
+            if ((s.Row(L::kSpinButton.y + y + origin->y)[L::kSpinButton.x + x + origin->x] & 0xFFFFFFu) !=
+                button_.At(w + x, y))
+                return false;
+    return true;
+}
+
 bool VetrelTable::SpinsDone(size_t count, uint64_t ms)
 {
-    if (!UntilDone([&] { return Announced().size() >= count; }, ms))
-        return false;
-    Advance(2000); // the sweep, the win's stack, the repaint
-    return true;
+    return UntilDone([&] { return Announced().size() >= count && BettingOpen(); }, ms);
 }
 
 int64_t VetrelTable::RecordCents(const std::string& name, const std::string& file)

@@ -30,7 +30,9 @@ protected:
     bool PanelShows(const win::Surface& shot, int line, const std::string& text);
     // The numbers announced so far ("voices\f<n>.wav", 0..37), in order.
     std::vector<int> Announced();
-    // Waits until `count` numbers were announced and the sweep ended.
+    // The spin button shows its enabled frame: betting is open.
+    bool BettingOpen();
+    // Waits until `count` numbers were announced and betting opened again.
     bool SpinsDone(size_t count, uint64_t ms = 20000);
     int64_t RecordCents(const std::string& name, const std::string& file = "my records/VIRU.LMG");
 
@@ -48,7 +50,7 @@ private:
         uint32_t At(int x, int y) const { return rgb[static_cast<size_t>(y) * w + x]; }
     };
     static Picture Read(const std::string& file);
-    Picture table_, alphabet_;
+    Picture table_, alphabet_, button_;
 };
 
 } // namespace e2e
