@@ -437,6 +437,72 @@ TEST_F(VetrelView, RulesOpenTheCasinosHelpAtTheTablesTopic)
     EXPECT_TRUE(help);
 }
 
+TEST_F(VetrelView, WithoutItsRingASpinEndsAfterTheEleventhTick)
+{
+    view->ring.Close();
+    Place(9, 5);
+    next = 9;
+    Key(VK_RETURN);
+    Run(Ticks(10) + 10);
+    EXPECT_FALSE(view->BettingOpen());
+    EXPECT_EQ(view->board.Total(), 5);
+    Run(Ticks(1));
+    Run(kSweepTickMs * 2 + 10);
+    EXPECT_TRUE(view->BettingOpen()) << "the wheel would turn for ever";
+    EXPECT_EQ(view->history.back(), 9);
+}
+
+TEST_F(VetrelView, TheTickerRestoresEachCellAndSkipsWhatItsFontLacks)
+{
+    const Surface clean = Shot();
+    {
+        CClientDC dc(view);
+        const uint32_t red = Px(clean, 244, 213);
+        dc.FillSolidRect(L::kPanel.left, L::kTickerY, CTextPanel::kWidth, 13,
+                         RGB(red >> 16, red >> 8 & 0xFF, red & 0xFF));
+    }
+    // Bytes outside the alphabet (a blank, control and high bytes) leave their cells clean.
+    view->ticker = std::string("\x01 \xff\x7f~", 5) + std::string(12, ' ');
+    {
+        CClientDC dc(view);
+        view->DrawTicker(&dc);
+    }
+    const Surface s = Shot();
+    int dirty = 0;
+    for (int y = L::kTickerY; y < L::kTickerY + 13; ++y)
+        for (int x = L::kPanel.left; x < L::kPanel.left + L::kTickerCells * 11; ++x)
+            dirty += Px(s, x, y) != Px(clean, x, y);
+    EXPECT_EQ(dirty, 0);
+    EXPECT_EQ(view->ticker.size(), 16u) << "one character dropped a step";
+    // A letter draws its glyph in its cell.
+    view->ticker = "W" + std::string(14, ' ');
+    {
+        CClientDC dc(view);
+        view->DrawTicker(&dc);
+    }
+    const Surface w = Shot();
+    int ink = 0;
+    for (int y = L::kTickerY; y < L::kTickerY + 13; ++y)
+        for (int x = L::kPanel.left; x < L::kPanel.left + 11; ++x)
+            ink += Px(w, x, y) != Px(clean, x, y);
+    EXPECT_GT(ink, 0);
+}
+
+TEST_F(VetrelView, MenuItemsPromptInTheStatusBar)
+{
+    const struct {
+        UINT id;
+        const char* prompt;
+    } items[] = {{res::kCmdSounds, "Toggles sound effects on/off"},
+                 {res::kCmdSpeech, "Toggles voice announcement of game events"},
+                 {res::kCmdAnimation, "Toggles animation on/off"}};
+    for (const auto& item : items) {
+        frame->SendMessage(WM_MENUSELECT, MAKEWPARAM(item.id, MF_STRING),
+                           reinterpret_cast<LPARAM>(win::GetMenu(frame->m_hWnd)));
+        EXPECT_EQ(frame->GetStatusBar()->GetPaneText(0), item.prompt);
+    }
+}
+
 struct VetrelViewLost : VetrelView {
     void SetUp() override {}
 };
