@@ -65,9 +65,15 @@ Image RenderAlphabet()
     style.edge = {170, 120, 40};
     const int w = L::kGlyph.width, h = L::kGlyph.height;
     Image strip(w * static_cast<int>(L::kAlphabet.size()), h, 0);
+    // The narrow characters keep about their own width, centred in the cell: stretched to
+    // the cell, "i", "j", "l" and "I" would read as blocks.
+    const std::string_view narrow = "ijlI!.,:;";
+    const int narrowWidth = 4;
     for (size_t i = 0; i < L::kAlphabet.size(); ++i) {
-        Image g = FitGlyph(L::kAlphabet[i], w - 1, h, style);
-        strip.Paste(g, static_cast<int>(i) * w, 0);
+        const char ch = L::kAlphabet[i];
+        const bool thin = narrow.find(ch) != std::string_view::npos;
+        Image g = FitGlyph(ch, thin ? narrowWidth : w - 1, h, style);
+        strip.Paste(g, static_cast<int>(i) * w + (thin ? (w - 1 - narrowWidth) / 2 : 0), 0);
     }
     return strip;
 }
