@@ -73,16 +73,30 @@ void BM_AnimatedTick(benchmark::State& state)
 }
 BENCHMARK(BM_AnimatedTick)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
-void BM_DrawStakesEverySpot(benchmark::State& state)
+// A stake on every spot: $1 each (one chip a spot; the table's maximum of $100 keeps a
+// real layout below this), and $1234 each (nine chips a spot) for the worst a stack draws.
+void DrawStakes(benchmark::State& state, int32_t stake)
 {
     Table t;
     for (int s = 1; s <= vetrel::kSpots; ++s)
-        t.view->board.stakes[static_cast<size_t>(s)] = 1234;
+        t.view->board.stakes[static_cast<size_t>(s)] = stake;
     CClientDC dc(t.view);
     for (auto _ : state)
         t.view->DrawStakes(&dc);
 }
+void BM_DrawStakesEverySpot(benchmark::State& state)
+{
+    DrawStakes(state, 1);
+}
+void BM_DrawStakesNineChipsEverySpot(benchmark::State& state)
+{
+    DrawStakes(state, 1234);
+}
 BENCHMARK(BM_DrawStakesEverySpot)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DrawStakesNineChipsEverySpot)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 
