@@ -81,4 +81,35 @@ TEST_F(VetrelStandalone, AMissingRecordFileGivesTheEcashBoxAndTheEnd)
     EXPECT_TRUE(UntilDone([&] { return Auto().List(false).empty(); }, 8000)) << Scene();
 }
 
+TEST_F(VetrelStandalone, TheCasinoStartsTheTableOnItsPracticeAccount)
+{
+    StartCasino();
+    // Practice mode: the entrance, the login's practice button, a new practice name.
+    ASSERT_TRUE(Shown("Corvel Rududa: Practice mode", 8000) &&
+                Press("Corvel Rududa: Practice mode", VK_RETURN));
+    ASSERT_TRUE(Shown("Corvel Rududa Login") && ClickControl("Corvel Rududa Login", 1075));
+    ASSERT_TRUE(Shown("Practice mode Registration") && TypeInto("Practice mode Registration", "ann") &&
+                Press("Practice mode Registration", VK_RETURN));
+    ASSERT_TRUE(UntilDone([&] { return Logged("music", "wav\\interior.mid"); }, 10000)) << Scene();
+    // The games door raises the list; its first row is the roulette table.
+    const HWND lobby = Auto().Resolve("Corvel Rududa");
+    const int row0 = 419 - 15 * 18 + 9;
+    for (POINT p : {POINT{97, 452}, POINT{100, row0}})
+        ASSERT_TRUE(WhileRunning([&](desk::Automation& a) {
+            return a.Mouse(lobby, desk::MouseAction::Move, p.x, p.y) &&
+                   a.Mouse(lobby, desk::MouseAction::Click, p.x, p.y);
+        }));
+    ASSERT_TRUE(UntilDone([&] { return Auto().Resolve("ROULETTE") != nullptr; }, 10000)) << Scene();
+    frame = Auto().Resolve("ROULETTE");
+    for (const auto& w : Auto().List(false))
+        if (w.hwnd == frame)
+            module = w.pid; // its clock moves on with the casino's
+    ASSERT_TRUE(UntilDone([&] { return BettingOpen(); }, 10000)) << Scene();
+    const win::Surface shot = Shot();
+    EXPECT_TRUE(PanelShows(shot, 0, "   User:ann"));
+    const int64_t cents = RecordCents("ann", "VIRU.LMG");
+    ASSERT_GE(cents, 0);
+    EXPECT_TRUE(PanelShows(shot, 1, "Balance:" + std::to_string(cents / 100)));
+}
+
 } // namespace
