@@ -50,7 +50,7 @@ public:
 class SyncSoundDriver {
 public:
     SyncSoundDriver()
-        : thread_([this](std::stop_token stop) {
+        : thread_([](std::stop_token stop) {
               while (!stop.stop_requested()) {
                   if (SyncSoundPlaying())
                       win::clock::Advance(10);
