@@ -20,9 +20,11 @@ struct State {
     int nextId = 1;
 };
 
+// Never destroyed: threads still running at exit (a watcher waiting for a program, the
+// desktop's reader moving the clock) keep using the listeners while the exit handlers run.
 State& S()
 {
-    static State s;
+    static State& s = *new State;
     std::call_once(s.init, [] {
         const char* env = std::getenv("WIN_CLOCK");
         s.virt = env && std::strcmp(env, "virtual") == 0;
