@@ -46,7 +46,8 @@ Image RenderEcashButton()
         const Rgb inner = f == 0 ? Rgb{70, 70, 80} : f == 1 ? Rgb{190, 30, 40} : Rgb{120, 14, 20};
         c.FillCircle(cx, cy, r, rim);
         const double d = f == 2 ? 1.5 : 0;
-        c.RadialGradient(cx + d, cy + d, r - 4, f == 0 ? Rgb{100, 100, 110} : Rgb{240, 90, 90}, inner);
+        c.FillCircle(cx + d, cy + d, r - 4, inner);
+        c.FillCircle(cx + d - 4, cy + d - 5, r / 3, f == 0 ? Rgb{100, 100, 110} : Rgb{230, 80, 80});
         c.StrokeCircle(cx + d, cy + d, r - 4, f == 0 ? Rgb{60, 60, 66} : kGold, 1.5);
         c.TextCentred("$", cx + d, cy + d, Face::SansBold, 16, f == 0 ? Rgb{150, 150, 150} : kInk);
     }

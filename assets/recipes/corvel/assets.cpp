@@ -113,8 +113,19 @@ CASINO_ASSET_RECIPE(corvel_casino)
     Picture8(ctx, Tree(L::kOfferJack), RenderTurningCard(false), false, false);
     Picture8(ctx, Tree(L::kOfferText), RenderOfferWord(), false, false);
     Picture8(ctx, Tree(L::kAlphabetFile), RenderAlphabet(), true, false);
-    Picture8(ctx, Tree(L::kEcashFaceFile), RenderEcashFace(), false, true);
-    Picture8(ctx, Tree(L::kEcashButtonFile), RenderEcashButton(), false, false);
+    {
+        // The buttons are drawn with the face's palette: it holds their colours too.
+        const Image face = RenderEcashFace(), button = RenderEcashButton();
+        PaletteBuilder p(Tree(L::kEcashFaceFile));
+        p.AddPicture(button);
+        p.AddPicture(face);
+        const Palette palette = p.Build();
+        QuantiseOptions o;
+        o.dither = true;
+        ctx.Picture(Tree(L::kEcashFaceFile), face, palette, o);
+        o.dither = false;
+        ctx.Picture(Tree(L::kEcashButtonFile), button, palette, o);
+    }
     Picture8(ctx, Tree(L::kEcashSpriteFile), RenderCardSpin(), true, false);
     // The lobby's bitmaps.
     auto bitmap = [](int id) { return kRoot + "res/bitmap" + std::to_string(id) + ".bmp"; };
