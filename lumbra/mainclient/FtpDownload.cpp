@@ -162,6 +162,7 @@ void FtpDownload::Reset(const DownloadRequest& t)
     target.file = target.file.substr(0, kFtpFileMax);
     ftpErrorText = "Error!";
     downloadFailed = connected = dataConnected = dataEnded = retrieveStarted = closing = ended = false;
+    replyToRetrSeen = dataReadWaiting = dataCloseWaiting = false;
     ClearQueue();
     commandText.clear();
     commandSent = 0;
@@ -283,8 +284,12 @@ void FtpDownload::ProcessFtpRply(const std::string& reply)
             CwdStep();
         else if (code == "250")
             RetrieveStep();
-        else if (code == "226")
+        else if (code == "226") {
+            // A server that skipped the preliminary reply: the data counts as it comes.
+            if (retrieveStarted && !replyToRetrSeen)
+                StartReceiving();
             CloseStep();
+        }
         if (ended)
             return;
         if (inProgress.empty() && code == "220")
@@ -332,6 +337,7 @@ void FtpDownload::SizeStep(const std::string& reply)
     }
     view.SetProgress(0);
     view.SetText(kDlgSize, "");
+    StartReceiving();
 }
 
 void FtpDownload::CwdStep()
@@ -514,12 +520,35 @@ void FtpDownload::OnDataNotice(win::WPARAM socket, win::LPARAM reply)
         FtpError(error, EventName(event));
         return;
     }
+    // The data may come before the reply that says how much of it counts: it waits in
+    // the socket until then.
     if (event == win::FD_READ) {
-        RecvData(false);
+        if (replyToRetrSeen)
+            RecvData(false);
+        else
+            dataReadWaiting = true;
     } else if (event == win::FD_CLOSE) {
+        if (replyToRetrSeen) {
+            CloseFtpConn(data, true);
+            EndData();
+        } else {
+            dataCloseWaiting = true;
+        }
+    }
+}
+
+void FtpDownload::StartReceiving()
+{
+    replyToRetrSeen = true;
+    if (data == win::INVALID_SOCKET)
+        return;
+    if (dataCloseWaiting) {
         CloseFtpConn(data, true);
         EndData();
+    } else if (dataReadWaiting) {
+        RecvData(false);
     }
+    dataReadWaiting = dataCloseWaiting = false;
 }
 
 void FtpDownload::AcceptDataConn()

@@ -130,6 +130,8 @@ private:
     void CwdStep();
     void RetrieveStep();
     void SizeStep(const std::string& reply);
+    // The reply to RETR has come: the data that waited is read.
+    void StartReceiving();
     int QueueFtpCmd(const char* command, const std::string& argument);
     void SendFtpCmd();
     void RecvFtpRply();
@@ -164,6 +166,9 @@ private:
     bool dataEnded = false;
     bool retrieveStarted = false;
     bool closing = false;
+    bool replyToRetrSeen = false;
+    bool dataReadWaiting = false;
+    bool dataCloseWaiting = false;
     bool ended = false;
     std::array<QueuedCommand, kQueueSlots> queue;
     std::string commandText;

@@ -144,6 +144,12 @@ TEST_F(DownloadTest, ReplyScripts)
              "send 150 Opening BINARY mode (5000 bytes).\\r\\n\n"
              "data 6000\ndataclose\nsend 226 Transfer complete.\\r\\n\n",
          "/pub", 0, "Error!", 5000, kNormalLog},
+        {"the data before the reply that gives its size",
+         std::string(kLogin) + kToRetr +
+             "data 6000\ndataclose\n"
+             "send 150 Opening BINARY mode (5000 bytes).\\r\\n\n"
+             "send 226 Transfer complete.\\r\\n\n",
+         "/pub", 0, "Error!", 5000, kNormalLog},
         {"a 421 greeting", "send 421 Too many connections.\\r\\n\n", "/pub", 1, "Ftp Error4!", -1,
          "ABOR,QUIT,"},
         {"530 to PASS",
