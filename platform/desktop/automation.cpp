@@ -150,7 +150,7 @@ std::vector<WindowInfo> Automation::List(bool withControls)
                         w.controls.push_back(
                             ControlInfo{AsHwnd(c.hwnd), AsHwnd(c.parent), static_cast<int>(c.id), c.cls,
                                         c.text, RECT{c.left, c.top, c.right, c.bottom},
-                                        (c.flags & kVisible) != 0, (c.flags & kEnabled) != 0});
+                                        (c.flags & kVisible) != 0, (c.flags & kEnabled) != 0, c.name, c.tag});
                     }
                 }
         out.push_back(std::move(w));

@@ -25,6 +25,10 @@ struct ControlInfo {
     RECT rect; // in the top-level window's client area
     bool visible = false;
     bool enabled = false;
+    // An entry the window lists of its own (hwnd null): its name, index (-1 when it is
+    // no element of an array) and tag; cls is its kind.
+    std::string name;
+    std::string tag;
 };
 
 struct WindowInfo {

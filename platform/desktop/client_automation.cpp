@@ -6,6 +6,7 @@
 #include "platform/gdi/screenshot.h"
 #include "platform/kernel/automation_log.h"
 #include "platform/kernel/clock.h"
+#include "platform/win/own_entries.h"
 #include "platform/win/paint.h"
 #include "platform/win/synthetic_input.h"
 #include "platform/win/user.h"
@@ -124,21 +125,39 @@ void Client::OnAutomation(const Frame& f)
     Reply(id, 0);
 }
 
+namespace {
+
+ControlEntry EntryOf(HWND hwnd, HWND parent, uint32_t id, bool visible, bool enabled, const RECT& r,
+                     std::string cls, std::string text)
+{
+    ControlEntry e;
+    e.hwnd = reinterpret_cast<uintptr_t>(hwnd);
+    e.parent = reinterpret_cast<uintptr_t>(parent);
+    e.id = id;
+    e.flags = (visible ? kVisible : 0) | (enabled ? kEnabled : 0);
+    e.left = r.left;
+    e.top = r.top;
+    e.right = r.right;
+    e.bottom = r.bottom;
+    e.cls = std::move(cls);
+    e.text = std::move(text);
+    return e;
+}
+
+} // namespace
+
 std::string Client::Describe(HWND top)
 {
     std::vector<ControlEntry> out;
-    for (const detail::TreeEntry& t : detail::WindowTree(top)) {
-        ControlEntry e;
-        e.hwnd = reinterpret_cast<uintptr_t>(t.hwnd);
-        e.parent = reinterpret_cast<uintptr_t>(t.parent);
-        e.id = static_cast<uint32_t>(t.id);
-        e.flags = (t.visible ? kVisible : 0) | (t.enabled ? kEnabled : 0);
-        e.left = t.rect.left;
-        e.top = t.rect.top;
-        e.right = t.rect.right;
-        e.bottom = t.rect.bottom;
-        e.cls = t.cls;
-        e.text = t.text;
+    for (const detail::TreeEntry& t : detail::WindowTree(top))
+        out.push_back(EntryOf(t.hwnd, t.parent, static_cast<uint32_t>(t.id), t.visible, t.enabled, t.rect,
+                              t.cls, t.text));
+    // What the window lists of its own, after its child windows.
+    for (const OwnEntry& o : OwnEntriesOf(top)) {
+        ControlEntry e =
+            EntryOf(nullptr, top, static_cast<uint32_t>(o.index), o.visible, true, o.rect, o.kind, o.text);
+        e.name = o.name;
+        e.tag = o.tag;
         out.push_back(std::move(e));
     }
     return EncodeTree(out);

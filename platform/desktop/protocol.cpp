@@ -245,7 +245,7 @@ constexpr size_t kEmptyStrSize = kU32Size;
 // hwnd, owner; pid, thread, flags; the rectangle; class and title.
 constexpr size_t kMinWindowEntrySize = 2 * kU64Size + 3 * kU32Size + kRectSize + 2 * kEmptyStrSize;
 // hwnd, parent; id, flags; the rectangle; class and text.
-constexpr size_t kMinControlEntrySize = 2 * kU64Size + 2 * kU32Size + kRectSize + 2 * kEmptyStrSize;
+constexpr size_t kMinControlEntrySize = 2 * kU64Size + 2 * kU32Size + kRectSize + 4 * kEmptyStrSize;
 // kind and text; the time.
 constexpr size_t kMinLogEntrySize = 2 * kEmptyStrSize + kU64Size;
 
@@ -306,6 +306,8 @@ std::string EncodeTree(const std::vector<ControlEntry>& tree)
         PutRect(w, e.left, e.top, e.right, e.bottom);
         w.Str(e.cls);
         w.Str(e.text);
+        w.Str(e.name);
+        w.Str(e.tag);
     }
     return AsString(w.Bytes());
 }
@@ -315,7 +317,7 @@ std::optional<std::vector<ControlEntry>> DecodeTree(std::string_view bytes)
     return ReadAll<ControlEntry>(bytes, kMinControlEntrySize, [](Reader& r, ControlEntry& e) {
         return r.U64(e.hwnd) && r.U64(e.parent) && r.U32(e.id) && r.U32(e.flags) &&
                GetRect(r, e.left, e.top, e.right, e.bottom) && r.Str(e.cls, kMaxString) &&
-               r.Str(e.text, kMaxString);
+               r.Str(e.text, kMaxString) && r.Str(e.name, kMaxString) && r.Str(e.tag, kMaxString);
     });
 }
 

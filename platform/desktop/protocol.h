@@ -239,6 +239,9 @@ struct ControlEntry {
     int32_t left = 0, top = 0, right = 0, bottom = 0;
     std::string cls;
     std::string text;
+    // A window's own entries (no window of their own, hwnd 0): their name and tag.
+    std::string name = {};
+    std::string tag = {};
 };
 std::string EncodeTree(const std::vector<ControlEntry>& tree);
 std::optional<std::vector<ControlEntry>> DecodeTree(std::string_view bytes);

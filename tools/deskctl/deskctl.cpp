@@ -94,8 +94,17 @@ int List(Automation& a)
         PrintRect(w.rect);
         std::printf("\n");
         for (const ControlInfo& c : w.controls) {
-            std::printf("    id %d %s \"%s\" %s%s ", c.id, c.cls.c_str(), c.text.c_str(),
-                        c.visible ? "visible" : "hidden", c.enabled ? "" : " disabled");
+            // The window's own entries (no window) by name, index and tag.
+            if (!c.hwnd && !c.name.empty()) {
+                std::printf("    %s", c.name.c_str());
+                if (c.id >= 0)
+                    std::printf("(%d)", c.id);
+                std::printf(" %s \"%s\" tag \"%s\" %s ", c.cls.c_str(), c.text.c_str(), c.tag.c_str(),
+                            c.visible ? "visible" : "hidden");
+            } else {
+                std::printf("    id %d %s \"%s\" %s%s ", c.id, c.cls.c_str(), c.text.c_str(),
+                            c.visible ? "visible" : "hidden", c.enabled ? "" : " disabled");
+            }
             PrintRect(c.rect);
             std::printf("\n");
         }

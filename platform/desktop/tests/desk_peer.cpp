@@ -6,6 +6,7 @@
 #include "platform/kernel/automation_log.h"
 #include "platform/kernel/clock.h"
 #include "platform/win/desktop.h"
+#include "platform/win/own_entries.h"
 #include "platform/win/user.h"
 #include "platform/win/winmain.h"
 
@@ -106,6 +107,10 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show)
         for (int y = 0; y < 50 && y < sf->height; ++y)
             for (int x = 0; x < 50 && x < sf->width; ++x)
                 sf->Row(y)[x] = 0x2040E0;
+    // An entry of its own beside its children, as a form lists a control drawn by it.
+    SetOwnEntries(main, [] {
+        return std::vector<OwnEntry>{{"lblStage", 2, "Label", "STAGE 1", "t7", true, RECT{5, 6, 70, 40}}};
+    });
     // Shown without taking activation: the tests decide who is active.
     ShowWindow(main, SW_SHOWNA);
     detail::AppendAutomationLog("test", "peer started");

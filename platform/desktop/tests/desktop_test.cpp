@@ -3,6 +3,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -226,6 +227,17 @@ TEST_P(DesktopTest, AutomationListsCapturesAndDrivesThePeer)
     EXPECT_EQ(main->rect.left, 20);
     EXPECT_TRUE(sawHidden);
     EXPECT_EQ(a.Resolve(kPeerTitle), peerWindow);
+    // The entry the peer's window lists of its own.
+    auto own = std::find_if(main->controls.begin(), main->controls.end(),
+                            [](const desk::ControlInfo& c) { return c.name == "lblStage"; });
+    ASSERT_NE(own, main->controls.end());
+    EXPECT_EQ(own->hwnd, nullptr);
+    EXPECT_EQ(own->id, 2);
+    EXPECT_EQ(own->cls, "Label");
+    EXPECT_EQ(own->text, "STAGE 1");
+    EXPECT_EQ(own->tag, "t7");
+    EXPECT_TRUE(own->visible);
+    EXPECT_EQ(own->rect.right, 70);
 
     std::vector<uint8_t> png = a.Capture(peerWindow);
     Surface shot;

@@ -74,12 +74,15 @@ TEST(DesktopProtocol, MalformedFramesAreRefused)
 TEST(DesktopProtocol, BlobsRoundTripAndRefuseLies)
 {
     std::vector<ControlEntry> tree{{1, 0, 0, kVisible, 0, 0, 100, 50, "Top", "Title"},
-                                   {2, 1, 7, kEnabled, -5, 3, 10, 20, "Button", "OK"}};
+                                   {2, 1, 7, kEnabled, -5, 3, 10, 20, "Button", "OK"},
+                                   {0, 1, 3, kVisible, 8, 8, 79, 104, "Image", "", "Image1", "12"}};
     auto back = DecodeTree(EncodeTree(tree));
     ASSERT_TRUE(back);
-    ASSERT_EQ(back->size(), 2u);
+    ASSERT_EQ(back->size(), 3u);
     EXPECT_EQ((*back)[1].left, -5);
     EXPECT_EQ((*back)[1].text, "OK");
+    EXPECT_EQ((*back)[2].name, "Image1");
+    EXPECT_EQ((*back)[2].tag, "12");
 
     std::vector<LogEntry> log{{"msgbox", "Quit?", 12}};
     auto l = DecodeLog(EncodeLog(log));
