@@ -6,6 +6,7 @@
 //   exit=N      end with code N
 //   wait=FILE   end with code 3 once FILE exists
 //   mutex=NAME  write nothing; end with 183 when the named mutex already existed, else 0
+//   wall        write the layer clock's wall seconds to "child-wall.txt" and end with 0
 // Anything else ends with code 7.
 #include <cstdio>
 #include <cstdlib>
@@ -50,6 +51,14 @@ int WinMain(win::HINSTANCE instance, win::HINSTANCE previous, win::LPSTR cmdLine
     Field(f, std::string(std::istreambuf_iterator<char>(args), std::istreambuf_iterator<char>()));
     std::fclose(f);
 
+    if (tail == "wall") {
+        std::FILE* w = std::fopen("child-wall.txt", "wb");
+        if (!w)
+            return 2;
+        std::fprintf(w, "%lld", static_cast<long long>(win::clock::WallSeconds()));
+        std::fclose(w);
+        return 0;
+    }
     if (tail.starts_with("exit="))
         return std::atoi(tail.c_str() + 5);
     if (tail.starts_with("wait=")) {

@@ -110,6 +110,29 @@ TEST_F(ProcessTest, ChildGetsItsExactCommandLineShowCommandAndFolder)
     }
 }
 
+TEST_F(ProcessTest, ClockStartFixesTheVirtualClocksWallTime)
+{
+    struct {
+        const char* clock;
+        const char* start;
+        bool fixed;
+    } cases[] = {{"virtual", "1767268800", true}, {"virtual", "17x", false}, {"real", "1767268800", false}};
+    for (auto c : cases) {
+        ::setenv("WIN_CLOCK", c.clock, 1);
+        ::setenv("WIN_CLOCK_START", c.start, 1);
+        win::DWORD code = 1;
+        RunChild("procchild wall", nullptr, 1, &code);
+        ::unsetenv("WIN_CLOCK");
+        ::unsetenv("WIN_CLOCK_START");
+        EXPECT_EQ(code, 0u);
+        long long wall = std::stoll(Slurp(folder / "child-wall.txt"));
+        if (c.fixed)
+            EXPECT_EQ(wall, 1767268800) << c.clock << " " << c.start;
+        else
+            EXPECT_GT(wall, 1767268800 + 3600) << c.clock << " " << c.start << ": the time of day";
+    }
+}
+
 TEST_F(ProcessTest, QuotedProgramPathAndBlanksBeforeTheTail)
 {
     std::string cmd = "\"C:\\dir with blank\\PROCCHILD.exe\"    exit=42   x";
