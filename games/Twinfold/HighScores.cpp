@@ -122,13 +122,17 @@ std::optional<std::string> FormatScoreFile(const HighScoreTable& table)
     return out;
 }
 
-std::string ScoreFilePath(std::string_view folder)
+std::string WithSeparator(std::string_view folder)
 {
     std::string p(folder);
     if (p.empty() || (p.back() != '\\' && p.back() != '/'))
         p += '\\';
-    p += kScoreFileName;
     return p;
+}
+
+std::string ScoreFilePath(std::string_view folder)
+{
+    return WithSeparator(folder) + std::string(kScoreFileName);
 }
 
 HighScoreTable LeggiRecord(std::string_view folder)

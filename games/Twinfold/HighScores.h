@@ -46,6 +46,8 @@ ScoreFileParse ParseScoreFile(std::span<const uint8_t> bytes);
 // end, or a score outside 0..2^53.
 std::optional<std::string> FormatScoreFile(const HighScoreTable& table);
 
+// The folder with "\" added when it ends in neither separator.
+std::string WithSeparator(std::string_view folder);
 // The program folder with "\" added when it ends in neither separator, then SCORE.DAT.
 std::string ScoreFilePath(std::string_view folder);
 // The table from the folder's SCORE.DAT; the defaults when it is missing, unreadable,
