@@ -101,6 +101,9 @@ void TwinfoldRules::Classifica(int64_t score)
     std::string name;
     do {
         name = form_.InputBox(kNamePrompt, kNameTitle);
+        // A program that ends while the name is asked makes no entry.
+        if (form_.Ending())
+            return;
     } while (!AcceptableName(name));
     InsertScore(table_, name, score);
     scoreWriteError_ = WriteScoreFile(folder_, table_);

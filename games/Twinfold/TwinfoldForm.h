@@ -36,6 +36,9 @@ public:
     virtual void Beep() = 0;
     // Modal; "" when cancelled.
     virtual std::string InputBox(std::string_view prompt, std::string_view title) = 0;
+    // The program's end has been asked for (inside a modal call): a question the rules
+    // repeat stops there.
+    virtual bool Ending() { return false; }
     // The high-score form, modal until "exit".
     virtual void VisualizzaClassifica(const HighScoreTable& table) = 0;
 };

@@ -56,6 +56,7 @@ public:
     void SuonoSlurp() override;
     void Beep() override;
     std::string InputBox(std::string_view prompt, std::string_view title) override;
+    bool Ending() override { return forms::Quitting(); }
     void VisualizzaClassifica(const HighScoreTable& table) override;
 
     // The handlers.

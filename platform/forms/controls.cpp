@@ -69,7 +69,8 @@ void Control::SetVisible(bool visible)
 
 void Control::Changed() const
 {
-    if (!Windowed())
+    // A text box's border and back colour are drawn by the form as well.
+    if (!Windowed() || kind_ == ControlKind::TextBox)
         form_.Invalidate(rect_);
 }
 
@@ -181,7 +182,7 @@ WindowedControl::~WindowedControl()
 
 void WindowedControl::Create(win::HWND parent, int id)
 {
-    win::RECT r = Rect();
+    win::RECT r = WindowRect();
     win::DWORD style = win::WS_CHILD | Style() | (Visible() ? win::WS_VISIBLE : 0);
     hwnd_ = win::CreateWindowEx(0, ClassName(), Text().c_str(), style, r.left, r.top, r.right - r.left,
                                 r.bottom - r.top, parent,
@@ -224,7 +225,7 @@ void WindowedControl::Placed()
 {
     if (!hwnd_)
         return;
-    win::RECT r = Rect();
+    win::RECT r = WindowRect();
     win::MoveWindow(hwnd_, r.left, r.top, r.right - r.left, r.bottom - r.top, win::TRUE);
     win::ShowWindow(hwnd_, Visible() ? win::SW_SHOWNA : win::SW_HIDE);
 }
@@ -253,12 +254,37 @@ win::DWORD TextBox::Style() const
     win::DWORD align = alignment_ == Alignment::Center  ? win::ES_CENTER
                        : alignment_ == Alignment::Right ? win::ES_RIGHT
                                                         : 0;
-    return win::WS_BORDER | win::ES_READONLY | align;
+    return win::ES_READONLY | align;
 }
 
 void TextBox::Made()
 {
     win::SetWindowText(Hwnd(), text_.c_str());
+}
+
+win::RECT TextBox::WindowRect() const
+{
+    // One line of the font with a little room, inside the one-pixel border.
+    win::RECT r = Rect();
+    win::InflateRect(&r, -1, -1);
+    int line = PointsToPixels(font_.Spec().points) * 5 / 4 + 4;
+    if (r.bottom - r.top > line)
+        r.bottom = r.top + line;
+    return r;
+}
+
+void TextBox::Refresh()
+{
+    win::RECT r = Rect();
+    if (form_.Hwnd())
+        win::RedrawWindow(form_.Hwnd(), &r, nullptr, win::RDW_INVALIDATE | win::RDW_UPDATENOW);
+    WindowedControl::Refresh();
+}
+
+void TextBox::Coloured()
+{
+    Changed();
+    Repaint();
 }
 
 CommandButton::CommandButton(Form& form, const ControlSpec& spec)

@@ -190,7 +190,10 @@ public:
     void SetBackColor(win::COLORREF colour);
     void SetForeColor(win::COLORREF colour);
     // Paints the control now, before returning.
-    void Refresh();
+    virtual void Refresh();
+    // Where the child window lies in the form: the control's place unless the control
+    // keeps part of its place for the form to draw.
+    virtual win::RECT WindowRect() const { return Rect(); }
 
 protected:
     virtual const char* ClassName() const = 0;
@@ -208,17 +211,22 @@ private:
     win::HWND hwnd_ = nullptr;
 };
 
-// A read-only edit box.
+// A read-only edit box. Its text stands on its top line, as a tall box shows it: the edit
+// window covers that line inside the border, and the form draws the border and the back
+// colour of the whole place.
 class TextBox : public WindowedControl {
 public:
     TextBox(Form& form, const ControlSpec& spec);
     std::string Text() const override { return text_; }
     void SetText(std::string text);
+    void Refresh() override;
+    win::RECT WindowRect() const override;
 
 protected:
     const char* ClassName() const override;
     win::DWORD Style() const override;
     void Made() override;
+    void Coloured() override;
 
 private:
     std::string text_;

@@ -467,6 +467,13 @@ void Form::DrawInto(win::HDC dc) const
             DrawLabel(dc, *label);
         }
     }
+    // The text boxes' borders and back colours, above every lightweight control as their
+    // windows are.
+    for (const auto& c : controls_)
+        if (auto* box = dynamic_cast<const TextBox*>(c.get()); box && box->Visible()) {
+            win::ui::FillSolid(dc, box->Rect(), Resolve(box->BackColor(), win::COLOR_WINDOW));
+            Frame(dc, box->Rect(), win::RGB(128, 128, 128), 1);
+        }
 }
 
 void Form::Paint()

@@ -87,6 +87,12 @@ void Pause(unsigned ms)
     }
 }
 
+bool Quitting()
+{
+    win::MSG m;
+    return win::PeekMessage(&m, nullptr, win::WM_QUIT, win::WM_QUIT, win::PM_NOREMOVE) != win::FALSE;
+}
+
 std::string Str(double number)
 {
     char buf[64];

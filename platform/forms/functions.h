@@ -45,6 +45,9 @@ Picture LoadPicture(const std::string& path);
 // wait in the queue until it is over. What other programs and automation send is served
 // meanwhile, and the screen stays presented.
 void Pause(unsigned ms);
+// Whether the program's end has been asked for: a WM_QUIT waits for the outer loop (a
+// modal loop that saw it has ended and put it back).
+bool Quitting();
 // A number as text with a blank in front unless it is negative: " 2", "-5", " 250000".
 std::string Str(double number);
 

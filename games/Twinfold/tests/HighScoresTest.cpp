@@ -212,6 +212,18 @@ TEST_F(ClassificaTest, AsksUntilTheNameIsAcceptableThenStoresAndShows)
     EXPECT_EQ(rules.ScoreWriteError(), "");
 }
 
+TEST_F(ClassificaTest, AProgramEndingWhileTheNameIsAskedMakesNoEntry)
+{
+    rules.FormLoad();
+    form.answers = {""};
+    form.ending = true;
+    rules.Classifica(300000);
+    EXPECT_EQ(form.Count("InputBox RECORD!"), 1);
+    EXPECT_EQ(rules.Table(), DefaultHighScores());
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "SCORE.DAT"));
+    EXPECT_TRUE(form.shownTables.empty());
+}
+
 TEST_F(ClassificaTest, NoEntryShowsGameOver)
 {
     rules.FormLoad();

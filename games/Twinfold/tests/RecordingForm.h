@@ -22,6 +22,8 @@ public:
     // Runs inside the modal calls (banners, bonus, input box), where a real form's
     // nested message loop would deliver clicks and ticks.
     std::function<void()> nested;
+    // What Ending answers: the program's end asked for.
+    bool ending = false;
 
     int Count(const std::string& call) const
     {
@@ -65,6 +67,7 @@ public:
         answers.pop_front();
         return a;
     }
+    bool Ending() override { return ending; }
     void VisualizzaClassifica(const HighScoreTable& table) override
     {
         calls.push_back("VisualizzaClassifica");

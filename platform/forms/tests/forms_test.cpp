@@ -203,8 +203,10 @@ TEST_F(FormsTest, LoadMakesTheClientOfTheTableAndShowRunsResizeOnce)
     win::GetWindowRect(txt.Hwnd(), &t);
     win::POINT o{0, 0};
     win::ClientToScreen(form->Hwnd(), &o);
-    EXPECT_EQ(t.left - o.x, 472);
-    EXPECT_EQ(t.top - o.y, 40);
+    // The text box's window: its top line inside the border the form draws round it.
+    EXPECT_EQ(t.left - o.x, 473);
+    EXPECT_EQ(t.top - o.y, 41);
+    EXPECT_EQ(t.right - o.x, 472 + 121 - 1);
     form->Hide();
     form->Show();
     EXPECT_EQ(form->loads, 1);
@@ -350,6 +352,16 @@ TEST_F(FormsTest, InputBoxCancelGivesEmptyAndMsgBoxShowsItsIcon)
         ClockDriver driver;
         EXPECT_EQ(InputBox("Enter your name (max 14 letters):", "RECORD!"), "");
     }
+    // The program's end asked for inside the box: it ends, and the end stays asked for.
+    timer.OnTimer = [] { win::PostQuitMessage(0); };
+    {
+        ClockDriver driver;
+        EXPECT_EQ(InputBox("Enter your name (max 14 letters):", "RECORD!"), "");
+    }
+    EXPECT_TRUE(Quitting());
+    win::MSG m;
+    EXPECT_EQ(win::GetMessage(&m, nullptr, 0, 0), win::FALSE);
+    EXPECT_FALSE(Quitting());
     timer.SetEnabled(false);
     ::setenv("WIN_MSGBOX", "first", 1);
     win::ui::ClearMessageBoxLog();
