@@ -88,6 +88,8 @@ win::LRESULT ChildProc(win::HWND hwnd, win::UINT msg, win::WPARAM wParam, win::L
     Subclassed s = it->second;
     if (msg == win::WM_NCDESTROY)
         children.erase(it);
+    if (msg == win::WM_LBUTTONDOWN)
+        s.form->HideToolTip();
     if (msg == win::WM_MOUSEMOVE) {
         win::POINT p{static_cast<short>(win::LOWORD(static_cast<win::DWORD_PTR>(lParam))),
                      static_cast<short>(win::HIWORD(static_cast<win::DWORD_PTR>(lParam)))};
@@ -543,6 +545,11 @@ void Form::MouseOver(win::POINT client)
     tip_->Moved(client);
 }
 
+void Form::HideToolTip()
+{
+    tip_->Hide();
+}
+
 win::HWND Form::ToolTipWindow() const
 {
     return tip_->Window();
@@ -561,8 +568,14 @@ win::LRESULT Form::Handle(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam)
     case win::WM_ERASEBKGND:
         return 1;
     case win::WM_LBUTTONDOWN:
+        tip_->Hide();
         pressed_ = LightweightAt(point());
         return 0;
+    case win::WM_CANCELMODE:
+    case win::WM_ENABLE:
+        // A modal box or form over this one: no tip stays above it.
+        tip_->Hide();
+        break;
     case win::WM_LBUTTONUP: {
         Control* c = LightweightAt(point());
         Control* pressed = pressed_;

@@ -106,8 +106,9 @@ public:
     // For the window procedure.
     win::LRESULT Handle(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam);
     void MouseOver(win::POINT client);
-    // The tooltip's popup while one shows, else null.
+    // The tooltip's popup while one shows, else null; a press hides it.
     win::HWND ToolTipWindow() const;
+    void HideToolTip();
 
 protected:
     virtual void OnLoad() {}

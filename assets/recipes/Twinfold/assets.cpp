@@ -103,10 +103,6 @@ void Record(Context& ctx)
     c.GradientRect(0, 0, L::kRecordW, L::kRecordH, stops, 3, true);
     const int f = L::kRecordFrame;
     c.StrokeRoundRect(f + 3.5, f + 3.5, L::kRecordW - 2 * f - 7, L::kRecordH - 2 * f - 7, 6, kGold, 1);
-    for (int i = 0; i < 12; ++i) {
-        double x = 40 + i * 30.0;
-        c.FillCircle(x, L::kRecordH - f - 14, 2, {90, 80, 150});
-    }
     Write(ctx, L::kRecordFile, c);
 }
 

@@ -488,6 +488,19 @@ TEST_F(FormsTest, ButtonsClickAndTooltipsShowAfterARest)
     char text[64] = {};
     win::GetWindowText(tip, text, sizeof text);
     EXPECT_STREQ(text, "To mix the cards.");
+    // A press hides it.
+    win::headless::MouseDown();
+    win::headless::MouseUp();
+    Pump();
+    EXPECT_EQ(form->ToolTipWindow(), nullptr);
+    win::clock::Advance(ToolTip::kRestMs);
+    Pump();
+    EXPECT_EQ(form->ToolTipWindow(), nullptr) << "not without a move";
+    win::headless::MouseMoveClient(form->Hwnd(), cmd.Left() + 22, cmd.Top() + 20);
+    Pump();
+    win::clock::Advance(ToolTip::kRestMs);
+    Pump();
+    ASSERT_NE(form->ToolTipWindow(), nullptr) << "back after a move and a rest";
     // Gone on leaving, to a place without a tip.
     win::headless::MouseMoveClient(form->Hwnd(), 200, 300);
     Pump();
