@@ -58,20 +58,32 @@ void EcashAccountState::SetMethodState(int method, uint8_t v)
         bytes[method] = v;
 }
 
-std::string EcashAccountState::CardTypeName() const
+std::string EcashAccountState::CardTypeName(uint8_t code)
 {
-    switch (CardType()) {
+    switch (code) {
     case 0:
-        return "";
+        return "NONE";
     case 3:
-        return "American Express";
+        return "AmEx";
     case 4:
         return "Visa";
     case 5:
-        return "MasterCard";
+        return "Master Card";
     default:
         return "Other";
     }
+}
+
+std::string EcashAccountState::MaskedCardNumber() const
+{
+    return std::to_string(CardType()) + "*** **** **** " + LastFourDigits();
+}
+
+void EcashAccountState::SetCard(uint8_t type, std::string_view lastFour)
+{
+    bytes[11] = type;
+    for (size_t i = 0; i < 5; ++i)
+        bytes[12 + i] = i < 4 && i < lastFour.size() ? static_cast<uint8_t>(lastFour[i]) : 0;
 }
 
 std::string EcashAccountState::LastFourDigits() const

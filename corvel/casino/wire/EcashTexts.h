@@ -48,8 +48,14 @@ public:
     bool MethodOffered(int method) const { return MethodState(method) != 2; }
     uint8_t CardChangeCount() const { return bytes[10]; }
     uint8_t CardType() const { return bytes[11]; }
-    std::string CardTypeName() const;
+    // "NONE" (0), "AmEx" (3), "Visa" (4), "Master Card" (5), any other code "Other".
+    static std::string CardTypeName(uint8_t code);
+    std::string CardTypeName() const { return CardTypeName(CardType()); }
     std::string LastFourDigits() const;
+    // The digit of the card type code, "*** **** **** " and the last four digits.
+    std::string MaskedCardNumber() const;
+    // A registered card: its type code and the tail (at most four characters kept).
+    void SetCard(uint8_t type, std::string_view lastFour);
     int64_t WithdrawalLimitCents() const;
     uint8_t StatementState() const { return bytes[27]; }
     void SetStatementState(uint8_t v) { bytes[27] = v; }

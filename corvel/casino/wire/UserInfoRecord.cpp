@@ -30,6 +30,19 @@ void UserInfoRecord::Set(Index i, std::string_view text)
         bytes[f.offset + k] = k < static_cast<int>(keep) ? static_cast<uint8_t>(text[k]) : 0;
 }
 
+void UserInfoRecord::Put(Index i, std::string_view text)
+{
+    const Field& f = Layout()[i];
+    if (!f.terminated) {
+        Set(i, text);
+        return;
+    }
+    size_t keep = std::min(text.size(), static_cast<size_t>(f.width - 1));
+    for (size_t k = 0; k < keep; ++k)
+        bytes[f.offset + k] = static_cast<uint8_t>(text[k]);
+    bytes[f.offset + keep] = 0;
+}
+
 std::string UserInfoRecord::Get(Index i) const
 {
     const Field& f = Layout()[i];

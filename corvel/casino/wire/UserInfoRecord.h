@@ -48,6 +48,10 @@ public:
 
     std::string Get(Index i) const;
     void Set(Index i, std::string_view text);
+    // The keeping form: the text and its zero byte, the field's later bytes as they
+    // were; the telephones as Set writes them (zero-padded, no terminator when full).
+    void Put(Index i, std::string_view text);
+    bool operator==(const UserInfoRecord&) const = default;
     UserInfo ToInfo() const;
     std::string Bytes() const { return std::string(reinterpret_cast<const char*>(bytes.data()), kSize); }
 

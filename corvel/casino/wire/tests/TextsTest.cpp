@@ -235,6 +235,14 @@ TEST(EcashTexts, AccountStateAndPaymentTexts)
     EXPECT_TRUE(s.MethodOffered(EcashAccountState::ChequeDeposit));
     EXPECT_EQ(s.CardTypeName(), "Visa");
     EXPECT_EQ(s.LastFourDigits(), "1234");
+    EXPECT_EQ(s.MaskedCardNumber(), "4*** **** **** 1234");
+    for (auto [code, name] :
+         {std::pair{0, "NONE"}, {3, "AmEx"}, {5, "Master Card"}, {1, "Other"}, {255, "Other"}})
+        EXPECT_EQ(EcashAccountState::CardTypeName(static_cast<uint8_t>(code)), name) << code;
+    EcashAccountState card = s;
+    card.SetCard(5, "987654");
+    EXPECT_EQ(card.MaskedCardNumber(), "5*** **** **** 9876");
+    EXPECT_EQ(card.Bytes()[16], 0);
     EXPECT_EQ(s.WithdrawalLimitCents(), 50000);
     EXPECT_TRUE(s.HasMessage());
     EXPECT_EQ(EcashAccountState::Message(a + "Hello"), "Hello");
@@ -283,6 +291,23 @@ TEST(UserInfoRecord, LayoutBuildAndShortAnswers)
     EXPECT_EQ(shortOne.Get(UserInfoRecord::FirstName), "Bob");
     EXPECT_EQ(shortOne.Bytes().substr(3), std::string(255, '\0'));
     EXPECT_EQ(UserInfoRecord::FromAnswer(b + "extra").Bytes(), b);
+}
+
+TEST(UserInfoRecord, PutKeepsTheFieldsLaterBytes)
+{
+    UserInfoRecord r = UserInfoRecord::Build(Good());
+    const std::string city = r.Get(UserInfoRecord::City);
+    r.Put(UserInfoRecord::Street, "Elm");
+    const std::string b = r.Bytes();
+    EXPECT_EQ(r.Get(UserInfoRecord::Street), "Elm");
+    EXPECT_EQ(b[53], '\0');
+    EXPECT_EQ(b.substr(54, 4), UserInfoRecord::Build(Good()).Bytes().substr(54, 4));
+    EXPECT_EQ(r.Get(UserInfoRecord::City), city);
+    r.Put(UserInfoRecord::Street, std::string(80, 's')); // cut to 49 and its zero byte
+    EXPECT_EQ(r.Get(UserInfoRecord::Street), std::string(49, 's'));
+    EXPECT_EQ(r.Get(UserInfoRecord::City), city);
+    r.Put(UserInfoRecord::HomePhone, "12"); // the telephones are zero-padded
+    EXPECT_EQ(r.Bytes().substr(234, 12), std::string("12") + std::string(10, '\0'));
 }
 
 TEST(UserInfoRecord, RegistrationChecks)
