@@ -198,6 +198,10 @@ BOOL UserNamePasswordDialog::OnInitDialog()
     CDialog::OnInitDialog();
     for (int id : {control::kUserName, control::kPassword, control::kVerify})
         SendDlgItemMessage(id, EM_LIMITTEXT, 7, 0);
+    // A caller may prefill the three boxes (the change of user information does).
+    SetDlgItemText(control::kUserName, userName);
+    SetDlgItemText(control::kPassword, password);
+    SetDlgItemText(control::kVerify, verify);
     if (practicePassword) {
         for (int id : {control::kPassword, control::kVerify}) {
             SetDlgItemText(id, s_.settings.practicePassword.c_str());

@@ -1,0 +1,251 @@
+// The cashier's strings and templates. The pages' label controls are hidden statics the
+// pages paint themselves; the texts that carry the operator's payment details come from
+// the payment texts at run time.
+#include "corvel/casino/cashier/CashierResources.h"
+
+#include "corvel/casino/casino_layout.h"
+
+namespace corvel::cashier {
+
+using namespace afx;
+
+namespace {
+
+using Item = win::DialogItemTemplate;
+
+const DWORD kEdit = WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
+const DWORD kDisplay = WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL | ES_READONLY;
+const DWORD kPush = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
+
+// A painted label: a hidden static.
+Item L(int id, const char* text, short x, short y, short w, short h = 10)
+{
+    return Item{id, "STATIC", text, SS_LEFT, x, y, w, h};
+}
+Item E(int id, short x, short y, short w)
+{
+    return Item{id, "EDIT", "", kEdit, x, y, w, 12};
+}
+Item D(int id, short x, short y, short w)
+{
+    return Item{id, "EDIT", "", kDisplay, x, y, w, 12};
+}
+
+win::DialogTemplate PageTemplate(int id, const char* caption, std::vector<Item> items)
+{
+    return {id,
+            caption,
+            WS_POPUP | WS_CAPTION,
+            0,
+            0,
+            static_cast<short>(layout::kCashierPageDu.width),
+            static_cast<short>(layout::kCashierPageDu.height),
+            std::move(items)};
+}
+
+const char* const kPinNote =
+    "PIN number was mailed to you when you opened your account. Please allow time for mail to deliver it.";
+
+std::vector<win::DialogTemplate> Templates()
+{
+    std::vector<win::DialogTemplate> d;
+    d.push_back(PageTemplate(193, "Credit Card",
+                             {L(1119, "Current Card", 8, 6, 120),
+                              L(1111, "Card type", 8, 20, 60),
+                              D(1105, 72, 18, 80),
+                              L(1112, "Card number", 8, 34, 60),
+                              D(1083, 72, 32, 120),
+                              Item{1031, "BUTTON", "Change/Register Card", kPush, 196, 24, 76, 14},
+                              L(1118, "Mailing address (must be your billing address)", 8, 52, 220),
+                              L(1115, "Street", 8, 66, 60),
+                              D(1028, 72, 64, 140),
+                              Item{1102, "BUTTON", "Change", kPush, 216, 64, 56, 14},
+                              L(1114, "City", 8, 80, 60),
+                              D(1014, 72, 78, 140),
+                              L(1113, "State/Province", 8, 94, 60),
+                              D(1015, 72, 92, 40),
+                              L(1116, "ZIP, Country", 114, 94, 56),
+                              D(1016, 174, 92, 40),
+                              D(1017, 216, 92, 56),
+                              L(1117, "Amount (USD)", 8, 116, 60),
+                              E(1077, 72, 114, 50),
+                              L(1120, "PIN number", 128, 116, 50),
+                              E(1096, 182, 114, 40)}));
+    d.push_back(PageTemplate(
+        186, "Western Union",
+        {L(1126,
+           "To deposit by Western Union Quick Collect, go to a Western Union agent and fill in the blue "
+           "Quick "
+           "Collect form with these details:",
+           8, 4, 264, 20),
+         L(1129, "", 8, 26, 264), L(1130, "", 8, 38, 264),
+         L(1097, "Write the reference number below as the sender's account number on the form.", 8, 50, 264,
+           18),
+         L(1118, "Sender's account number", 8, 72, 110), E(1078, 122, 70, 60),
+         L(1131,
+           "When the money is sent, enter the ten-digit MTCN from your receipt, the amount and your name, "
+           "then "
+           "press Apply.",
+           8, 86, 264, 18),
+         L(1133, "MTCN", 8, 108, 110), E(1057, 122, 106, 70), L(1117, "Amount (USD)", 8, 122, 110),
+         E(1077, 122, 120, 40), L(1121, "Name", 8, 136, 110), E(1081, 122, 134, 110),
+         L(1132, "Deposits from 20.00 to 5000.00 dollars are accepted.", 8, 150, 264, 12),
+         L(1127, "The agent's fee is paid by the sender.", 8, 164, 264, 12)}));
+    d.push_back(PageTemplate(
+        203, "MoneyGram",
+        {L(1126,
+           "To deposit by MoneyGram Express Payment, go to a MoneyGram agent and fill in a blue Express "
+           "Payment "
+           "form with:",
+           8, 4, 264, 20),
+         L(1129, "", 8, 26, 200), L(1161, "", 8, 38, 200), L(1130, "", 8, 50, 200), L(1135, "", 8, 62, 200),
+         L(1097, "Write the reference number below as the account number on the form.", 8, 76, 264, 12),
+         L(1118, "Sender's account number", 8, 92, 110), E(1078, 122, 90, 60),
+         L(1131, "Then enter the reference number (RN) from your receipt:", 8, 106, 264, 12),
+         L(1159, "RN", 8, 122, 110), E(1160, 122, 120, 60), L(1117, "Amount (USD)", 8, 136, 110),
+         E(1077, 122, 134, 40), L(1121, "Name", 8, 150, 110), E(1081, 122, 148, 110),
+         L(1132, "and press Apply. Deposits from 20.00 to 5000.00 dollars are accepted.", 8, 164, 264, 12)}));
+    d.push_back(
+        PageTemplate(185, "Wire Transfer",
+                     {L(1126, "", 8, 4, 264, 12), L(1138, "", 8, 18, 264), L(1134, "", 8, 30, 264),
+                      L(1123, "", 8, 42, 264), L(1124, "", 8, 54, 264), L(1136, "", 8, 66, 264),
+                      L(1139, "", 8, 78, 264), L(1098, "", 8, 92, 264, 20), L(1121, "Name", 8, 116, 80),
+                      E(1081, 8, 128, 80), L(1117, "Amount (USD)", 96, 116, 60), E(1077, 96, 128, 60),
+                      L(1137, "Transfer date (mm/dd/yy)", 164, 116, 108), E(1016, 180, 128, 76)}));
+    d.push_back(PageTemplate(
+        183, "Cheque",
+        {L(1126, "", 8, 4, 264, 20), L(1098, "", 8, 26, 264, 20),
+         L(1122, "Please fill in the details of your cheque and press Apply:", 8, 50, 264),
+         L(1121, "Name", 8, 66, 100), E(1081, 112, 64, 110), L(1123, "Account number", 8, 80, 100),
+         E(1100, 112, 78, 70), L(1124, "Cheque number", 8, 94, 100), E(1099, 112, 92, 50),
+         L(1117, "Amount (USD)", 8, 108, 100), E(1077, 112, 106, 50),
+         Item{1163, "BUTTON", "", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 112, 122, 10, 10},
+         L(1164, "Send the cheque by TeleCheck", 126, 122, 146)}));
+    d.push_back(PageTemplate(
+        187, "Money Order",
+        {L(1126, "", 8, 4, 264, 20), L(1098, "", 8, 26, 264, 20),
+         L(1122, "Please fill in the details of your money order and press Apply:", 8, 50, 264),
+         L(1121, "Name", 8, 66, 100), E(1081, 112, 64, 110), L(1123, "Money order number", 8, 80, 100),
+         E(1107, 112, 78, 50), L(1124, "Branch transfer number", 8, 94, 100), E(1106, 112, 92, 70),
+         L(1117, "Amount (USD)", 8, 108, 100), E(1077, 112, 106, 50)}));
+    d.push_back(PageTemplate(
+        174, "Prepaid  Card",
+        {L(1128, "Scratch the back of your prepaid card, enter its numbers and press Apply:", 8, 8, 264),
+         L(1127, "Serial Number", 8, 30, 100), E(1107, 112, 28, 50), L(1120, "PIN number", 8, 46, 100),
+         E(1108, 112, 44, 70)}));
+    d.push_back(PageTemplate(179, "By Credit Card",
+                             {L(1119, "Current Card", 8, 6, 120), L(1112, "Card", 8, 22, 60),
+                              D(1105, 72, 20, 70), D(1083, 146, 20, 110), L(1120, "PIN number", 8, 44, 60),
+                              E(1096, 72, 42, 40), L(1117, "Amount (USD)", 8, 60, 60), E(1077, 72, 58, 50),
+                              L(1148, kPinNote, 8, 80, 264, 20)}));
+    for (auto [id, caption] : {std::pair{184, "By Cheque"}, std::pair{188, "By Money Order"}})
+        d.push_back(PageTemplate(
+            id, caption,
+            {L(1118, "Mailing adress", 8, 6, 200), L(1121, "Name", 8, 22, 60), D(1081, 72, 20, 120),
+             L(1115, "Street", 8, 36, 60), D(1028, 72, 34, 200), L(1114, "City", 8, 50, 60),
+             D(1014, 72, 48, 100), L(1113, "State/Province", 8, 64, 60), D(1015, 72, 62, 60),
+             L(1116, "ZIP, Country", 8, 78, 60), D(1016, 72, 76, 50), D(1017, 126, 76, 80),
+             L(1120, "PIN number", 8, 98, 60), E(1096, 72, 96, 40), L(1117, "Amount (USD)", 8, 112, 60),
+             E(1077, 72, 110, 50), L(1148, kPinNote, 8, 132, 264, 20)}));
+    // The card registration dialog.
+    const DWORD label = WS_VISIBLE | SS_LEFT;
+    auto V = [&](const char* text, short x, short y, short w) {
+        return Item{IDC_STATIC, "STATIC", text, label, x, y, w, 9};
+    };
+    d.push_back(
+        {static_cast<int>(kCardRegistrationDialog),
+         "Register/change Credit Card",
+         WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+         0,
+         0,
+         300,
+         204,
+         {V("Card type", 8, 10, 60),
+          Item{1078, "COMBOBOX", "", WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 72, 8, 90, 60},
+          V("Card number", 8, 26, 60),
+          E(1083, 72, 24, 100),
+          V("Bank name", 8, 42, 60),
+          E(1080, 72, 40, 100),
+          V("Expire date (mmyy)", 8, 58, 64),
+          E(1061, 72, 56, 30),
+          V("Name on the card", 8, 74, 60),
+          E(1081, 72, 72, 120),
+          V("Bank's phone", 8, 90, 60),
+          E(1084, 72, 88, 70),
+          Item{IDC_STATIC, "BUTTON", "Current card", WS_VISIBLE | BS_GROUPBOX, 180, 4, 112, 50},
+          D(1103, 186, 18, 100),
+          D(1104, 186, 34, 100),
+          Item{IDC_STATIC, "BUTTON", "Mailing address", WS_VISIBLE | BS_GROUPBOX, 8, 106, 284, 72},
+          V("Street", 14, 120, 40),
+          D(1028, 56, 118, 160),
+          V("City", 14, 134, 40),
+          D(1014, 56, 132, 100),
+          V("State", 14, 148, 40),
+          D(1015, 56, 146, 40),
+          V("ZIP", 104, 148, 20),
+          D(1016, 126, 146, 50),
+          V("Country", 14, 162, 40),
+          D(1017, 56, 160, 100),
+          Item{1102, "BUTTON", "Change", kPush, 226, 118, 56, 14},
+          Item{1101, "BUTTON", "Apply", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 90, 184, 50, 14},
+          Item{IDCANCEL, "BUTTON", "Cancel", kPush, 160, 184, 50, 14}}});
+    return d;
+}
+
+const std::vector<win::StringResource>& Strings()
+{
+    static const std::vector<win::StringResource> s = {
+        {kStrSheetCaption, "ECASH OPERATIONS"},
+        {kStrEcashError, "Ecash Error"},
+        {kStrEcashMessage, "Ecash Message"},
+        {139, "Amount specified is invalid"},
+        {142, "Please specify your Name as it appears on the card"},
+        {143, "Please specify your account number (bottom line on the cheque)"},
+        {152, "Please specify your Country"},
+        {156, "Please specify your Name as it appears on the card"},
+        {kStrNewPin,
+         "Your information has been changed. A new PIN has been assigned and will be mailed to your new "
+         "address. All Ecash withdrawals require the new PIN number"},
+        {kStrUpdated, "Information successfully updated."},
+        {213, "Please specify Money Order Number"},
+        {214, "Please specify your Name as it appears on the card"},
+        {215, "Please specify transfer date"},
+        {216, "Incorrect date format. Please enter your transfer date as mm/dd/yy i.e. 05/31/97"},
+        {217, "Serial Number must consist of 8 digits"},
+        {218, "RN Number must consist of 12 digits"},
+        {kStrChangeOfAddress, "Change of address form"},
+        {kStrChangeWarning, "WARNING! If you change your address or any of your personal information, you "
+                            "will be issued a new PIN "
+                            "number by regular mail. You will not be able to withdraw funds from your Ecash "
+                            "account until you receive "
+                            "this new PIN."},
+        {kStrTermsHeading, "Transaction term summary"},
+        {1178, "Time "},
+        {1179, "Charge "},
+        {1180, "Maximum "},
+        {1181, "Minimum "},
+        {1182, "Note:"},
+        {kStrPanelFace, "Arial"},
+        {kStrDepositCaption, "Deposit to ECASH account"},
+        {kStrWithdrawCaption, "Withdraw from ECASH account"},
+        {kStrNameInUse, "This user name is already in use. Please choose another one."},
+    };
+    return s;
+}
+
+} // namespace
+
+void AddCashierResources(win::ResourceTable& table)
+{
+    for (const win::StringResource& s : Strings()) {
+        bool present = false;
+        for (const win::StringResource& t : table.strings)
+            present = present || t.id == s.id;
+        if (!present)
+            table.strings.push_back(s);
+    }
+    for (win::DialogTemplate& t : Templates())
+        table.dialogs.push_back(std::move(t));
+}
+
+} // namespace corvel::cashier
