@@ -31,6 +31,8 @@ assets::Image RenderModeSign();
 assets::Image RenderEcashFace();
 assets::Image RenderEcashButton();
 assets::Image RenderCardSpin();
+// The background of a cashier page (res\b<picture>.bmp), the page's size.
+assets::Image RenderCashierPage(int picture);
 // The report board's cursor: a pen, its tip on the top left pixel, pure magenta around.
 assets::Image RenderPenCursor();
 

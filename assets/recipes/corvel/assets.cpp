@@ -3,8 +3,8 @@
 // res/r_alph.bmp (vetrel writes with it too), the icon and cursors, the click sound, the
 // lobby's close button, doors, game plates, mode plate and sign (bitmaps 207 to 228), the
 // Ecash window's face and button and the request dialog's card (res/ecash_op.bmp,
-// ecash_bt.bmp, visawes2.bmp), the two tunes, the spoken sounds, Country.TXT, WELCOME.TXT
-// and casino.hlp.
+// ecash_bt.bmp, visawes2.bmp), the cashier pages' backgrounds (res/b<n>.bmp), the two
+// tunes, the spoken sounds, Country.TXT, WELCOME.TXT, TERMS.TXT and casino.hlp.
 #include <string>
 
 #include "assets/Bmp.h"
@@ -127,6 +127,8 @@ CASINO_ASSET_RECIPE(corvel_casino)
         ctx.Picture(Tree(L::kEcashButtonFile), button, palette, o);
     }
     Picture8(ctx, Tree(L::kEcashSpriteFile), RenderCardSpin(), true, false);
+    for (int n : L::kCashierPictures)
+        Picture8(ctx, kRoot + "res/b" + std::to_string(n) + ".bmp", RenderCashierPage(n), false, true);
     // The lobby's bitmaps.
     auto bitmap = [](int id) { return kRoot + "res/bitmap" + std::to_string(id) + ".bmp"; };
     Picture8(ctx, bitmap(L::kCloseBitmap), RenderCloseButton(), false, false);
@@ -154,5 +156,6 @@ CASINO_ASSET_RECIPE(corvel_casino)
 
     ctx.WriteText(kRoot + "Country.TXT", ToCrLf(ctx.Source("corvel/countries.txt")));
     ctx.WriteText(kRoot + "WELCOME.TXT", ToCrLf(ctx.Source("corvel/welcome.txt")));
+    ctx.WriteText(kRoot + "TERMS.TXT", ToCrLf(ctx.Source("corvel/terms.txt")));
     ctx.WriteText(kRoot + "casino.hlp", MarkdownToHtml(ctx.Source("corvel/help.md"), "Corvel Rududa help"));
 }

@@ -44,8 +44,9 @@ CashierPage::~CashierPage() = default;
 
 void CashierPage::LoadPicture()
 {
-    if (picture)
+    if (pictureTried_)
         return;
+    pictureTried_ = true; // a missing picture is told once
     char name[32];
     std::snprintf(name, sizeof name, "res\\b%d.bmp", Info().picture);
     CClientDC dc(this);

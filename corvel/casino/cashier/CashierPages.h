@@ -87,6 +87,7 @@ protected:
 
 private:
     cashier::Page page_;
+    bool pictureTried_ = false;
 };
 
 // Deposit pages.

@@ -4,6 +4,7 @@
 #include "corvel/casino/cashier/CashierResources.h"
 
 #include "corvel/casino/casino_layout.h"
+#include "corvel/casino/ecash/CashierHooks.h"
 
 namespace corvel::cashier {
 
@@ -235,8 +236,13 @@ const std::vector<win::StringResource>& Strings()
 
 } // namespace
 
-void AddCashierResources(win::ResourceTable& table)
+} // namespace corvel::cashier
+
+namespace corvel {
+
+void AddCashierResources(win::ResourceTable& table, const CasinoSettings&)
 {
+    using namespace cashier;
     for (const win::StringResource& s : Strings()) {
         bool present = false;
         for (const win::StringResource& t : table.strings)
@@ -248,4 +254,4 @@ void AddCashierResources(win::ResourceTable& table)
         table.dialogs.push_back(std::move(t));
 }
 
-} // namespace corvel::cashier
+} // namespace corvel

@@ -1,5 +1,6 @@
-// The cashier's strings, its fixed texts and the templates of its pages and of the card
-// registration dialog; the casino's resource table takes them in.
+// The cashier's string ids and fixed texts; AddCashierResources (ecash/CashierHooks.h)
+// adds the strings and the templates of the pages and of the card registration dialog to
+// the casino's table.
 #pragma once
 
 #include <string_view>
@@ -53,9 +54,6 @@ inline constexpr std::string_view kCardInUse2 = " to your Ecash account.\r\nYou 
                                                 "this card, or may settle this account and replace "
                                                 "it with different Credit Card";
 } // namespace text
-
-// Adds the cashier's strings and templates to the table being built.
-void AddCashierResources(win::ResourceTable& table);
 
 } // namespace cashier
 } // namespace corvel

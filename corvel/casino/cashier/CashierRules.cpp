@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "corvel/casino/ecash/EcashState.h"
+
 namespace corvel {
 
 bool AllCharsAllowed(std::string_view text, std::string_view allowed)

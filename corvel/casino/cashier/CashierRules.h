@@ -27,9 +27,6 @@ inline constexpr std::string_view kCapitalsAndDigits = "QWERTYUIOPASDFGHJKLZXCVB
 inline constexpr std::string_view kCardNumberChars = " -0123456789";
 inline constexpr std::string_view kPinCheckChars = "0123456789QWERTYUIOPASDFGHJKLZXCVBNM";
 
-inline constexpr int kDepositKind = 22;
-inline constexpr int kWithdrawalKind = 33;
-
 // Method codes: the panel's list and the blocks of TERMS.TXT.
 enum MethodCode {
     kCardDepositCode = 0,
@@ -69,8 +66,8 @@ struct PageInfo {
 };
 const PageInfo& Info(Page page);
 
-// The pages a sheet of `kind` shows, in order: those whose state byte is not 2; the
-// prepaid page only online.
+// The pages a sheet of `kind` (kDepositKind or kWithdrawalKind of the ecash state) shows, in order: those
+// whose state byte is not 2; the prepaid page only online.
 std::vector<Page> PagesShown(int kind, const EcashAccountState& state, bool practice);
 // The order the sheet's Apply runs the pages of `kind` in.
 const std::vector<Page>& ApplyOrder(int kind);

@@ -141,7 +141,7 @@ CMainCash::~CMainCash()
 BOOL CMainCash::OnInitDialog()
 {
     CPropertySheet::OnInitDialog();
-    SetWindowText(Str(kind_ == cashier::kWithdrawalKind ? kStrWithdrawCaption : kStrDepositCaption));
+    SetWindowText(Str(kind_ == kWithdrawalKind ? kStrWithdrawCaption : kStrDepositCaption));
     CRect outer;
     GetWindowRect(&outer);
     const int width = outer.Width();

@@ -6,6 +6,7 @@
 #include "corvel/casino/cashier/CashierRules.h"
 #include "corvel/casino/cashier/TermsText.h"
 #include "corvel/casino/cashier/UserInfoChange.h"
+#include "corvel/casino/ecash/EcashState.h"
 
 namespace corvel::cashier {
 namespace {
