@@ -158,19 +158,15 @@ CRect CPropertySheet::PageRect() const
         }
     // Wide enough for the row of four buttons under the tabs.
     most.cx = std::max<LONG>(most.cx, 4 * kButtonW + 3 * kMargin - 8);
-    int x = kMargin + 4, y = kMargin + kTabStrip + 4;
+    int x = kMargin + 4, y = kMargin + kTabStrip + tabRowsExtra_ + 4;
     return CRect(x, y, x + most.cx, y + most.cy);
 }
 
 BOOL CPropertySheet::OnInitDialog()
 {
+    tabRowsExtra_ = 0;
     CRect page = PageRect();
     CRect tab(kMargin, kMargin, page.right + 4, page.bottom + 4);
-    int buttonsY = tab.bottom + kMargin + 2;
-    CRect client(0, 0, tab.right + kMargin, buttonsY + kButtonH + kMargin + 2);
-    CRect outer = client;
-    CalcWindowRect(&outer);
-    SetWindowPos(nullptr, 0, 0, outer.Width(), outer.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     HFONT font = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT, 0, 0));
     auto make = [&](const char* cls, const char* text, DWORD style, CRect r, int id) {
         HWND h = win::CreateWindowEx(0, cls, text, WS_CHILD | WS_VISIBLE | style, r.left, r.top, r.Width(),
@@ -180,7 +176,8 @@ BOOL CPropertySheet::OnInitDialog()
             win::SendMessage(h, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
         return h;
     };
-    make(WC_TABCONTROL, "", WS_TABSTOP, tab, kTabId);
+    // Stacked tabs: more tabs than one row holds take further rows above the pages.
+    HWND tabs = make(WC_TABCONTROL, "", WS_TABSTOP | TCS_MULTILINE, tab, kTabId);
     for (size_t i = 0; i < pages_.size(); ++i) {
         CString cap = pages_[i]->GetCaption();
         TCITEM item;
@@ -188,6 +185,19 @@ BOOL CPropertySheet::OnInitDialog()
         item.pszText = cap.GetBuffer(cap.GetLength());
         SendDlgItemMessage(kTabId, TCM_INSERTITEM, i, reinterpret_cast<LPARAM>(&item));
     }
+    RECT first{}, last{};
+    if (!pages_.empty() && SendDlgItemMessage(kTabId, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first)) &&
+        SendDlgItemMessage(kTabId, TCM_GETITEMRECT, pages_.size() - 1, reinterpret_cast<LPARAM>(&last)))
+        tabRowsExtra_ = std::max<int>(0, last.bottom - first.bottom);
+    page = PageRect();
+    tab = CRect(kMargin, kMargin, page.right + 4, page.bottom + 4);
+    if (tabs)
+        win::MoveWindow(tabs, tab.left, tab.top, tab.Width(), tab.Height(), TRUE);
+    int buttonsY = tab.bottom + kMargin + 2;
+    CRect client(0, 0, tab.right + kMargin, buttonsY + kButtonH + kMargin + 2);
+    CRect outer = client;
+    CalcWindowRect(&outer);
+    SetWindowPos(nullptr, 0, 0, outer.Width(), outer.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     struct Button {
         const char* text;
         int id;

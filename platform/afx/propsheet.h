@@ -83,6 +83,7 @@ private:
     UINT selectFirst_ = 0;
     bool ended_ = false;
     INT_PTR result_ = -1;
+    int tabRowsExtra_ = 0; // the height of the tab rows beyond the first
 };
 
 // The print dialog of the one printer; with PD_RETURNDC the printer DC comes back.

@@ -170,4 +170,24 @@ TEST_F(SheetTest, ASubclassWidensTheSheetAndHelpGoesToThePageInFront)
     EXPECT_EQ(std::count(Calls().begin(), Calls().end(), "one:help"), 0);
 }
 
+TEST_F(SheetTest, TabsThatDoNotFitOneRowStackAboveThePages)
+{
+    std::vector<std::unique_ptr<Page>> pages;
+    for (int i = 0; i < 9; ++i)
+        pages.push_back(std::make_unique<Page>(i % 2 ? kPageTwo : kPageOne, "p" + std::to_string(i)));
+    for (auto& p : pages)
+        sheet.AddPage(p.get());
+    RECT first{}, last{}, page{}, tab{};
+    RunSteps({[&] {
+        SendMessage(Tab(), TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
+        SendMessage(Tab(), TCM_GETITEMRECT, 8, reinterpret_cast<LPARAM>(&last));
+        GetWindowRect(pages[0]->m_hWnd, &page);
+        GetWindowRect(Tab(), &tab);
+        headless::KeyPress(VK_ESCAPE);
+    }});
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    EXPECT_GT(last.bottom, first.bottom); // a second row
+    EXPECT_GE(page.top - tab.top, last.bottom);
+}
+
 } // namespace
