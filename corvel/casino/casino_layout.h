@@ -109,7 +109,7 @@ inline constexpr Size kEcashSpriteFrame{40, 28};
 
 // The cashier sheet's pages: each page template is kCashierPageDu dialog units (6 x 13
 // pixel base units), so its background picture res\b<n>.bmp is kCashierPage pixels.
-inline constexpr Size kCashierPageDu{280, 180};
+inline constexpr Size kCashierPageDu{300, 210};
 inline constexpr Size kCashierPage{kCashierPageDu.width * 6 / 4, kCashierPageDu.height * 13 / 8};
 inline constexpr int kCashierPictures[] = {2, 13, 14, 15, 16, 17, 18, 19, 20};
 

@@ -1,6 +1,7 @@
 // The cashier sheet's page backgrounds: pale paper in the page's tint with a border and,
 // low on the right, a faint sign of the payment method, so the painted black labels and
 // the fields stay readable over it.
+#include <algorithm>
 #include <string>
 
 #include "assets/Canvas.h"
@@ -50,7 +51,9 @@ Image RenderCashierPage(int picture)
     Canvas c(w, h);
     const Stop paper[] = {{0, Mix(look.paper, {255, 255, 255}, 0.5)}, {1, look.paper}};
     c.GradientRect(0, 0, w, h, paper, 2, true);
-    c.TextCentred(look.sign, w * 0.78, h * 0.78, Face::SerifBold, 64, Mix(look.paper, look.ink, 0.12));
+    // The sign at most two fifths of the page wide.
+    const double size = std::min(64.0, 64.0 * w * 0.4 / c.TextWidth(look.sign, Face::SerifBold, 64));
+    c.TextCentred(look.sign, w * 0.76, h * 0.78, Face::SerifBold, size, Mix(look.paper, look.ink, 0.12));
     c.StrokeRoundRect(2, 2, w - 4, h - 4, 6, Mix(look.paper, look.ink, 0.45), 2);
     return c.ToImage();
 }

@@ -73,72 +73,66 @@ std::vector<win::DialogTemplate> Templates()
                               L(1120, "PIN number", 128, 116, 50),
                               E(1096, 182, 114, 40)}));
     d.push_back(PageTemplate(
-        186, "Western Union",
-        {L(1126,
-           "To deposit by Western Union Quick Collect, go to a Western Union agent and fill in the blue "
-           "Quick "
-           "Collect form with these details:",
-           8, 4, 264, 20),
-         L(1129, "", 8, 26, 264), L(1130, "", 8, 38, 264),
-         L(1097, "Write the reference number below as the sender's account number on the form.", 8, 50, 264,
-           18),
-         L(1118, "Sender's account number", 8, 72, 110), E(1078, 122, 70, 60),
+        186, "Western Union Quick Collect",
+        {L(1126, "Go to a Western Union agent and fill in the blue Quick Collect form with these details:", 8,
+           4, 284, 24),
+         L(1129, "", 8, 30, 284, 12), L(1130, "", 8, 42, 284, 12),
+         L(1097, "Write the reference number below as the sender's account number on the form.", 8, 58, 284,
+           24),
+         L(1118, "Sender's account number", 8, 84, 130), E(1078, 142, 82, 60),
          L(1131,
-           "When the money is sent, enter the ten-digit MTCN from your receipt, the amount and your name, "
-           "then "
-           "press Apply.",
-           8, 86, 264, 18),
-         L(1133, "MTCN", 8, 108, 110), E(1057, 122, 106, 70), L(1117, "Amount (USD)", 8, 122, 110),
-         E(1077, 122, 120, 40), L(1121, "Name", 8, 136, 110), E(1081, 122, 134, 110),
-         L(1132, "Deposits from 20.00 to 5000.00 dollars are accepted.", 8, 150, 264, 12),
-         L(1127, "The agent's fee is paid by the sender.", 8, 164, 264, 12)}));
+           "When the money is sent, enter the MTCN from your receipt, the amount and your name, then press "
+           "Apply.",
+           8, 100, 284, 24),
+         L(1133, "MTCN", 8, 128, 130), E(1057, 142, 126, 70), L(1117, "Amount (USD)", 8, 144, 130),
+         E(1077, 142, 142, 40), L(1121, "Name", 8, 160, 130), E(1081, 142, 158, 110),
+         L(1132, "Deposits from 20.00 to 5000.00 dollars are accepted.", 8, 178, 284, 12),
+         L(1127, "The agent's fee is paid by the sender.", 8, 192, 284, 12)}));
     d.push_back(PageTemplate(
-        203, "MoneyGram",
-        {L(1126,
-           "To deposit by MoneyGram Express Payment, go to a MoneyGram agent and fill in a blue Express "
-           "Payment "
-           "form with:",
-           8, 4, 264, 20),
-         L(1129, "", 8, 26, 200), L(1161, "", 8, 38, 200), L(1130, "", 8, 50, 200), L(1135, "", 8, 62, 200),
-         L(1097, "Write the reference number below as the account number on the form.", 8, 76, 264, 12),
-         L(1118, "Sender's account number", 8, 92, 110), E(1078, 122, 90, 60),
-         L(1131, "Then enter the reference number (RN) from your receipt:", 8, 106, 264, 12),
-         L(1159, "RN", 8, 122, 110), E(1160, 122, 120, 60), L(1117, "Amount (USD)", 8, 136, 110),
-         E(1077, 122, 134, 40), L(1121, "Name", 8, 150, 110), E(1081, 122, 148, 110),
-         L(1132, "and press Apply. Deposits from 20.00 to 5000.00 dollars are accepted.", 8, 164, 264, 12)}));
-    d.push_back(
-        PageTemplate(185, "Wire Transfer",
-                     {L(1126, "", 8, 4, 264, 12), L(1138, "", 8, 18, 264), L(1134, "", 8, 30, 264),
-                      L(1123, "", 8, 42, 264), L(1124, "", 8, 54, 264), L(1136, "", 8, 66, 264),
-                      L(1139, "", 8, 78, 264), L(1098, "", 8, 92, 264, 20), L(1121, "Name", 8, 116, 80),
-                      E(1081, 8, 128, 80), L(1117, "Amount (USD)", 96, 116, 60), E(1077, 96, 128, 60),
-                      L(1137, "Transfer date (mm/dd/yy)", 164, 116, 108), E(1016, 180, 128, 76)}));
+        203, "MoneyGram Express Payment",
+        {L(1126, "Go to a MoneyGram agent and fill in a blue Express Payment form with these details:", 8, 4,
+           284, 24),
+         L(1129, "", 8, 30, 230, 12), L(1161, "", 8, 42, 230, 12), L(1130, "", 8, 54, 230, 12),
+         L(1135, "", 8, 66, 230, 12),
+         L(1097, "Write the reference number below as the account number on the form.", 8, 82, 284, 24),
+         L(1118, "Sender's account number", 8, 108, 130), E(1078, 142, 106, 60),
+         L(1131, "Then enter the reference number (RN) from your receipt,", 8, 124, 284, 12),
+         L(1159, "RN", 8, 140, 130), E(1160, 142, 138, 60), L(1117, "Amount (USD)", 8, 156, 130),
+         E(1077, 142, 154, 40), L(1121, "Name", 8, 172, 130), E(1081, 142, 170, 110),
+         L(1132, "and press Apply. Deposits from 20.00 to 5000.00 dollars are accepted.", 8, 188, 284, 20)}));
+    d.push_back(PageTemplate(
+        185, "Wire Transfer",
+        {L(1126, "", 8, 4, 284, 12), L(1138, "", 8, 18, 284, 12), L(1134, "", 8, 30, 284, 12),
+         L(1123, "", 8, 42, 284, 12), L(1124, "", 8, 54, 284, 12), L(1136, "", 8, 66, 284, 12),
+         L(1139, "", 8, 78, 284, 12), L(1098, "", 8, 94, 284, 36), L(1121, "Name", 8, 136, 90, 12),
+         E(1081, 8, 150, 90), L(1117, "Amount (USD)", 104, 136, 70, 12), E(1077, 104, 150, 70),
+         L(1137, "Transfer date (mm/dd/yy)", 180, 136, 112, 12), E(1016, 196, 150, 80)}));
     d.push_back(PageTemplate(
         183, "Cheque",
-        {L(1126, "", 8, 4, 264, 20), L(1098, "", 8, 26, 264, 20),
-         L(1122, "Please fill in the details of your cheque and press Apply:", 8, 50, 264),
-         L(1121, "Name", 8, 66, 100), E(1081, 112, 64, 110), L(1123, "Account number", 8, 80, 100),
-         E(1100, 112, 78, 70), L(1124, "Cheque number", 8, 94, 100), E(1099, 112, 92, 50),
-         L(1117, "Amount (USD)", 8, 108, 100), E(1077, 112, 106, 50),
-         Item{1163, "BUTTON", "", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 112, 122, 10, 10},
-         L(1164, "Send the cheque by TeleCheck", 126, 122, 146)}));
+        {L(1126, "", 8, 4, 284, 36), L(1098, "", 8, 42, 284, 36),
+         L(1122, "Fill in the details of your cheque and press Apply:", 8, 82, 284, 12),
+         L(1121, "Name", 8, 100, 110), E(1081, 122, 98, 110), L(1123, "Account number", 8, 116, 110),
+         E(1100, 122, 114, 70), L(1124, "Cheque number", 8, 132, 110), E(1099, 122, 130, 50),
+         L(1117, "Amount (USD)", 8, 148, 110), E(1077, 122, 146, 50),
+         Item{1163, "BUTTON", "", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 122, 165, 10, 10},
+         L(1164, "Send the cheque by TeleCheck", 136, 164, 156, 12)}));
     d.push_back(PageTemplate(
         187, "Money Order",
-        {L(1126, "", 8, 4, 264, 20), L(1098, "", 8, 26, 264, 20),
-         L(1122, "Please fill in the details of your money order and press Apply:", 8, 50, 264),
-         L(1121, "Name", 8, 66, 100), E(1081, 112, 64, 110), L(1123, "Money order number", 8, 80, 100),
-         E(1107, 112, 78, 50), L(1124, "Branch transfer number", 8, 94, 100), E(1106, 112, 92, 70),
-         L(1117, "Amount (USD)", 8, 108, 100), E(1077, 112, 106, 50)}));
+        {L(1126, "", 8, 4, 284, 36), L(1098, "", 8, 42, 284, 36),
+         L(1122, "Fill in the details of your money order and press Apply:", 8, 82, 284, 12),
+         L(1121, "Name", 8, 100, 110), E(1081, 122, 98, 110), L(1123, "Money order number", 8, 116, 110),
+         E(1107, 122, 114, 50), L(1124, "Branch transfer number", 8, 132, 110), E(1106, 122, 130, 70),
+         L(1117, "Amount (USD)", 8, 148, 110), E(1077, 122, 146, 50)}));
     d.push_back(PageTemplate(
         174, "Prepaid  Card",
-        {L(1128, "Scratch the back of your prepaid card, enter its numbers and press Apply:", 8, 8, 264),
+        {L(1128, "Scratch the back of your prepaid card, enter its numbers and press Apply:", 8, 8, 284, 24),
          L(1127, "Serial Number", 8, 30, 100), E(1107, 112, 28, 50), L(1120, "PIN number", 8, 46, 100),
          E(1108, 112, 44, 70)}));
     d.push_back(PageTemplate(179, "By Credit Card",
                              {L(1119, "Current Card", 8, 6, 120), L(1112, "Card", 8, 22, 60),
                               D(1105, 72, 20, 70), D(1083, 146, 20, 110), L(1120, "PIN number", 8, 44, 60),
                               E(1096, 72, 42, 40), L(1117, "Amount (USD)", 8, 60, 60), E(1077, 72, 58, 50),
-                              L(1148, kPinNote, 8, 80, 264, 20)}));
+                              L(1148, kPinNote, 8, 80, 284, 36)}));
     for (auto [id, caption] : {std::pair{184, "By Cheque"}, std::pair{188, "By Money Order"}})
         d.push_back(PageTemplate(
             id, caption,
@@ -147,7 +141,7 @@ std::vector<win::DialogTemplate> Templates()
              D(1014, 72, 48, 100), L(1113, "State/Province", 8, 64, 60), D(1015, 72, 62, 60),
              L(1116, "ZIP, Country", 8, 78, 60), D(1016, 72, 76, 50), D(1017, 126, 76, 80),
              L(1120, "PIN number", 8, 98, 60), E(1096, 72, 96, 40), L(1117, "Amount (USD)", 8, 112, 60),
-             E(1077, 72, 110, 50), L(1148, kPinNote, 8, 132, 264, 20)}));
+             E(1077, 72, 110, 50), L(1148, kPinNote, 8, 132, 284, 36)}));
     // The card registration dialog.
     const DWORD label = WS_VISIBLE | SS_LEFT;
     auto V = [&](const char* text, short x, short y, short w) {

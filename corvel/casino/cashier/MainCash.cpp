@@ -182,7 +182,7 @@ void CMainCash::OnHelpCommand()
 
 void CMainCash::OnPaint()
 {
-    ValidateRect(nullptr);
+    Default();
     RedrawPanel();
 }
 
