@@ -24,6 +24,7 @@
 #include "corvel/casino/wire/RecordFile.h"
 #include "corvel/casino/wire/corvel_key_scheme.h"
 #include "platform/kernel/clock.h"
+#include "platform/kernel/files.h"
 #include "platform/media/sound_log.h"
 #include "platform/ui/message_box.h"
 #include "platform/win/timer.h"
@@ -79,8 +80,6 @@ struct CashierSheet : ::testing::Test {
     std::unique_ptr<CLocalEcashServer> server;
     MessageProcessor connection{"/NAME:bob STLNE"};
 
-    std::filesystem::path cwd = std::filesystem::current_path();
-
     void SetUp() override
     {
         // The pages' pictures in res\ of the current folder.
@@ -92,7 +91,7 @@ struct CashierSheet : ::testing::Test {
         for (int n : {2, 13, 14, 15, 16, 17, 18, 19, 20})
             corveltest::WriteFile(dir.File("res/b" + std::to_string(n) + ".bmp"),
                                   corveltest::MakeBmp(picture));
-        std::filesystem::current_path(dir.path);
+        ASSERT_TRUE(win::SetCurrentDirectory(dir.path.c_str()));
         InstallCasinoResources(CasinoSettings{});
         key_scheme::WriteInstalledRecordFile(records);
         CRecordFile(records).Create("bob", "12345678", "50000", "", "");
@@ -117,12 +116,15 @@ struct CashierSheet : ::testing::Test {
         e.balanceCents = account->GetBalance();
         win::ui::ClearMessageBoxLog();
         win::media::ClearSoundLog();
+        // A quit that an earlier test's main window left in the queue would end the sheet.
+        win::MSG msg;
+        while (win::PeekMessage(&msg, nullptr, win::WM_QUIT, win::WM_QUIT, win::PM_REMOVE)) {
+        }
     }
     void TearDown() override
     {
         Ecash().connection = nullptr;
         SetSession(nullptr);
-        std::filesystem::current_path(cwd);
     }
 
     void Run(int kind, std::function<void(CMainCash&)> script)
@@ -131,7 +133,7 @@ struct CashierSheet : ::testing::Test {
         win::SetTimer(nullptr, 0, 10, &RunScript);
         ClockMover clock;
         RunCashierSheet(kind);
-        EXPECT_FALSE(gScript) << "the sheet never ran its script";
+        EXPECT_FALSE(gScript) << "the sheet never ran its script; boxes: " << Boxes();
         EXPECT_EQ(Ecash().currentSheet, nullptr);
     }
 
