@@ -79,12 +79,15 @@ protected:
                 return w.hwnd;
         return nullptr;
     }
-    // Waits for a box whose caption begins so and answers it with Enter.
+    // Waits for a box whose caption begins so and answers it with Enter; a box the test's
+    // policy answered at once (its line in boxes.log) counts as answered.
     bool Answer(const std::string& caption, uint64_t ms = 10000)
     {
         std::string title;
         if (!UntilDone(
                 [&] {
+                    if (AnsweredAtOnce(caption))
+                        return true;
                     for (const auto& w : Auto().List(false))
                         if (w.visible && w.title.rfind(caption, 0) == 0) {
                             title = w.title;
@@ -94,7 +97,18 @@ protected:
                 },
                 ms))
             return false;
-        return Press(title, VK_RETURN);
+        return title.empty() || Press(title, VK_RETURN);
+    }
+    bool AnsweredAtOnce(const std::string& caption)
+    {
+        const std::string log = LogOf("msgbox");
+        for (size_t at = log.find(caption); at != std::string::npos; at = log.find(caption, at + 1)) {
+            const size_t end = log.find('\n', at);
+            const std::string line = log.substr(at, end == std::string::npos ? std::string::npos : end - at);
+            if (line.find('\t') != std::string::npos)
+                return true;
+        }
+        return false;
     }
     bool ClickAt(HWND w, int x, int y)
     {
