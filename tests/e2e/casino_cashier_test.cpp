@@ -71,11 +71,10 @@ protected:
         ASSERT_TRUE(Answer("Ecash Message 2008-M1003")) << Scene();
         ASSERT_TRUE(UntilDone([&] { return (ecash = EcashWindow()) != nullptr; }, 10000)) << Scene();
     }
-    // The Ecash window: the visible dialog without a title.
     HWND EcashWindow()
     {
         for (const auto& w : Auto().List(false))
-            if (w.visible && w.title.empty() && w.cls == "#32770")
+            if (w.visible && w.title == "Corvel Ecash")
                 return w.hwnd;
         return nullptr;
     }
