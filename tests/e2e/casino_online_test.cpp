@@ -44,6 +44,8 @@ protected:
 TEST_F(CasinoOnline, AFirstTimePlayerRegistersAndReachesTheLobby)
 {
     std::ofstream(Folder() + "/terms.txt") << "The terms of play.";
+    // The installed TERMS.TXT: its size is asked about, and the server's terms replace it.
+    const auto installed = std::filesystem::file_size(corvel + "/TERMS.TXT");
     StartPeer({"casino CHECKMAIL answer A bonus is waiting for you."}, {"--terms", Folder() + "/terms.txt"});
     StartCasino("");
     ASSERT_TRUE(Shown(kHostFound, 8000));
@@ -81,11 +83,11 @@ TEST_F(CasinoOnline, AFirstTimePlayerRegistersAndReachesTheLobby)
     const std::string log = PeerLog();
     EXPECT_NE(log.find("casino REGISTER bob Bob Smith"), std::string::npos) << log;
     EXPECT_NE(log.find("casino <password>"), std::string::npos);
-    EXPECT_NE(log.find("casino GETTERMS 0"), std::string::npos);
+    EXPECT_NE(log.find("casino GETTERMS " + std::to_string(installed)), std::string::npos) << log;
     EXPECT_NE(log.find("casino CHECKMAIL"), std::string::npos);
     EXPECT_NE(log.find(" 2.20 32-bit TEST"), std::string::npos);
     EXPECT_EQ(log.find("pw1"), std::string::npos);
-    std::ifstream terms(corvel + "/terms.txt");
+    std::ifstream terms(corvel + "/TERMS.TXT");
     std::string text((std::istreambuf_iterator<char>(terms)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, "The terms of play.");
     auto records = Records("VIRU.BMG");
