@@ -69,7 +69,7 @@ const TermsRecord* TermsPanel::FrontRecord() const
     if (front < 0 || front >= static_cast<int>(methods.size()))
         return nullptr;
     const int code = methods[static_cast<size_t>(front)];
-    return code >= 0 && code < kTermsRecords ? &records[static_cast<size_t>(code)] : nullptr;
+    return code >= 0 && code < static_cast<int>(kTermsRecords) ? &records[static_cast<size_t>(code)] : nullptr;
 }
 
 void TermsPanel::OnPaint()

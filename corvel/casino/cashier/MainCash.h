@@ -19,7 +19,7 @@ class TermsPanel : public afx::CWnd {
 public:
     // TERMS.TXT of the data folder.
     explicit TermsPanel(CMainCash& sheet);
-    std::array<cashier::TermsRecord, cashier::kTermsRecords> records{};
+    std::array<cashier::TermsRecord, cashier::kTermsRecords> records;
     std::vector<int> methods; // the method code of each page the sheet shows, in order
     // The record of the page in front (null when none).
     const cashier::TermsRecord* FrontRecord() const;

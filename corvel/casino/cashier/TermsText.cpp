@@ -39,7 +39,7 @@ bool Trail(unsigned char c)
 
 std::array<TermsRecord, kTermsRecords> ReadTerms(std::string_view file)
 {
-    std::array<TermsRecord, kTermsRecords> records{};
+    std::array<TermsRecord, kTermsRecords> records;
     const std::vector<std::string_view> lines = Lines(file);
     size_t next = 0;
     for (TermsRecord& r : records) {

@@ -15,7 +15,7 @@ namespace corvel::cashier {
 struct TermsRecord {
     std::array<std::string, 5> texts;
 };
-inline constexpr int kTermsRecords = 10;
+inline constexpr size_t kTermsRecords = 10;
 inline constexpr size_t kTermsLineLimit = 2999;
 
 // Blocks of a skipped title line and five texts, method code 0 first, at most ten; each
