@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/forms/form.h"
 #include "platform/gdi/bmp_file.h"
@@ -100,10 +101,9 @@ std::string Str(double number)
         std::snprintf(buf, sizeof buf, "%.0f", number);
     else
         std::snprintf(buf, sizeof buf, "%.15g", number);
-    std::string text = buf;
-    if (text == "-0")
-        text = "0";
-    return text[0] == '-' ? text : " " + text;
+    // A negative zero prints as zero; positive numbers keep the sign's place as a space.
+    const char* shown = std::strcmp(buf, "-0") == 0 ? "0" : buf;
+    return shown[0] == '-' ? std::string(shown) : std::string(" ") + shown;
 }
 
 } // namespace forms
