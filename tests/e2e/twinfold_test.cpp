@@ -392,7 +392,7 @@ TEST_F(TwinfoldE2e, ABackgroundOfThePlayersChoosing)
         const int w = 632, h = 428, stride = (w * 3 + 3) & ~3;
         auto put = [&](uint32_t v, int bytes) {
             for (int i = 0; i < bytes; ++i)
-                bmp.put(static_cast<char>(v >> (8 * i)));
+                bmp.put(static_cast<char>(i < 4 ? v >> (8 * i) : 0));
         };
         bmp << "BM";
         put(54 + stride * h, 4);
