@@ -309,8 +309,16 @@ void Server::OnText(Connection& c, std::string body)
     std::string clear = body;
     c.cipher.Decipher(clear);
     std::string command(TrimRight(clear));
-    Log(c.role,
-        c.state == Connection::Password || c.state == Connection::EcashPassword ? "<password>" : command);
+    if (c.state == Connection::Password || c.state == Connection::EcashPassword) {
+        Log(c.role, "<password>");
+    } else if (c.role == Role::Ecash && command.rfind("UPDATE ", 0) == 0) {
+        // The record as it came, but for the password it carries.
+        UserInfoRecord record = UserInfoRecord::FromAnswer(std::string_view(command).substr(7));
+        record.Set(UserInfoRecord::Password, "");
+        Log(c.role, "UPDATE " + record.Bytes());
+    } else {
+        Log(c.role, command);
+    }
     switch (c.role) {
     case Role::Casino:
         Casino(c, command);

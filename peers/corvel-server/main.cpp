@@ -6,10 +6,12 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include "corvel/casino/wire/EcashTexts.h"
+#include "corvel/casino/wire/UserInfoRecord.h"
 #include "corvel/casino/wire/corvel_key_scheme.h"
 #include "peers/corvel-server/Server.h"
 #include "peers/corvel-server/Store.h"
@@ -73,6 +75,8 @@ add-user options:
   --session-material M --ecash-material M
                          key material as handed out at the last login
   --key-text K           the user's key text (default: the new-user key)
+  --info FILE            the user information record RETRIEVE hands out (its
+                         first 258 bytes; default all zero)
   --mail TEXT            mail waiting for CHECKMAIL
 )";
 
@@ -97,6 +101,16 @@ bool ParseFlags(int argc, char** argv, int from, std::map<std::string, std::stri
         flags[a.substr(2)] = argv[++i];
     }
     return true;
+}
+
+std::optional<std::string> ReadWhole(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
 }
 
 bool ToInt(const std::string& s, long low, long high, long& out)
@@ -124,7 +138,13 @@ int AddUser(std::map<std::string, std::string>& f)
     u.id = f.count("id") ? f["id"] : "";
     u.name = f["name"];
     u.keyText = f.count("key-text") ? f["key-text"] : std::string(key_scheme::kDefaultNewUserKey);
-    u.info = std::string(258, '\0');
+    u.info = std::string(UserInfoRecord::kSize, '\0');
+    if (f.count("info")) {
+        std::optional<std::string> info = ReadWhole(f["info"]);
+        if (!info)
+            return Usage("cannot read the --info file");
+        u.info = UserInfoRecord::FromAnswer(*info).Bytes();
+    }
     u.state = std::string(EcashAccountState::kSize, '\0');
     long cents = 0;
     if (f.count("balance") && !ToInt(f["balance"], 0, 0x7fffffff, cents))
@@ -210,14 +230,12 @@ int main(int argc, char** argv)
         o.newUserKey = f["new-user-key"];
     }
     if (f.count("script")) {
-        std::ifstream in(f["script"], std::ios::binary);
-        if (!in)
+        std::optional<std::string> script = ReadWhole(f["script"]);
+        if (!script)
             return Usage("cannot read the script");
-        std::ostringstream s;
-        s << in.rdbuf();
         ScriptError e;
         bool ok = false;
-        o.rules = ParseScript(s.str(), e, ok);
+        o.rules = ParseScript(*script, e, ok);
         if (!ok) {
             std::fprintf(stderr, "corvel-server: script line %d: %s\n", e.line, e.what.c_str());
             return 2;
