@@ -177,7 +177,7 @@ void CasinoFixture::StartPeer(const std::vector<std::string>& script, const std:
 }
 
 std::string CasinoFixture::AddUser(const std::string& name, const std::string& password,
-                                   const std::string& mail)
+                                   const std::string& mail, const std::vector<std::string>& extra)
 {
     peerDb = Folder() + "/peer.db";
     std::vector<std::string> args{CORVEL_SERVER, "add-user", "--db",       peerDb,
@@ -186,6 +186,7 @@ std::string CasinoFixture::AddUser(const std::string& name, const std::string& p
         args.push_back("--mail");
         args.push_back(mail);
     }
+    args.insert(args.end(), extra.begin(), extra.end());
     std::string out;
     EXPECT_EQ(peertest::RunToEnd(args, &out), 0) << out;
     return out.substr(0, out.find('\n'));

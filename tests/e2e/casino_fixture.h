@@ -62,8 +62,10 @@ protected:
     // The servers' stand-in (corvel-server) on a database of the test's, its script the
     // given rules, its received texts logged; casino.INI then names its dispatcher.
     void StartPeer(const std::vector<std::string>& script = {}, const std::vector<std::string>& extra = {});
-    // A user of the peer's database (its id), and the same user's record in VIRU.BMG.
-    std::string AddUser(const std::string& name, const std::string& password, const std::string& mail = {});
+    // A user of the peer's database (its id), and the same user's record in VIRU.BMG;
+    // extra: more of add-user's options ("--balance", "5000").
+    std::string AddUser(const std::string& name, const std::string& password, const std::string& mail = {},
+                        const std::vector<std::string>& extra = {});
     void AddLocalUser(const std::string& name, const std::string& id, const std::string& file = "VIRU.BMG");
     // What the peer received, a line each ("<role> <text>").
     std::string PeerLog() const;
