@@ -3,27 +3,20 @@
 // on stacked draws) holds a round dealt with a $5 ante; the module is started hidden,
 // replays the chip and Deal behind the notice, shows its window at the choice, and Bet
 // settles the round against the restored server.
-#include <cstdio>
-#include <fstream>
 #include <string>
-#include <vector>
 
 #include "lumbra/cs/layout.h"
 #include "lumbra/cs/server/CaribbeanServer.h"
 #include "lumbra/cs/tests/Cards.h"
-#include "lumbra/framework/SavedGameStore.h"
 #include "lumbra/framework/testing/ExchangeRunner.h"
 #include "lumbra/framework/testing/ScriptedServices.h"
-#include "platform/gdi/screenshot.h"
-#include "tests/e2e/e2e_fixture.h"
-#include "tools/savegame/Description.h"
+#include "tests/e2e/restore_fixture.h"
 
 using namespace win;
 namespace L = lumbra::cs::layout;
 
 namespace {
 
-constexpr const char* kNoticeClass = "Lumbra Rududa - Restore old game";
 constexpr const char* kTitle = "Caribbean Poker";
 
 // A flush for the player against the dealer's pair of kings: the dealer qualifies.
@@ -44,77 +37,34 @@ std::string InterruptedRound()
     auto record = cs::ServerInit(cs::kServerTag, services);
     lumbra::testing::ExchangeRunner runner(
         [&](lumbra::MessageChannel& ch) { return cs::ServerStep(*record, ch, 1, services); });
-    std::vector<std::string> packets;
-    for (const lumbra::testing::TagPairs& request :
-         {lumbra::testing::TagPairs{{"command", "CLIENTINIT"}},
-          lumbra::testing::TagPairs{{"command", "BEGINPLAY"}},
-          lumbra::testing::TagPairs{{"command", "FIRSTDEAL"}, {"ANTE", "5.000000"}}}) {
-        auto answer = runner.Exchange(request);
-        if (!answer)
-            return {};
-        packets.push_back(lumbra::testing::ExchangeRunner::Text(*answer));
-    }
-    std::string d = "game CS\nEXISTANCEFLAG 0 int 2\nNUMBTNS 0 int 3\n";
-    d += "BTNLOG 0 btn 10001 10005 0\nBTNLOG 1 btn " + std::to_string(L::kRowChip1 + 1) + " 4 0\n";
-    d += "BTNLOG 2 btn " + std::to_string(L::kRowDeal) + " 4 0\n";
-    d += "NUMPCKS 0 int " + std::to_string(packets.size()) + "\n";
-    for (std::size_t i = 0; i < packets.size(); ++i)
-        d += "PKTLOG " + std::to_string(i) + " packet " + packets[i] + "\n";
-    d += "COMM 2 int 1\nCOMM 3 int 1\nCOMM 4 int 2\nCOMM 5 int 0\nCSDATA 0 hex";
-    char hex[4];
-    for (uint8_t b : cs::SerializeRecord(*record)) {
-        std::snprintf(hex, sizeof hex, " %02x", b);
-        d += hex;
-    }
-    return d + "\n";
+    const auto packets = e2e::AnswerTexts([&](const auto& request) { return runner.Exchange(request); },
+                                          {{{"command", "CLIENTINIT"}},
+                                           {{"command", "BEGINPLAY"}},
+                                           {{"command", "FIRSTDEAL"}, {"ANTE", "5.000000"}}});
+    if (!packets)
+        return {};
+    return e2e::SavedRound{
+        "CS",
+        {"10001 10005 0", std::to_string(L::kRowChip1 + 1) + " 4 0", std::to_string(L::kRowDeal) + " 4 0"},
+        *packets,
+        "CSDATA"}
+        .Description(cs::SerializeRecord(*record));
 }
 
-class CaribbeanRestore : public e2e::ModuleFixture {
+class CaribbeanRestore : public e2e::RestoreFixture {
 protected:
     void SetUp() override { folder = CopyFolder("lumbra/GAMES/cs"); }
 
-    void SaveGame(const std::string& description)
-    {
-        std::string error;
-        auto records = savegame::ParseDescription(description, &error);
-        ASSERT_TRUE(records) << error;
-        std::vector<uint8_t> bytes;
-        for (const auto& r : *records) {
-            auto one = lumbra::EncodeDbRecord(r.userId, r.game.c_str(), r.name.c_str(), r.index, r.data);
-            bytes.insert(bytes.end(), one.begin(), one.end());
-        }
-        std::ofstream(folder + "/" + lumbra::kDbSaveFile, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::ssize(bytes));
-    }
-    bool Shown() { return Window(kTitle).visible && Window(kNoticeClass).hwnd == nullptr; }
-    std::string Boxes()
-    {
-        std::string all;
-        if (auto log = Auto().Log(module, false))
-            for (const auto& e : *log)
-                if (e.kind == "msgbox")
-                    all += e.text + "\n";
-        return all;
-    }
-    // A click on a button of the 640x480 table, which stands centred in the window.
+    // A click on a button of the table.
     bool ClickButton(HWND game, int row)
     {
-        std::vector<uint8_t> png;
-        if (!WhileRunning([&](desk::Automation& a) {
-                png = a.Capture(game);
-                return !png.empty();
-            }))
-            return false;
         Surface shot;
-        if (!LoadPng(png, shot))
+        if (!Shot(game, shot))
             return false;
         const lumbra::ButtonRow& b = L::kButtons[static_cast<std::size_t>(row)];
-        const int x = (shot.width - 640) / 2 + b[lumbra::kBtnX] + b[lumbra::kBtnWidth] / 2;
-        const int y = (shot.height - 480) / 2 + b[lumbra::kBtnY] + b[lumbra::kBtnHeight] / 2;
-        return WhileRunning([&](desk::Automation& a) { return a.Click(game, x, y); });
+        return ClickTable(game, b[lumbra::kBtnX] + b[lumbra::kBtnWidth] / 2,
+                          b[lumbra::kBtnY] + b[lumbra::kBtnHeight] / 2);
     }
-
-    std::string folder;
 };
 
 TEST_F(CaribbeanRestore, TheRoundIsReplayedBehindTheNoticeAndABetSettlesIt)
@@ -122,20 +72,11 @@ TEST_F(CaribbeanRestore, TheRoundIsReplayedBehindTheNoticeAndABetSettlesIt)
     const std::string description = InterruptedRound();
     ASSERT_FALSE(description.empty());
     SaveGame(description);
-    StartMain(folder + "/cpoker", "--show 0 --balance 1000");
-    HWND notice = ModuleWindow(kNoticeClass);
-    ASSERT_NE(notice, nullptr);
-    EXPECT_FALSE(Window(kTitle).visible);
-    ASSERT_TRUE(Activate(notice));
-    // The client asks again what it asked before; the packet log answers, the logged
-    // presses put the $5 ante down and deal.
-    ASSERT_TRUE(Until("c1 command=FIRSTDEAL&ANTE=5.000000", 5000)) << Log() << Boxes();
-    ASSERT_TRUE(UntilDone([&] { return Shown(); }, 8000)) << Log() << Boxes();
-    EXPECT_EQ(Boxes().find("Playback error"), std::string::npos) << Boxes();
+    // The logged presses put the $5 ante down and deal.
+    HWND game = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ReplayBehindNotice("cpoker", kTitle, "c1 command=FIRSTDEAL&ANTE=5.000000", game));
 
     // At the choice: Bet, and the restored server shows its own dealer's cards.
-    HWND game = Window(kTitle).hwnd;
-    ASSERT_TRUE(Activate(game));
     ASSERT_TRUE(UntilDone(
         [&] {
             ClickButton(game, L::kRowBet);

@@ -3,29 +3,23 @@
 // stacked draws) holds a round dealt at $5; the module is started hidden, replays the bet
 // and the deal behind the notice, shows its window with the fixture's seven cards, and a
 // split clicked onto the low spots settles the round against the restored server.
-#include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "lumbra/framework/Dib.h"
-#include "lumbra/framework/SavedGameStore.h"
 #include "lumbra/framework/testing/ExchangeRunner.h"
 #include "lumbra/framework/testing/ScriptedServices.h"
 #include "lumbra/pg/layout.h"
 #include "lumbra/pg/server/PaiGowServer.h"
 #include "lumbra/pg/tests/Cards.h"
-#include "platform/gdi/screenshot.h"
-#include "tests/e2e/e2e_fixture.h"
+#include "tests/e2e/restore_fixture.h"
 #include "tests/e2e/screen_checks.h"
-#include "tools/savegame/Description.h"
 
 using namespace win;
 namespace G = lumbra::pg::layout;
 
 namespace {
 
-constexpr const char* kNoticeClass = "Lumbra Rududa - Restore old game";
 constexpr const char* kTitle = "Pai Gow Poker";
 
 // Four aces and two kings for the player, nothing for the dealer.
@@ -46,31 +40,17 @@ std::string InterruptedRound()
     auto record = pg::ServerInit(pg::kServerTag, services);
     lumbra::testing::ExchangeRunner runner(
         [&](lumbra::MessageChannel& ch) { return pg::ServerStep(*record, ch, 1, services); });
-    std::vector<std::string> packets;
-    for (const lumbra::testing::TagPairs& request :
-         {lumbra::testing::TagPairs{{"command", "CLIENTINIT"}},
-          lumbra::testing::TagPairs{{"command", "BEGINPLAY"}},
-          lumbra::testing::TagPairs{{"command", "FIRSTDEAL"}, {"BET", "5.000000"}}}) {
-        auto answer = runner.Exchange(request);
-        if (!answer)
-            return {};
-        packets.push_back(lumbra::testing::ExchangeRunner::Text(*answer));
-    }
-    std::string d = "game PG\nEXISTANCEFLAG 0 int 2\nNUMBTNS 0 int 3\n";
-    d += "BTNLOG 0 btn 10001 10005 0\nBTNLOG 1 btn 5 4 0\nBTNLOG 2 btn 9 4 0\n";
-    d += "NUMPCKS 0 int " + std::to_string(packets.size()) + "\n";
-    for (std::size_t i = 0; i < packets.size(); ++i)
-        d += "PKTLOG " + std::to_string(i) + " packet " + packets[i] + "\n";
-    d += "COMM 2 int 1\nCOMM 3 int 1\nCOMM 4 int 2\nCOMM 5 int 0\nPGDATA 0 hex";
-    char hex[4];
-    for (uint8_t b : pg::SerializeRecord(*record)) {
-        std::snprintf(hex, sizeof hex, " %02x", b);
-        d += hex;
-    }
-    return d + "\n";
+    const auto packets = e2e::AnswerTexts([&](const auto& request) { return runner.Exchange(request); },
+                                          {{{"command", "CLIENTINIT"}},
+                                           {{"command", "BEGINPLAY"}},
+                                           {{"command", "FIRSTDEAL"}, {"BET", "5.000000"}}});
+    if (!packets)
+        return {};
+    return e2e::SavedRound{"PG", {"10001 10005 0", "5 4 0", "9 4 0"}, *packets, "PGDATA"}.Description(
+        pg::SerializeRecord(*record));
 }
 
-class PaiGowRestore : public e2e::ModuleFixture {
+class PaiGowRestore : public e2e::RestoreFixture {
 protected:
     void SetUp() override
     {
@@ -78,49 +58,7 @@ protected:
         sheet.Load((folder + "/res/Data.bmp").c_str());
     }
 
-    void SaveGame(const std::string& description)
-    {
-        std::string error;
-        auto records = savegame::ParseDescription(description, &error);
-        ASSERT_TRUE(records) << error;
-        std::vector<uint8_t> bytes;
-        for (const auto& r : *records) {
-            auto one = lumbra::EncodeDbRecord(r.userId, r.game.c_str(), r.name.c_str(), r.index, r.data);
-            bytes.insert(bytes.end(), one.begin(), one.end());
-        }
-        std::ofstream(folder + "/" + lumbra::kDbSaveFile, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::ssize(bytes));
-    }
-    bool Shown() { return Window(kTitle).visible && Window(kNoticeClass).hwnd == nullptr; }
-    std::string Boxes()
-    {
-        std::string all;
-        if (auto log = Auto().Log(module, false))
-            for (const auto& e : *log)
-                if (e.kind == "msgbox")
-                    all += e.text + "\n";
-        return all;
-    }
-    bool Shot(HWND game, Surface& shot)
-    {
-        std::vector<uint8_t> png;
-        if (!WhileRunning([&](desk::Automation& a) {
-                png = a.Capture(game);
-                return !png.empty();
-            }) ||
-            !LoadPng(png, shot))
-            return false;
-        origin = {(shot.width - 640) / 2, (shot.height - 480) / 2};
-        return true;
-    }
-    bool ClickTable(HWND game, int x, int y)
-    {
-        return WhileRunning([&](desk::Automation& a) { return a.Click(game, origin.x + x, origin.y + y); });
-    }
-
-    std::string folder;
     lumbra::Dib sheet;
-    POINT origin{0, 0};
 };
 
 TEST_F(PaiGowRestore, TheRoundIsReplayedBehindTheNoticeAndASplitSettlesIt)
@@ -128,18 +66,10 @@ TEST_F(PaiGowRestore, TheRoundIsReplayedBehindTheNoticeAndASplitSettlesIt)
     const std::string description = InterruptedRound();
     ASSERT_FALSE(description.empty());
     SaveGame(description);
-    StartMain(folder + "/paigow", "--show 0 --balance 1000");
-    HWND notice = ModuleWindow(kNoticeClass);
-    ASSERT_NE(notice, nullptr);
-    EXPECT_FALSE(Window(kTitle).visible);
-    ASSERT_TRUE(Activate(notice));
-    ASSERT_TRUE(Until("c1 command=FIRSTDEAL&BET=5.000000", 5000)) << Log() << Boxes();
-    ASSERT_TRUE(UntilDone([&] { return Shown(); }, 8000)) << Log() << Boxes();
-    EXPECT_EQ(Boxes().find("Playback error"), std::string::npos) << Boxes();
+    HWND game = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ReplayBehindNotice("paigow", kTitle, "c1 command=FIRSTDEAL&BET=5.000000", game));
 
     // The fixture's seven cards stand in their places.
-    HWND game = Window(kTitle).hwnd;
-    ASSERT_TRUE(Activate(game));
     const int key = *sheet.PixelAddress(G::kSpriteKeyPixel.x, G::kSpriteKeyPixel.y);
     const std::vector<int32_t> player = pg::test::Cards(kPlayer);
     Surface shot;

@@ -2,19 +2,16 @@
 // 0) by fakemain over a saved game in its folder, its notice, the replay of the packet and
 // button logs, and the window shown at the end; broken saved games give their playback
 // error and the module plays on.
-#include <fstream>
 #include <string>
-#include <vector>
 
 #include "lumbra/framework/SavedGameStore.h"
-#include "tests/e2e/e2e_fixture.h"
-#include "tools/savegame/Description.h"
+#include "tests/e2e/restore_fixture.h"
 
 using namespace win;
 
 namespace {
 
-constexpr const char* kNoticeClass = "Lumbra Rududa - Restore old game";
+constexpr const char* kNoticeClass = e2e::kRestoreNotice;
 constexpr const char* kModuleTitle = "Lumbra Demo";
 
 // A round of the demo interrupted after a deal: the CLIENTINIT and BEGINPLAY answers, the
@@ -33,25 +30,10 @@ COMM 4 int 2
 COMM 5 int 0
 )";
 
-class Restore : public e2e::ModuleFixture {
+class Restore : public e2e::RestoreFixture {
 protected:
     void SetUp() override { folder = CopyFolder("tools/demo"); }
 
-    // The saved game of a description, as db_savef in the module's folder.
-    void SaveGame(const std::string& description)
-    {
-        std::string error;
-        auto records = savegame::ParseDescription(description, &error);
-        ASSERT_TRUE(records) << error;
-        std::vector<uint8_t> bytes;
-        for (const auto& r : *records) {
-            auto one = lumbra::EncodeDbRecord(r.userId, r.game.c_str(), r.name.c_str(), r.index, r.data);
-            bytes.insert(bytes.end(), one.begin(), one.end());
-        }
-        std::ofstream(SaveFile(), std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::ssize(bytes));
-    }
-    std::string SaveFile() const { return folder + "/" + lumbra::kDbSaveFile; }
     bool SavedGameLeft() const
     {
         std::string game;
@@ -65,19 +47,8 @@ protected:
         notice = ModuleWindow(kNoticeClass);
         return notice != nullptr && module != 0;
     }
-    bool Shown() { return Window(kModuleTitle).visible && Window(kNoticeClass).hwnd == nullptr; }
-    // The texts of the module's message boxes so far.
-    std::string Boxes()
-    {
-        std::string all;
-        if (auto log = Auto().Log(module, false))
-            for (const auto& e : *log)
-                if (e.kind == "msgbox")
-                    all += e.text + "\n";
-        return all;
-    }
+    bool Shown() { return RestoreFixture::Shown(kModuleTitle); }
 
-    std::string folder;
     HWND notice = nullptr;
 };
 

@@ -4,8 +4,6 @@
 // replays the machine's money, the bet and the deal behind the notice, shows its window
 // with the fixture's five cards, the $0.25 picture and the credits left, and the player's
 // Deal draws from the saved deck against the restored server.
-#include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -14,20 +12,16 @@
 #include "lumbra/VP/tests/VpHarness.h"
 #include "lumbra/framework/BitmapFont.h"
 #include "lumbra/framework/Dib.h"
-#include "lumbra/framework/SavedGameStore.h"
 #include "lumbra/framework/testing/ExchangeRunner.h"
 #include "lumbra/framework/testing/ScriptedServices.h"
-#include "platform/gdi/screenshot.h"
-#include "tests/e2e/e2e_fixture.h"
+#include "tests/e2e/restore_fixture.h"
 #include "tests/e2e/screen_checks.h"
-#include "tools/savegame/Description.h"
 
 using namespace win;
 namespace V = lumbra::vp::layout;
 
 namespace {
 
-constexpr const char* kNoticeClass = "Lumbra Rududa - Restore old game";
 constexpr const char* kTitle = "Video Poker";
 
 // Nothing on the first deal; four aces and a king drawn for all five.
@@ -54,31 +48,19 @@ Fixture InterruptedHand()
     auto record = vp::ServerInit(vp::kServerTag, services);
     lumbra::testing::ExchangeRunner runner(
         [&](lumbra::MessageChannel& ch) { return vp::ServerStep(*record, ch, 1, services); });
-    std::vector<std::string> packets;
-    for (const lumbra::testing::TagPairs& request :
-         {lumbra::testing::TagPairs{{"command", "CLIENTINIT"}},
-          lumbra::testing::TagPairs{{"command", "BEGINPLAY"}},
-          lumbra::testing::TagPairs{
-              {"command", "FIRSTDEAL"}, {"BET", "5.000000"}, {"COINVALUE", "0.250000"}}}) {
-        auto answer = runner.Exchange(request);
-        if (!answer)
-            return {};
-        packets.push_back(lumbra::testing::ExchangeRunner::Text(*answer));
-    }
-    std::string d = "game VP\nEXISTANCEFLAG 0 int 2\nNUMBTNS 0 int 5\n";
-    d += "BTNLOG 0 btn 10001 1000000 0\nBTNLOG 1 btn 10002 1000000 5\n";
-    d += "BTNLOG 2 btn 10003 1000000 0.25\nBTNLOG 3 btn 10004 1000000 995\n";
-    d += "BTNLOG 4 btn " + std::to_string(V::kRowBetMax) + " 4 0\n";
-    d += "NUMPCKS 0 int " + std::to_string(packets.size()) + "\n";
-    for (std::size_t i = 0; i < packets.size(); ++i)
-        d += "PKTLOG " + std::to_string(i) + " packet " + packets[i] + "\n";
-    d += "COMM 2 int 1\nCOMM 3 int 1\nCOMM 4 int 2\nCOMM 5 int 0\nVPDATA 0 hex";
-    char hex[4];
-    for (uint8_t b : vp::SerializeRecord(*record)) {
-        std::snprintf(hex, sizeof hex, " %02x", b);
-        d += hex;
-    }
-    d += "\n";
+    const auto packets =
+        e2e::AnswerTexts([&](const auto& request) { return runner.Exchange(request); },
+                         {{{"command", "CLIENTINIT"}},
+                          {{"command", "BEGINPLAY"}},
+                          {{"command", "FIRSTDEAL"}, {"BET", "5.000000"}, {"COINVALUE", "0.250000"}}});
+    if (!packets)
+        return {};
+    const std::string d = e2e::SavedRound{"VP",
+                                          {"10001 1000000 0", "10002 1000000 5", "10003 1000000 0.25",
+                                           "10004 1000000 995", std::to_string(V::kRowBetMax) + " 4 0"},
+                                          *packets,
+                                          "VPDATA"}
+                              .Description(vp::SerializeRecord(*record));
     lumbra::testing::TagPairs draw{{"command", "FINALDEAL"}};
     for (int i = 1; i <= 5; ++i)
         draw.emplace_back("HOLD" + std::to_string(i), "no");
@@ -88,7 +70,7 @@ Fixture InterruptedHand()
     return {d, lumbra::testing::ExchangeRunner::Text(*answer)};
 }
 
-class VideoPokerRestore : public e2e::ModuleFixture {
+class VideoPokerRestore : public e2e::RestoreFixture {
 protected:
     void SetUp() override
     {
@@ -97,41 +79,6 @@ protected:
         font = lumbra::FontFromCells(V::kFont, V::kLineHeight);
     }
 
-    void SaveGame(const std::string& description)
-    {
-        std::string error;
-        auto records = savegame::ParseDescription(description, &error);
-        ASSERT_TRUE(records) << error;
-        std::vector<uint8_t> bytes;
-        for (const auto& r : *records) {
-            auto one = lumbra::EncodeDbRecord(r.userId, r.game.c_str(), r.name.c_str(), r.index, r.data);
-            bytes.insert(bytes.end(), one.begin(), one.end());
-        }
-        std::ofstream(folder + "/" + lumbra::kDbSaveFile, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::ssize(bytes));
-    }
-    bool Shown() { return Window(kTitle).visible && Window(kNoticeClass).hwnd == nullptr; }
-    std::string Boxes()
-    {
-        std::string all;
-        if (auto log = Auto().Log(module, false))
-            for (const auto& e : *log)
-                if (e.kind == "msgbox")
-                    all += e.text + "\n";
-        return all;
-    }
-    bool Shot(HWND game, Surface& shot)
-    {
-        std::vector<uint8_t> png;
-        if (!WhileRunning([&](desk::Automation& a) {
-                png = a.Capture(game);
-                return !png.empty();
-            }) ||
-            !LoadPng(png, shot))
-            return false;
-        origin = {(shot.width - 640) / 2, (shot.height - 480) / 2};
-        return true;
-    }
     // The restored machine: the fixture's first five cards, the $0.25 picture and "$3.75".
     bool ShowsTheHand(const Surface& shot) const
     {
@@ -151,10 +98,8 @@ protected:
                               V::kFieldW, V::kFieldH) > 0.99;
     }
 
-    std::string folder;
     lumbra::Dib sheet;
     lumbra::BitmapFont font;
-    POINT origin{0, 0};
 };
 
 TEST_F(VideoPokerRestore, TheHandIsReplayedBehindTheNoticeAndTheDrawSettlesIt)
@@ -162,17 +107,9 @@ TEST_F(VideoPokerRestore, TheHandIsReplayedBehindTheNoticeAndTheDrawSettlesIt)
     const Fixture fixture = InterruptedHand();
     ASSERT_FALSE(fixture.description.empty());
     SaveGame(fixture.description);
-    StartMain(folder + "/videopoker", "--show 0 --balance 1000");
-    HWND notice = ModuleWindow(kNoticeClass);
-    ASSERT_NE(notice, nullptr);
-    EXPECT_FALSE(Window(kTitle).visible);
-    ASSERT_TRUE(Activate(notice));
-    ASSERT_TRUE(Until("c1 command=FIRSTDEAL&BET=5.000000&COINVALUE=0.250000", 5000)) << Log() << Boxes();
-    ASSERT_TRUE(UntilDone([&] { return Shown(); }, 8000)) << Log() << Boxes();
-    EXPECT_EQ(Boxes().find("Playback error"), std::string::npos) << Boxes();
-
-    HWND game = Window(kTitle).hwnd;
-    ASSERT_TRUE(Activate(game));
+    HWND game = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ReplayBehindNotice("videopoker", kTitle,
+                                               "c1 command=FIRSTDEAL&BET=5.000000&COINVALUE=0.250000", game));
     Surface shot;
     ASSERT_TRUE(UntilDone([&] { return Shot(game, shot) && ShowsTheHand(shot); }, 5000)) << Log() << Boxes();
 
