@@ -14,6 +14,7 @@
 #include "lumbra/VP/client/VideoPokerMachine.h"
 #include "lumbra/VP/tests/VpHarness.h"
 #include "lumbra/framework/LoopbackLink.h"
+#include "lumbra/framework/testing/StepLoop.h"
 
 namespace vp::test {
 
@@ -65,7 +66,7 @@ public:
 };
 
 // The client, the machine and the real server, stepped in the shell's order.
-class Table {
+class Table : public lumbra::testing::StepLoop {
 public:
     explicit Table(double balance = 1000.0)
     {
@@ -83,7 +84,7 @@ public:
         services.draws.assign(draws.begin(), draws.end());
     }
 
-    int Tick()
+    int Tick() override
     {
         last = ClientStep(*client, clientChannel, machine);
         if (scripted)
@@ -93,23 +94,7 @@ public:
         machine.Tick();
         return last;
     }
-    bool RunTo(int32_t state, int limit = 3000)
-    {
-        for (int i = 0; i < limit; ++i) {
-            if (client->state == state)
-                return true;
-            if (Tick() != 0)
-                return client->state == state;
-        }
-        return client->state == state;
-    }
-    int RunOut(int limit = 3000)
-    {
-        for (int i = 0; i < limit; ++i)
-            if (int r = Tick(); r != 0)
-                return r;
-        return 0;
-    }
+    int32_t ClientState() const override { return client->state; }
     // Betting open, `dollars` inserted, `coins` bet, Deal pressed.
     void Bet(double dollars, int coins)
     {

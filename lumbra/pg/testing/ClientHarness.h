@@ -10,6 +10,7 @@
 #include "lumbra/framework/LoopbackLink.h"
 #include "lumbra/framework/testing/RecordingTableHost.h"
 #include "lumbra/framework/testing/ScriptedServices.h"
+#include "lumbra/framework/testing/StepLoop.h"
 #include "lumbra/pg/client/PaiGowClient.h"
 #include "lumbra/pg/server/PaiGowServer.h"
 
@@ -85,7 +86,7 @@ private:
 };
 
 // The client and the real server, stepped in the shell's order: client, then server.
-class Table {
+class Table : public lumbra::testing::StepLoop {
 public:
     explicit Table(double balance = 1000.0, TableAnimation* drawing = nullptr)
         : table(drawing ? *drawing : instant)
@@ -105,29 +106,13 @@ public:
             services.draws.push_back(c);
     }
 
-    int Tick()
+    int Tick() override
     {
         last = ClientStep(*client, clientChannel, host, table);
         ServerStep(*server, serverChannel, 1, services);
         return last;
     }
-    bool RunTo(int32_t state, int limit = 3000)
-    {
-        for (int i = 0; i < limit; ++i) {
-            if (client->state == state)
-                return true;
-            if (Tick() != 0)
-                break;
-        }
-        return client->state == state;
-    }
-    int RunOut(int limit = 3000)
-    {
-        for (int i = 0; i < limit; ++i)
-            if (const int r = Tick(); r != 0)
-                return r;
-        return 0;
-    }
+    int32_t ClientState() const override { return client->state; }
     // The bet placed as the chips would, Deal pressed, the cards dealt: true in state 12.
     bool Bet(double amount)
     {

@@ -15,6 +15,7 @@
 #include "lumbra/framework/Dib.h"
 #include "lumbra/framework/LoopbackLink.h"
 #include "lumbra/framework/testing/ScriptedServices.h"
+#include "lumbra/framework/testing/StepLoop.h"
 #include "lumbra/ro/client/RouletteClient.h"
 #include "lumbra/ro/client/Table.h"
 #include "lumbra/ro/client/Wheel.h"
@@ -94,10 +95,11 @@ struct Recorder {
 };
 
 // The client and the server, stepped in the shell's order: client, then server.
-class Spins {
+class Spins : public lumbra::testing::StepLoop {
 public:
     explicit Spins(double balance = 4000.0)
-        : table(recorder.Outside()), wheel([this](const char* f) { recorder.sounds.emplace_back(f); })
+        : StepLoop(5000), table(recorder.Outside()),
+          wheel([this](const char* f) { recorder.sounds.emplace_back(f); })
     {
         services.balance = balance;
         services.names = DbErrorNames::WithProperty;
@@ -109,30 +111,14 @@ public:
         JoinChannels(clientChannel, serverChannel);
     }
 
-    int Tick()
+    int Tick() override
     {
         visited.push_back(client->state);
         last = ClientStep(*client, clientChannel, table, wheel);
         ServerStep(*server, serverChannel, 1);
         return last;
     }
-    bool RunTo(int32_t state, int limit = 5000)
-    {
-        for (int i = 0; i < limit; ++i) {
-            if (client->state == state)
-                return true;
-            if (Tick() != 0)
-                break;
-        }
-        return client->state == state;
-    }
-    int RunOut(int limit = 5000)
-    {
-        for (int i = 0; i < limit; ++i)
-            if (const int r = Tick(); r != 0)
-                return r;
-        return 0;
-    }
+    int32_t ClientState() const override { return client->state; }
     int Visits(int32_t state) const
     {
         return static_cast<int>(std::count(visited.begin(), visited.end(), state));
