@@ -131,40 +131,15 @@ void CaribbeanTable::AnteChanged()
 
 void CaribbeanTable::AddBetChips(int value)
 {
-    if (!record || value == 0)
+    if (!ChipsAllowed())
         return;
     CaribbeanClientRecord& r = *record;
-    if (!r.chipsAllowed)
-        return;
-    if (value > 0) {
-        double v = value;
-        if (r.money / (r.ante + v) < 3.0) {
-            Box("Ante must be 1/3 of total money!", "Invalid Ante", 0);
-            return;
-        }
-        if (r.money - r.ante < v)
-            return;
-        if (r.ante + v > r.maxAnte)
-            v = std::floor(r.maxAnte - r.ante);
-        r.ante += v;
-        AnteChanged();
-        if (r.ante >= r.minAnte) {
-            buttons->EnableButton(L::kRowDeal);
-            DrawInState(L::kRowDeal);
-        }
+    // The bet doubles the ante: a chip that leaves less than three antes of money is refused.
+    if (value > 0 && r.money / (r.ante + value) < 3.0) {
+        Box("Ante must be 1/3 of total money!", "Invalid Ante", 0);
         return;
     }
-    if (r.ante <= 0)
-        return;
-    double v = -value;
-    if (v >= r.ante || r.ante - v < 0)
-        v = std::floor(r.ante);
-    r.ante -= v;
-    AnteChanged();
-    if (r.ante < r.minAnte) {
-        buttons->DisableButton(L::kRowDeal);
-        DrawInState(L::kRowDeal);
-    }
+    ChipOntoBet(r.ante, r.money, r.minAnte, r.maxAnte, value, L::kRowDeal, [this] { AnteChanged(); });
 }
 
 void CaribbeanTable::RepeatLastBet()
@@ -185,20 +160,12 @@ void CaribbeanTable::RepeatLastBet()
 
 bool CaribbeanTable::CanRepeatBet() const
 {
-    if (!ChipsAllowed() || record->lastAnte == 0 || record->ante == record->lastAnte)
-        return false;
-    return !(record->lastAnte > record->money && record->ante == record->money);
+    return ChipsAllowed() && lumbra::ChipBet::CanRepeat(record->ante, record->lastAnte, record->money);
 }
 
 bool CaribbeanTable::IsChipEnabled(int row) const
 {
-    if (!record)
-        return true;
-    if (row >= L::kRowChip1 && row <= L::kRowChip500)
-        return record->ante < record->maxAnte;
-    if (row <= -L::kRowChip1 && row >= -L::kRowChip500)
-        return record->ante > 0;
-    return true;
+    return !record || lumbra::ChipBet::CanChange(row, record->ante, record->maxAnte);
 }
 
 bool CaribbeanTable::OnKey(win::UINT message, win::WPARAM key, win::LPARAM flags)

@@ -7,6 +7,7 @@
 
 #include "lumbra/cs/client/Table.h"
 #include "lumbra/cs/tests/ClientHarness.h"
+#include "lumbra/framework/testing/ChipBench.h"
 #include "platform/win/user_constants.h"
 
 namespace cs::test {
@@ -14,10 +15,8 @@ namespace {
 
 namespace L = lumbra::cs::layout;
 
-struct Bench {
+struct Bench : lumbra::testing::RecordingOutside {
     lumbra::GameCfg game;
-    std::vector<std::string> boxes;
-    std::vector<std::string> sounds;
     CaribbeanTable table{game, Outside()};
     CaribbeanClientRecord record;
 
@@ -35,30 +34,13 @@ struct Bench {
         if (ante >= record.minAnte)
             table.EnableButton(L::kRowDeal);
     }
-    TableOutside Outside()
-    {
-        TableOutside o;
-        o.box = [this](const char* text, const char* caption, unsigned) {
-            boxes.push_back(std::string(caption) + ": " + text);
-            return 1;
-        };
-        o.playWave = [this](const char* file, int, int) { sounds.emplace_back(file); };
-        return o;
-    }
     void Left(int row) { table.OnTableMouse(0, 0, lumbra::kPressLeft, 0, row); }
-    void Right(int row) { table.OnTableMouse(0, 0, lumbra::kPressRight, 0, row); }
-};
-
-// One action: 'L' left click, 'R' right click, 'A' AddBetChips, 'P' RepeatLastBet.
-struct Action {
-    char kind;
-    int value;
 };
 
 struct Case {
     const char* name;
     double money, ante, lastAnte;
-    std::vector<Action> actions;
+    std::vector<lumbra::testing::ChipAction> actions;
     double ante2;
     int boxes;
     bool deal;
@@ -83,16 +65,7 @@ TEST(CaribbeanTable, ChipsCircleAndRepeat)
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         Bench b(c.money, c.ante, c.lastAnte);
-        for (const Action& a : c.actions) {
-            if (a.kind == 'L')
-                b.Left(a.value);
-            else if (a.kind == 'R')
-                b.Right(a.value);
-            else if (a.kind == 'A')
-                b.table.AddBetChips(a.value);
-            else
-                b.table.RepeatLastBet();
-        }
+        lumbra::testing::Press(b.table, c.actions);
         EXPECT_DOUBLE_EQ(b.record.ante, c.ante2);
         EXPECT_EQ(static_cast<int>(b.boxes.size()), c.boxes);
         if (c.boxes) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "lumbra/framework/testing/ChipBench.h"
 #include "lumbra/pg/client/Table.h"
 #include "lumbra/pg/testing/ClientHarness.h"
 #include "platform/win/user_constants.h"
@@ -14,10 +15,8 @@ namespace {
 
 namespace L = lumbra::pg::layout;
 
-struct Bench {
+struct Bench : lumbra::testing::RecordingOutside {
     lumbra::GameCfg game;
-    std::vector<std::string> boxes;
-    std::vector<std::string> sounds;
     PaiGowTable table{game, Outside()};
     PaiGowClientRecord record;
     InstantTable drawing;
@@ -36,30 +35,13 @@ struct Bench {
         if (bet >= record.minBet)
             table.EnableButton(L::kRowDeal);
     }
-    TableOutside Outside()
-    {
-        TableOutside o;
-        o.box = [this](const char* text, const char* caption, unsigned) {
-            boxes.push_back(std::string(caption) + ": " + text);
-            return 1;
-        };
-        o.playWave = [this](const char* file, int, int) { sounds.emplace_back(file); };
-        return o;
-    }
     void Left(int row) { table.OnTableMouse(0, 0, lumbra::kPressLeft, 0, row); }
-    void Right(int row) { table.OnTableMouse(0, 0, lumbra::kPressRight, 0, row); }
-};
-
-// One action: 'L' left click, 'R' right click, 'A' AddBetChips, 'P' RepeatLastBet.
-struct Action {
-    char kind;
-    int value;
 };
 
 struct Case {
     const char* name;
     double money, bet, lastBet;
-    std::vector<Action> actions;
+    std::vector<lumbra::testing::ChipAction> actions;
     double after;
     bool deal;
 };
@@ -87,22 +69,7 @@ TEST(TableChips, EdgeCases)
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         Bench b(c.money, c.bet, c.lastBet);
-        for (const Action& a : c.actions) {
-            switch (a.kind) {
-            case 'L':
-                b.Left(a.value);
-                break;
-            case 'R':
-                b.Right(a.value);
-                break;
-            case 'A':
-                b.table.AddBetChips(a.value);
-                break;
-            default:
-                b.table.RepeatLastBet();
-                break;
-            }
-        }
+        lumbra::testing::Press(b.table, c.actions);
         EXPECT_DOUBLE_EQ(b.record.bet, c.after);
         EXPECT_EQ(b.table.GetButtons().IsEnabled(L::kRowDeal), c.deal);
         EXPECT_DOUBLE_EQ(b.drawing.betChips, c.after == c.bet ? -1 : c.after);
