@@ -21,29 +21,12 @@
 #include "lumbra/framework/MessageChannel.h"
 #include "lumbra/framework/ServerFrame.h"
 #include "lumbra/framework/ServerGameName.h"
+#include "lumbra/framework/SpinServerState.h"
 #include "lumbra/sl/server/SlotPayTable.h"
 
 namespace lumbra::sl {
 
-// The server's states keep their numbers; 9 is never entered.
-enum SlotServerState : int32_t {
-    kWaitClientInit = 0,
-    kSendClientInit = 1,
-    kWaitBeginPlay = 2,
-    kSendBeginPlay = 3,
-    kWaitSpin = 4, // or ENDPLAY to leave
-    kSpin = 5,     // the SPIN request is held
-    kSendSpin = 6,
-    kWaitEndPlay = 7,
-    kSendEndPlay = 8,
-    kSendEndPlayQuit = 10,
-    kWaitClientExit = 11,
-    kSendClientExit = 12,
-    kOver = 13,
-    kSendFail = 14,
-    kDone = 15,
-    kFailed = 16,
-};
+using enum spin::SpinServerState;
 
 inline constexpr const char* kSlotGameName = "SL";
 
