@@ -24,6 +24,7 @@
 #include "lumbra/framework/testing/ToolExchange.h"
 #include "tools/bench/bj_return/BasicStrategy.h"
 #include "tools/bench/return_meter/ReturnMeter.h"
+#include "tools/bench/return_meter/ToolArgs.h"
 
 namespace {
 
@@ -57,36 +58,10 @@ void Usage(std::FILE* to)
 std::optional<Options> Parse(int argc, char** argv)
 {
     Options o;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-        char* end = nullptr;
-        if (a == "--help" || a == "-h") {
-            Usage(stdout);
-            std::exit(0);
-        } else if (a == "--mimic") {
-            o.mimic = true;
-            continue;
-        } else if (a == "--seed") {
-            const char* v = value();
-            if (!v)
-                return std::nullopt;
-            o.seed = static_cast<uint32_t>(std::strtoul(v, &end, 10));
-        } else if (a == "--bet") {
-            const char* v = value();
-            if (!v)
-                return std::nullopt;
-            o.bet = std::strtod(v, &end);
-            if (!(o.bet >= 5 && o.bet <= 500))
-                return std::nullopt;
-        } else {
-            o.rounds = std::strtol(a.c_str(), &end, 10);
-            if (o.rounds <= 0)
-                return std::nullopt;
-        }
-        if (!end || *end != '\0')
-            return std::nullopt;
-    }
+    if (!bench::ParseToolArgs(argc, argv, o.rounds, o.seed, {{"--bet", &o.bet}}, {{"--mimic", &o.mimic}},
+                              Usage) ||
+        !(o.bet >= 5 && o.bet <= 500))
+        return std::nullopt;
     return o;
 }
 
@@ -250,8 +225,7 @@ int main(int argc, char** argv)
     if (runner.LastResult() != -1)
         Die("CLIENTEXIT result", std::nullopt);
 
-    std::printf("rounds/s=%.0f seconds=%.3f\n",
-                seconds > 0 ? static_cast<double>(opt->rounds) / seconds : 0.0, seconds);
+    bench::PrintRate(opt->rounds, seconds);
     std::printf("%s\n", meter.LastLine().c_str());
     return 0;
 }
