@@ -12,29 +12,24 @@
 #include "lumbra/cs/layout.h"
 #include "lumbra/cs/server/DisplayOrder.h"
 #include "lumbra/cs/server/EvaluateCaribbean.h"
-#include "lumbra/framework/Dib.h"
-#include "lumbra/mainclient/layout.h"
-#include "platform/gdi/screenshot.h"
 #include "platform/win/user.h"
-#include "tests/e2e/mainclient_fixture.h"
+#include "tests/e2e/module_table.h"
 
-namespace L = lumbra::mainclient::layout;
 namespace C = lumbra::cs::layout;
 namespace P = lumbra::poker;
 
 namespace {
 
-class CaribbeanFromLobby : public e2e::MainClientFixture {
+class CaribbeanFromLobby : public e2e::ModuleTableFixture {
 protected:
-    CaribbeanFromLobby() { sheet.Load(Dist("lumbra/GAMES/cs/res/Data.bmp").c_str()); }
-
-    bool Shot(win::Surface& shot) { return TableShot(table, shot, origin); }
-    bool Click(const lumbra::ButtonRow& r)
+    CaribbeanFromLobby()
+        : ModuleTableFixture("cs", "cpoker", "Caribbean Poker",
+                             lumbra::FontFromCells(C::kFont, C::kLineHeight),
+                             {C::kSpriteKeyPixel.x, C::kSpriteKeyPixel.y})
     {
-        const int x = origin.x + r[lumbra::kBtnX] + r[lumbra::kBtnWidth] / 2;
-        const int y = origin.y + r[lumbra::kBtnY] + r[lumbra::kBtnHeight] / 2;
-        return ClickAt(table, x, y);
     }
+
+    const lumbra::ButtonRow& Row(int row) const { return C::kButtons[static_cast<std::size_t>(row)]; }
     uint32_t Colour(uint8_t index) const
     {
         const win::RGBQUAD c = sheet.Color(index);
@@ -44,26 +39,10 @@ protected:
     {
         return shot.Row(origin.y + y)[origin.x + x] & 0xFFFFFF;
     }
-    // The share of the sheet's w x h picture at src (its sprite key left out) that the
-    // table shows at `at`.
+    // The share of the sheet's w x h picture at src that the table shows at `at`.
     double Shows(const win::Surface& shot, C::Point src, C::Point at, int w, int h) const
     {
-        const uint8_t key = *sheet.PixelAddress(C::kSpriteKeyPixel.x, C::kSpriteKeyPixel.y);
-        int same = 0, counted = 0;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const uint8_t index = *sheet.PixelAddress(src.x + x, src.y + y);
-                if (index == key)
-                    continue;
-                ++counted;
-                same += Pixel(shot, at.x + x, at.y + y) == Colour(index) ? 1 : 0;
-            }
-        return counted ? static_cast<double>(same) / counted : 0.0;
-    }
-    bool Enabled(const win::Surface& shot, int row, C::Point look, int w, int h) const
-    {
-        const lumbra::ButtonRow& r = C::kButtons[static_cast<std::size_t>(row)];
-        return Shows(shot, look, {r[lumbra::kBtnX], r[lumbra::kBtnY]}, w, h) > 0.95;
+        return ModuleTableFixture::Shows(shot, src.x, src.y, w, h, at.x, at.y);
     }
     // The face a slot shows (its visible strip: slots 0 to 3 lie under the next card).
     std::optional<int> Face(const win::Surface& shot, int slot) const
@@ -113,74 +92,26 @@ protected:
         }
         return ink > 0 && same == ink;
     }
-    bool UntilShot(win::Surface& shot, const std::function<bool(const win::Surface&)>& pred, int tries = 60)
-    {
-        for (int i = 0; i < tries; ++i) {
-            if (Shot(shot) && pred(shot))
-                return true;
-            Advance(250);
-        }
-        Keep(shot, "failed.png");
-        return false;
-    }
-    // CS_E2E_SHOTS names a folder that keeps pictures for a look at them.
-    static void Keep(const win::Surface& shot, const std::string& name)
-    {
-        if (const char* keep = std::getenv("CS_E2E_SHOTS"))
-            win::SaveSurfacePng(shot, std::string(keep) + "/" + name);
-    }
-    std::string Sounds(win::DWORD pid)
-    {
-        std::string all;
-        Drive([&](win::desk::Automation& a) {
-            const auto log = a.Log(pid, false);
-            if (!log)
-                return false;
-            for (const auto& e : *log)
-                all += e.kind + " " + e.text + "\n";
-            return true;
-        });
-        return all;
-    }
-
-    lumbra::Dib sheet;
-    win::HWND table = nullptr;
-    win::POINT origin{0, 0};
 };
 
 TEST_F(CaribbeanFromLobby, AGamePlayedFromTheLobbyChangesTheBalanceKept)
 {
-    ASSERT_TRUE(sheet.Width() > 0);
-    AddBuiltModule("cs", "cpoker");
-
-    ASSERT_NO_FATAL_FAILURE(ToOfflineLobby());
-    const win::HWND lobby = MainWindow();
-
-    const L::ButtonRow& slot = L::kLobbyButtons[L::kRowFirstSlot];
-    ASSERT_TRUE(ClickPicture(slot.x + slot.w / 2, slot.y + slot.h / 2));
-    ASSERT_TRUE(Until([&] { return (table = Auto().Resolve("Caribbean Poker")) != nullptr; }, 5000))
-        << ReadText("boxes.log");
-    ASSERT_TRUE(Until([&] { return !Visible(lobby); }, 3000));
-    ASSERT_TRUE(Drive([&](win::desk::Automation& a) { return a.Activate(table); }));
-    const win::DWORD pid = PidOf(table);
+    ASSERT_TRUE(OpenFromLobby()) << ReadText("boxes.log");
 
     // 1. A $5 chip and Deal.
     win::Surface shot;
     const int chip5 = C::kRowChip1 + 1;
-    ASSERT_TRUE(UntilShot(shot, [&](const win::Surface& s) {
-        return Enabled(s, chip5, C::kChipSource[1], C::kChipW, C::kChipH);
-    })) << ReadText("boxes.log");
+    ASSERT_TRUE(UntilShot(shot, [&](const win::Surface& s) { return Enabled(s, Row(chip5)); }))
+        << ModuleBoxes();
     Keep(shot, "ante.png");
-    ASSERT_TRUE(Click(C::kButtons[chip5]));
-    ASSERT_TRUE(UntilShot(shot, [&](const win::Surface& s) {
-        return Enabled(s, C::kRowDeal, C::kDealEnabled, C::kButtonW, C::kButtonH);
-    }));
+    ASSERT_TRUE(Click(Row(chip5)));
+    ASSERT_TRUE(UntilShot(shot, [&](const win::Surface& s) { return Enabled(s, Row(C::kRowDeal)); }));
     EXPECT_TRUE(AnteChip(shot));
-    ASSERT_TRUE(Click(C::kButtons[C::kRowDeal]));
+    ASSERT_TRUE(Click(Row(C::kRowDeal)));
 
     std::array<int, 6> dealt{};
     ASSERT_TRUE(UntilShot(shot, [&](const win::Surface& s) {
-        if (!Enabled(s, C::kRowBet, C::kBetEnabled, C::kButtonW, C::kButtonH))
+        if (!Enabled(s, Row(C::kRowBet)))
             return false;
         for (int k = 0; k < 6; ++k) {
             const auto f = Face(s, k < 5 ? k : 9);
@@ -200,18 +131,13 @@ TEST_F(CaribbeanFromLobby, AGamePlayedFromTheLobbyChangesTheBalanceKept)
     // 2. Closing now is refused.
     ASSERT_TRUE(Drive(
         [&](win::desk::Automation& a) { return a.Key(table, win::desk::KeyAction::Press, win::VK_ESCAPE); }));
-    ASSERT_TRUE(Until(
-        [&] {
-            return ReadText("GAMES/cs/boxes.log").find("You can't quit at this point") != std::string::npos;
-        },
-        3000))
-        << ReadText("GAMES/cs/boxes.log");
+    ASSERT_TRUE(
+        Until([&] { return ModuleBoxes().find("You can't quit at this point") != std::string::npos; }, 3000))
+        << ModuleBoxes();
 
     // 3. Bet: the dealer's hand turns and both hands regroup.
-    ASSERT_TRUE(Click(C::kButtons[C::kRowBet]));
-    ASSERT_TRUE(UntilShot(shot, [&](const win::Surface& s) {
-        return Enabled(s, C::kRowNewGame, C::kNewGameEnabled, C::kWideButtonW, C::kButtonH);
-    }));
+    ASSERT_TRUE(Click(Row(C::kRowBet)));
+    ASSERT_TRUE(UntilShot(shot, [&](const win::Surface& s) { return Enabled(s, Row(C::kRowNewGame)); }));
     Keep(shot, "result.png");
     cs::Five player{}, dealer{};
     for (int k = 0; k < 10; ++k) {
@@ -257,19 +183,15 @@ TEST_F(CaribbeanFromLobby, AGamePlayedFromTheLobbyChangesTheBalanceKept)
     char expected[32];
     std::snprintf(expected, sizeof expected, "%.2f", 4000 + change);
     SCOPED_TRACE(std::string("result ") + std::to_string(code) + ", balance " + expected);
-    EXPECT_NE(Sounds(pid).find(voice), std::string::npos) << Sounds(pid);
+    EXPECT_NE(Sounds().find(voice), std::string::npos) << Sounds();
 
     // 4. New game, then Exit with OK.
-    ASSERT_TRUE(Click(C::kButtons[C::kRowNewGame]));
-    ASSERT_TRUE(UntilShot(shot, [&](const win::Surface& s) {
-        return Enabled(s, chip5, C::kChipSource[1], C::kChipW, C::kChipH);
-    }));
+    ASSERT_TRUE(Click(Row(C::kRowNewGame)));
+    ASSERT_TRUE(UntilShot(shot, [&](const win::Surface& s) { return Enabled(s, Row(chip5)); }));
     EXPECT_TRUE(ShowsModuleText(shot, C::kMoneyField, std::string("$") + expected));
-    ASSERT_TRUE(Click(C::kButtons[C::kRowExit]));
-    ASSERT_TRUE(Until([&] { return Visible(lobby) && Auto().Resolve("Caribbean Poker") == nullptr; }, 10000))
-        << ReadText("boxes.log") << ReadText("GAMES/cs/boxes.log");
-    EXPECT_NE(ReadText("GAMES/cs/boxes.log").find("Caribbean Poker\tReturn to main menu?"), std::string::npos)
-        << ReadText("GAMES/cs/boxes.log");
+    ASSERT_TRUE(ExitToLobby(Row(C::kRowExit))) << ReadText("boxes.log") << ModuleBoxes();
+    EXPECT_NE(ModuleBoxes().find("Caribbean Poker\tReturn to main menu?"), std::string::npos)
+        << ModuleBoxes();
     EXPECT_TRUE(Until([&] { return LobbyShows(std::string("$") + expected); }, 3000));
 
     ASSERT_TRUE(Drive(
