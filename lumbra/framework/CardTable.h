@@ -246,8 +246,7 @@ protected:
                 record->continueFlag = 1;
         };
         keys.postClose = [this] {
-            if (this->outside.postClose)
-                this->outside.postClose();
+            this->outside.PostClose();
         };
         keys.repeatLastBet = std::move(repeat);
     }

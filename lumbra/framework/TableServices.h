@@ -27,6 +27,20 @@ struct TableOutside {
     std::function<void(int row)> pressButton;
     std::function<void()> writeCasinoCfg;
     std::function<std::string()> modeText;
+
+    // The options dialog; false when there is none or it cannot be shown.
+    bool ShowOptions() const { return showOptions && showOptions(); }
+    // Help and close posted to the window; nothing without one (tests).
+    void PostHelp() const
+    {
+        if (postHelp)
+            postHelp();
+    }
+    void PostClose() const
+    {
+        if (postClose)
+            postClose();
+    }
 };
 
 // What a card table's client asks of its host the same way in every game; a game's

@@ -175,11 +175,10 @@ void VideoPokerMachine::Act(int row)
     }
     switch (row) {
     case L::kRowHelp:
-        if (outside.postHelp)
-            outside.postHelp();
+        outside.PostHelp();
         break;
     case L::kRowOptions:
-        if (!outside.showOptions || !outside.showOptions())
+        if (!outside.ShowOptions())
             Box("Unable to show the config dialog", kMachineTitle, 0);
         break;
     case L::kRowCashOut:
@@ -205,8 +204,7 @@ void VideoPokerMachine::Act(int row)
         ChooseCoinValue(L::kCoinValues[row - L::kRowCoin025]);
         break;
     case L::kRowExit:
-        if (outside.postClose)
-            outside.postClose();
+        outside.PostClose();
         break;
     default:
         break;
@@ -217,8 +215,8 @@ bool VideoPokerMachine::OnKey(win::UINT message, win::WPARAM key, win::LPARAM fl
 {
     if (key == win::VK_ESCAPE && (message == win::WM_KEYDOWN || message == win::WM_KEYUP)) {
         // Escape closes on its release; the press is swallowed.
-        if (message == win::WM_KEYUP && outside.postClose)
-            outside.postClose();
+        if (message == win::WM_KEYUP)
+            outside.PostClose();
         return true;
     }
     if (message != win::WM_CHAR)

@@ -69,13 +69,12 @@ void CaribbeanTable::LeftClick(int row)
     switch (row) {
     case L::kRowOptions:
         Effect("../wav/button.wav");
-        if (!outside.showOptions || !outside.showOptions())
+        if (!outside.ShowOptions())
             Box("Unable to show the config dialog", kGameTitle, win::MB_ICONHAND);
         break;
     case L::kRowHelp:
         Effect("../wav/button.wav");
-        if (outside.postHelp)
-            outside.postHelp();
+        outside.PostHelp();
         break;
     case L::kRowDeal:
         if (record) {
@@ -96,8 +95,7 @@ void CaribbeanTable::LeftClick(int row)
         RepeatLastBet();
         break;
     case L::kRowExit:
-        if (outside.postClose)
-            outside.postClose();
+        outside.PostClose();
         break;
     case L::kRowNewGame:
         if (record)

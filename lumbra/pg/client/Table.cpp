@@ -61,13 +61,12 @@ void PaiGowTable::LeftClick(int row)
     switch (row) {
     case L::kRowOptions:
         Effect("../wav/button.wav");
-        if (!outside.showOptions || !outside.showOptions())
+        if (!outside.ShowOptions())
             Box("Unable to show the config dialog", kGameTitle, win::MB_ICONHAND);
         break;
     case L::kRowHelp:
         Effect("../wav/button.wav");
-        if (outside.postHelp)
-            outside.postHelp();
+        outside.PostHelp();
         break;
     case L::kRowDeal:
         if (record)
@@ -87,8 +86,7 @@ void PaiGowTable::LeftClick(int row)
         RepeatLastBet();
         break;
     case L::kRowExit:
-        if (outside.postClose)
-            outside.postClose();
+        outside.PostClose();
         break;
     case L::kRowLowFirst:
         Command(kCommandBackFirst);

@@ -388,19 +388,17 @@ void RouletteTable::LeftClick(int row)
 {
     switch (row) {
     case L::kRowHelp:
-        if (outside.table.postHelp)
-            outside.table.postHelp();
+        outside.table.PostHelp();
         break;
     case L::kRowOptions:
-        if (!outside.table.showOptions || !outside.table.showOptions())
+        if (!outside.table.ShowOptions())
             Box("Unable to show the config dialog", win::MB_ICONHAND);
         break;
     case L::kRowSpin:
         Spin();
         break;
     case L::kRowQuit:
-        if (outside.table.postClose)
-            outside.table.postClose();
+        outside.table.PostClose();
         break;
     default:
         if (IsChipRow(row))
