@@ -12,6 +12,7 @@
 #include "lumbra/VP/client/VideoPokerClient.h"
 #include "lumbra/VP/client/VideoPokerMachine.h"
 #include "lumbra/framework/LoopbackLink.h"
+#include "lumbra/framework/testing/FuzzPackets.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -48,15 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
         if (result != 0)
             break;
-        if (serverChannel.Poll()) {
-            serverChannel.ReleasePacket();
-            if (text.empty())
-                break;
-            const std::size_t end = text.find('\n');
-            std::string answer(text.substr(0, end));
-            text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-            clientChannel.Receive(answer.c_str());
-        }
+        if (!lumbra::testing::AnswerWithNextLine(serverChannel, clientChannel, text))
+            break;
     }
     machine.Attach(nullptr, nullptr, nullptr);
     return 0;

@@ -9,6 +9,7 @@
 
 #include "lumbra/framework/BackBuffer.h"
 #include "lumbra/framework/LoopbackLink.h"
+#include "lumbra/framework/testing/FuzzPackets.h"
 #include "lumbra/pg/client/Draw.h"
 #include "lumbra/pg/testing/ClientHarness.h"
 
@@ -52,15 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             client->continueFlag = 1;
         if (pg::ClientStep(*client, clientChannel, host, drawing) != 0)
             break;
-        if (serverChannel.Poll()) {
-            serverChannel.ReleasePacket();
-            if (text.empty())
-                break;
-            const std::size_t end = text.find('\n');
-            const std::string answer(text.substr(0, end));
-            text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-            clientChannel.Receive(answer.c_str());
-        }
+        if (!lumbra::testing::AnswerWithNextLine(serverChannel, clientChannel, text))
+            break;
     }
     return 0;
 }

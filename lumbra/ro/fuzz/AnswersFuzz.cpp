@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "lumbra/framework/LoopbackLink.h"
+#include "lumbra/framework/testing/FuzzPackets.h"
 #include "lumbra/ro/client/RouletteClient.h"
 #include "lumbra/ro/client/Table.h"
 #include "lumbra/ro/client/Wheel.h"
@@ -51,15 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             table.keyPressed = true;
         if (ClientStep(*client, clientChannel, table, wheel) != 0)
             break;
-        if (serverChannel.Poll()) {
-            serverChannel.ReleasePacket();
-            if (text.empty())
-                break;
-            const std::size_t end = text.find('\n');
-            std::string answer(text.substr(0, end));
-            text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-            clientChannel.Receive(answer.c_str());
-        }
+        if (!lumbra::testing::AnswerWithNextLine(serverChannel, clientChannel, text))
+            break;
     }
     return 0;
 }
