@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <random>
 
 #include "lumbra/VP/tests/VpHarness.h"
 #include "lumbra/framework/Bytes.h"
 #include "lumbra/framework/SavedGameStore.h"
 #include "lumbra/framework/SavedGameWriter.h"
+#include "lumbra/framework/testing/SaveFolder.h"
 
 namespace vp {
 namespace {
@@ -24,18 +24,6 @@ using Bytes = std::vector<uint8_t>;
 // A db_savef of its own in a temporary folder.
 class SavedGame : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::random_device rd;
-        dir = fs::temp_directory_path() / ("vp-record-" + std::to_string(rd()) + std::to_string(rd()));
-        fs::create_directories(dir);
-        file = (dir / lumbra::kDbSaveFile).string();
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
     void Write(const std::vector<Bytes>& records)
     {
         std::ofstream f(file, std::ios::binary);
@@ -48,8 +36,8 @@ protected:
     }
     int Load(Harness& h) { return GameServerLoad(*h.record, 1, "VP", h.services, file.c_str()); }
 
-    fs::path dir;
-    std::string file;
+    lumbra::testing::SaveFolder folder{"vp-record"};
+    const std::string& file = folder.file;
 };
 
 // A live record in state 7: a hand dealt, 47 cards left.

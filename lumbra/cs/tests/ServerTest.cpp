@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "lumbra/framework/LoopbackLink.h"
 #include "lumbra/framework/SavedGameWriter.h"
 #include "lumbra/framework/testing/ExchangeRunner.h"
+#include "lumbra/framework/testing/SaveFolder.h"
 #include "lumbra/framework/testing/ScriptedServices.h"
 
 namespace cs {
@@ -364,18 +364,10 @@ class SavedGame : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::random_device rd;
-        dir = fs::temp_directory_path() / ("cs-saved-" + std::to_string(rd()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
         old = fs::current_path();
-        fs::current_path(dir);
+        fs::current_path(folder.dir);
     }
-    void TearDown() override
-    {
-        fs::current_path(old);
-        fs::remove_all(dir);
-    }
+    void TearDown() override { fs::current_path(old); }
 
     static void Save(const std::array<uint8_t, kRecordSize>& bytes, std::size_t size = kRecordSize)
     {
@@ -383,7 +375,8 @@ protected:
             lumbra::dbAppend(1, kServerTag, kRecordName, 0, std::span<const uint8_t>(bytes.data(), size)), 0);
     }
 
-    fs::path dir, old;
+    lumbra::testing::SaveFolder folder{"cs-saved"};
+    fs::path old;
 };
 
 TEST_F(SavedGame, LiveRecordRoundTripsAndPlayResumes)

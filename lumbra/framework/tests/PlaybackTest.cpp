@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "lumbra/framework/Bytes.h"
 #include "lumbra/framework/LoopbackLink.h"
 #include "lumbra/framework/SavedGameWriter.h"
+#include "lumbra/framework/testing/SaveFolder.h"
 
 namespace lumbra {
 namespace {
@@ -42,11 +42,6 @@ class PlaybackTest : public ::testing::Test {
 public:
     void SetUp() override
     {
-        std::random_device rd;
-        dir = fs::temp_directory_path() / ("fwplay-" + std::to_string(rd()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
-        file = (dir / "db_savef").string();
         PlaybackHooks hooks;
         hooks.isButtonEnabled = [this](int b) { return enabled.empty() || enabled.count(b) ? 1 : 0; };
         hooks.replayButton = [this](int b) { pressed.push_back(b); };
@@ -64,7 +59,6 @@ public:
         server.SetLink(std::make_unique<LoopbackLink>(&client));
         play->InstallPlaybackHooks(server, client);
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     void Put(const char* name, int32_t index, const Bytes& data)
     {
@@ -112,8 +106,8 @@ public:
         return false;
     }
 
-    fs::path dir;
-    std::string file;
+    testing::SaveFolder folder{"fwplay"};
+    const std::string& file = folder.file;
     std::unique_ptr<Playback> play;
     MessageChannel client, server;
     std::set<int> enabled;

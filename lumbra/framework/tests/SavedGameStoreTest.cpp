@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "lumbra/framework/Bytes.h"
+#include "lumbra/framework/testing/SaveFolder.h"
 
 namespace lumbra {
 namespace {
@@ -25,21 +25,7 @@ Bytes B(std::string_view s)
 // Each test gets its own folder and store file.
 class StoreTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::random_device rd;
-        dir = fs::temp_directory_path() / ("fwstore-" + std::to_string(rd()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
-        path = (dir / "db_savef").string();
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    void Write(const Bytes& bytes)
-    {
-        std::ofstream f(path, std::ios::binary | std::ios::trunc);
-        f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
+    void Write(const Bytes& bytes) { folder.Write(bytes); }
     Bytes Read()
     {
         std::ifstream f(path, std::ios::binary);
@@ -53,8 +39,8 @@ protected:
     }
     const char* File() const { return path.c_str(); }
 
-    fs::path dir;
-    std::string path;
+    testing::SaveFolder folder{"fwstore"};
+    const std::string& path = folder.file;
 };
 
 TEST(DbRecordHeader, LayoutFieldByField)

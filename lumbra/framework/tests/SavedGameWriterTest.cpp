@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
+
+#include "lumbra/framework/testing/SaveFolder.h"
 
 namespace lumbra {
 namespace {
@@ -15,18 +16,9 @@ using Bytes = std::vector<uint8_t>;
 
 class WriterTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::random_device rd;
-        dir = fs::temp_directory_path() / ("fwwriter-" + std::to_string(rd()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
-        path = (dir / "db_savef").string();
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    fs::path dir;
-    std::string path;
+    testing::SaveFolder folder{"fwwriter"};
+    const fs::path& dir = folder.dir;
+    const std::string& path = folder.file;
 };
 
 TEST_F(WriterTest, AppendedRecordsReadBackInTheStoreFormat)

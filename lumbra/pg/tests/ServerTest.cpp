@@ -3,11 +3,11 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <vector>
 
 #include "lumbra/framework/SavedGameStore.h"
 #include "lumbra/framework/testing/ExchangeRunner.h"
+#include "lumbra/framework/testing/SaveFolder.h"
 #include "lumbra/framework/testing/ScriptedServices.h"
 #include "lumbra/pg/server/PaiGowServer.h"
 #include "lumbra/pg/server/Settlement.h"
@@ -372,22 +372,11 @@ TEST(ServerInit, NameLimit)
 // The saved-game store in a folder of the test's own.
 class SavedGameTest : public ServerTest {
 protected:
-    fs::path dir;
-    std::string path;
-    void SetUp() override
-    {
-        std::random_device rd;
-        dir = fs::temp_directory_path() / ("pgdata-" + std::to_string(rd()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
-        path = (dir / lumbra::kDbSaveFile).string();
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    lumbra::testing::SaveFolder folder{"pgdata"};
+    const std::string& path = folder.file;
     void Save(std::span<const uint8_t> data, const char* name = kRecordName)
     {
-        auto bytes = lumbra::EncodeDbRecord(1, kServerTag, name, 0, data);
-        std::ofstream f(path, std::ios::binary | std::ios::trunc);
-        f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        folder.Write(lumbra::EncodeDbRecord(1, kServerTag, name, 0, data));
     }
 };
 
