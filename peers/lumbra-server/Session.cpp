@@ -135,7 +135,7 @@ Session::Session(Store& s, const Config& c, std::function<void(Outgoing)> sendFn
     services.limits = c.limits;
     // The server answers BEGINPLAY: a round begins, and its logs start again.
     services.onRoundStart = [this] {
-        roundOpen = true;
+        betPlaced = false;
         if (playback)
             playback->ResetPlaybackLogs();
     };
@@ -167,12 +167,17 @@ void Session::OnPacket(std::string_view text)
     if (game && current == "getaccountsum")
         EndGameAbnormally();
     if (game) {
-        // ENDPLAY and CLIENTEXIT close the round the last BEGINPLAY answer opened.
+        // ENDPLAY and CLIENTEXIT close the round.
         if (current == "endplay" || current == "clientexit")
-            roundOpen = false;
+            betPlaced = false;
         channel.ReleasePacket();
         if (gameChannel.Receive(copy.c_str()))
             StepGame();
+        // The card games take a round's bet with FIRSTDEAL. From its answer on (played
+        // back or not) the round has a stake to continue or forfeit; a round cut before
+        // it drew nothing from the account, and the player only gets the note.
+        if (game && current == "firstdeal")
+            betPlaced = true;
         // A game's request gets the script's messages after its answer.
         for (const Rule& r : config.rules)
             if (r.action == Rule::AsyncMsg && (r.command == "*" || r.command == current))
@@ -544,7 +549,7 @@ void Session::StopGame()
 {
     game.reset();
     playback.reset();
-    roundOpen = false;
+    betPlaced = false;
     if (!savedFile.empty()) {
         std::error_code ignored;
         std::filesystem::remove(savedFile, ignored);
@@ -558,7 +563,7 @@ void Session::EndGameAbnormally()
         return;
     if (Replaying()) {
         // Cut while its round was being played back: the saved game stays as it was.
-    } else if (playback && roundOpen) {
+    } else if (playback && betPlaced) {
         SaveOpenRound();
     } else {
         store.NoteAbnormalEnd(*account, runningModule);
@@ -584,7 +589,10 @@ void Session::SaveOpenRound()
         const std::string t = list.ToText().value_or("");
         return std::vector<uint8_t>(t.c_str(), t.c_str() + t.size() + 1);
     };
-    add(kRecExistance, 0, number(1));
+    // Mode 1 drops the client's request after the last logged answer: the one the cut
+    // left held here unanswered, which the restored channel then answers. With none held,
+    // the client's next request is the player's next move and goes to the restored server.
+    add(kRecExistance, 0, number(gameChannel.IsHolding() ? 1 : 2));
     const auto& presses = playback->btnLogServer.events;
     const int32_t pressCount = static_cast<int32_t>(std::min<std::size_t>(presses.size(), kMaxLogRecords));
     add(kRecNumBtns, 0, number(pressCount));

@@ -32,7 +32,7 @@ public:
     // `send` takes each packet that goes out (framing is the caller's).
     Session(Store& store, const Config& config, std::function<void(Outgoing)> send);
     // A module still playing when the connection ends (or the server stops) ended
-    // abnormally: its open round is kept, or a note is left for the next login.
+    // abnormally: its dealt round is kept, or a note is left for the next login.
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -104,7 +104,7 @@ private:
     MessageChannel playbackClient; // the client half of the hooks has no use here
     std::string gameTag;
     std::string savedFile; // the saved game's records while they are played back
-    bool roundOpen = false;
+    bool betPlaced = false; // the round in play holds a stake (its FIRSTDEAL was answered)
 };
 
 } // namespace lumbra::peer

@@ -1,7 +1,8 @@
 // The main client ONLINE end to end: the real program, the relay stand-in it starts and the
 // casino server peer, driven as a player would from the intro through the licence and the
 // login to the lobby, a Black Jack hand on the account, registration, refused logins, the
-// user information with a password change, and an unfinished game continued.
+// user information with a password change, an unfinished game continued or aborted, and
+// the note after a session cut with nothing at stake.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -177,6 +178,11 @@ protected:
         ASSERT_NO_FATAL_FAILURE(SlotToTable());
         ASSERT_NO_FATAL_FAILURE(BetAndDeal(hand));
         ASSERT_NE(e2e::BjPoints(hand.player), 21) << "the seed deals a natural";
+        ASSERT_NO_FATAL_FAILURE(Kill());
+    }
+    // Black Jack killed at its table: the main client ends with its box.
+    void Kill()
+    {
         const win::DWORD pid = PidOf(table);
         ASSERT_NE(pid, 0u);
         ASSERT_TRUE(win::desk::KillProcess(pid));
@@ -197,6 +203,19 @@ protected:
                                            (c.rect.top + c.rect.bottom) / 2);
                         });
         return false;
+    }
+    // How Black Jack, started from the lobby, first shows: at its greeting (the lobby
+    // hides) the table is hidden behind the "Restoring" notice (show command 0) or shown
+    // (show command 10). True behind the notice.
+    bool StartsRestoring()
+    {
+        lobby = MainWindow();
+        EXPECT_TRUE(Until([&] { return !Visible(lobby); }, 20000)) << BoxLog();
+        table = Auto().Resolve("Black Jack");
+        EXPECT_NE(table, nullptr);
+        const bool notice = Auto().Resolve("Restoring") != nullptr;
+        EXPECT_EQ(Visible(table), !notice);
+        return notice;
     }
     win::HWND WaitUnfinishedDialog()
     {
@@ -392,7 +411,7 @@ TEST_F(OnlineRoad, UserInformationChangesThePasswordForTheNextLogin)
     EXPECT_EQ(BoxLog().find("fresh123"), std::string::npos);
 }
 
-TEST_F(OnlineRoad, AnUnfinishedGameIsContinuedAndTheHandShowsAsItStood)
+TEST_F(OnlineRoad, AnUnfinishedGameIsContinuedAndSettledOnce)
 {
     ASSERT_NO_FATAL_FAILURE(AddUser("tester", "secret12", "500.00"));
     ASSERT_NO_FATAL_FAILURE(StartPeer());
@@ -410,9 +429,9 @@ TEST_F(OnlineRoad, AnUnfinishedGameIsContinuedAndTheHandShowsAsItStood)
     Advance(300);
     EXPECT_EQ(Auto().Resolve("Unfinished Game Detected"), dialog);
     ASSERT_TRUE(ClickDialogButton(dialog, 1057));
-    // Black Jack restores the hand (started with show command 0), then shows the table.
-    ASSERT_TRUE(
-        Until([&] { return (table = Auto().Resolve("Black Jack")) != nullptr && Visible(table); }, 20000))
+    // Black Jack restores the hand behind the notice, then shows the table.
+    EXPECT_TRUE(StartsRestoring());
+    ASSERT_TRUE(Until([&] { return Visible(table) && Auto().Resolve("Restoring") == nullptr; }, 20000))
         << BoxLog();
     ASSERT_TRUE(Drive([&](win::desk::Automation& a) { return a.Activate(table); }));
     e2e::BjHand restored;
@@ -422,8 +441,56 @@ TEST_F(OnlineRoad, AnUnfinishedGameIsContinuedAndTheHandShowsAsItStood)
         EXPECT_EQ(restored.player[i].suit * 13 + restored.player[i].value,
                   dealt.player[i].suit * 13 + dealt.player[i].value);
     EXPECT_EQ(restored.up.suit * 13 + restored.up.value, dealt.up.suit * 13 + dealt.up.value);
-    // The restored table does not take the player's Stand yet (the module sends nothing
-    // after the replayed deal), so the test ends here.
+    EXPECT_EQ(Balance("tester"), "500.000000");
+
+    // The hand plays on against the peer's restored round: Stand settles it once.
+    ASSERT_NO_FATAL_FAILURE(StandAndRead(restored));
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%.2f", 500 + restored.change);
+    SCOPED_TRACE(restored.trace + ", balance " + expected);
+    EXPECT_EQ(Balance("tester"), std::string(expected) + "0000");
+    ASSERT_TRUE(Click(B::kButtons[B::kRowExit]));
+    ASSERT_TRUE(Until([&] { return Visible(lobby) && Auto().Resolve("Black Jack") == nullptr; }, 10000))
+        << BoxLog() << ReadText("GAMES/bj/boxes.log");
+    ASSERT_TRUE(Until([&] { return LobbyOnline("tester", std::string("$") + expected); }, 5000)) << BoxLog();
+    EXPECT_EQ(Balance("tester"), std::string(expected) + "0000");
+
+    // The next start is an ordinary one: the table at once, no notice.
+    const L::ButtonRow& slot = L::kLobbyButtons[L::kRowFirstSlot];
+    ASSERT_TRUE(ClickPicture(slot.x + slot.w / 2, slot.y + slot.h / 2));
+    EXPECT_FALSE(StartsRestoring());
+    ASSERT_TRUE(Drive([&](win::desk::Automation& a) { return a.Activate(table); }));
+    win::Surface shot;
+    ASSERT_TRUE(UntilShot(shot, [&](const win::Surface& s) {
+        return Enabled(s, kChipRow, B::kChipSource[1], B::kChipW, B::kChipH);
+    })) << BoxLog();
+    ASSERT_TRUE(Click(B::kButtons[B::kRowExit]));
+    ASSERT_TRUE(Until([&] { return Visible(lobby) && Auto().Resolve("Black Jack") == nullptr; }, 10000))
+        << BoxLog();
+    ASSERT_NO_FATAL_FAILURE(Quit());
+    EXPECT_EQ(Balance("tester"), std::string(expected) + "0000");
+}
+
+// Black Jack killed at its table before the first deal: nothing was at stake, so the next
+// login gives the note and goes on to the lobby with the balance untouched.
+TEST_F(OnlineRoad, ABlackJackSessionCutBeforeTheDealGivesTheNoteAtTheNextLogin)
+{
+    ASSERT_NO_FATAL_FAILURE(AddUser("tester", "secret12", "500.00"));
+    ASSERT_NO_FATAL_FAILURE(StartPeer());
+    ASSERT_NO_FATAL_FAILURE(ToLobby("tester", "secret12", "$500.00"));
+    ASSERT_NO_FATAL_FAILURE(SlotToTable());
+    ASSERT_NO_FATAL_FAILURE(Kill());
+
+    ASSERT_NO_FATAL_FAILURE(ToLogin());
+    ASSERT_NO_FATAL_FAILURE(TypeLogin("tester", "secret12"));
+    ASSERT_TRUE(Until([&] { return LobbyOnline("tester", "$500.00"); }, 10000)) << BoxLog();
+    EXPECT_NE(BoxLog().find("INFO\tNOTE\nAn unexpected error occured during your last visit at the casino "
+                            "cousing the program to exit abnormally.\nHowever, no betted amount was drawn "
+                            "from your casino account.\tOK"),
+              std::string::npos)
+        << BoxLog();
+    EXPECT_EQ(Auto().Resolve("Unfinished Game Detected"), nullptr);
+    EXPECT_EQ(Balance("tester"), "500.000000");
     ASSERT_NO_FATAL_FAILURE(Quit());
 }
 

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "lumbra/framework/Playback.h"
 #include "peers/common/testing/ServerProcess.h"
 #include "peers/lumbra-server/tests/PeerFixture.h"
 #include "peers/lumbra-server/tests/VokaClient.h"
@@ -455,9 +456,10 @@ TEST(PeerProgramTest, HelpAndBadArguments)
 namespace {
 
 // A round cut after the deal is kept; the module's next start replays the logged answers
-// (the presses with the first, PLAYBACKDONE with the last), drops the request that follows
-// as a module's own playback does, loads the server's record and plays on: the stake is
-// settled once and the saved game is gone.
+// (the presses with the first, PLAYBACKDONE with the last), loads the server's record and
+// plays on: the player's next move is answered by the restored server (mode 2: no request
+// was left unanswered at the cut, so none is dropped), the stake is settled once and the
+// saved game is gone.
 TEST_F(PeerTest, ABlackJackRoundCutAfterTheDealIsReplayedAndSettledOnce)
 {
     const std::vector<std::string> logged = CutBlackJackRound();
@@ -466,6 +468,12 @@ TEST_F(PeerTest, ABlackJackRoundCutAfterTheDealIsReplayedAndSettledOnce)
     const std::string records = SavedGameOf("ann");
     for (const char* line : {"NUMPCKS 0 4\n", "PKTLOG 2 ", "COMM 5 4\n", "BJDATA 0 2624\n"})
         EXPECT_NE(records.find(line), std::string::npos) << line << " in\n" << records;
+    const std::string file = (dir / "db_savef").string();
+    ASSERT_EQ(
+        peertest::RunToEnd({LUMBRA_SERVER, "saved-game", "--db", db, "--login", "ann", "--write", file}), 0);
+    std::vector<uint8_t> flag;
+    ASSERT_EQ(lumbra::dbRead(1, "BJ", lumbra::kRecExistance, 0, flag, file.c_str()), 0);
+    ASSERT_EQ(flag, (std::vector<uint8_t>{2, 0, 0, 0}));
     EXPECT_EQ(BalanceOf("ann"), "250.500000\n");
 
     lumbratest::VokaClient c(port);
@@ -475,7 +483,6 @@ TEST_F(PeerTest, ABlackJackRoundCutAfterTheDealIsReplayedAndSettledOnce)
     EXPECT_EQ(c.Ask("command=CLIENTINIT"), logged[0] + "&PLAYBACK=&BTN=3&STE=2&VAL=0.000000");
     EXPECT_EQ(c.Ask("command=BEGINPLAY"), logged[1] + "&PLAYBACK=");
     EXPECT_EQ(c.Ask("command=FIRSTDEAL&BET=10.000000"), logged[2] + "&PLAYBACKDONE=");
-    ASSERT_TRUE(c.Send("command=PLAYERSTAND")); // dropped: the playback's last step
     EXPECT_EQ(c.Ask("command=PLAYERSTAND").rfind("command=PLAYERSTANDANSWER&answer=ok", 0), 0u);
     EXPECT_EQ(SavedGameOf("ann"), "none\n");
     const std::string insurance =
@@ -491,6 +498,27 @@ TEST_F(PeerTest, ABlackJackRoundCutAfterTheDealIsReplayedAndSettledOnce)
     EXPECT_EQ(c.Ask("command=getaccountsum"), "command=getaccountsum&answer=ok&accountsum=" + left);
     // The module left between rounds: nothing is kept and no note follows.
     EXPECT_EQ(SavedGameOf("ann"), "none\n");
+}
+
+// A restored round holds its stake again: cut once more after its replay, it is kept
+// again (not noted as a session with nothing at stake).
+TEST_F(PeerTest, ARestoredRoundCutAgainIsKeptAgain)
+{
+    const std::vector<std::string> logged = CutBlackJackRound();
+    ASSERT_TRUE(SavedGameShows("ann", "module blackjack\n"));
+    {
+        lumbratest::VokaClient c(port);
+        ASSERT_EQ(c.Ask("command=LOGIN&USER=ann&PASSWORD=Secret-1"), "command=LOGIN&answer=ok");
+        ASSERT_EQ(c.Ask("command=RUNMODULE&MODULE=blackjack"), "command=runmodule&answer=ok");
+        c.Ask("command=CLIENTINIT");
+        c.Ask("command=BEGINPLAY");
+        ASSERT_EQ(c.Ask("command=FIRSTDEAL&BET=10.000000"), logged[2] + "&PLAYBACKDONE=");
+        EXPECT_EQ(SavedGameOf("ann"), "none\n");
+    }
+    EXPECT_TRUE(SavedGameShows("ann", "module blackjack\nEXISTANCEFLAG 0 4\n")) << SavedGameOf("ann");
+    lumbratest::VokaClient c(port);
+    EXPECT_EQ(c.Ask("command=LOGIN&USER=ann&PASSWORD=Secret-1"), "command=LOGIN&answer=ok");
+    EXPECT_EQ(BalanceOf("ann"), "250.500000\n");
 }
 
 TEST_F(PeerTest, AServerStoppedInAnOpenRoundKeepsIt)
@@ -513,8 +541,9 @@ TEST_F(PeerTest, RemovingASavedRoundForfeitsItsStake)
     EXPECT_EQ(SavedGameOf("ann"), "none\n");
 }
 
-// A module gone without its exit exchange outside an open round (roulette keeps no
-// rounds; Black Jack between rounds) leaves the note for the next login, once.
+// A module gone without its exit exchange with nothing at stake (roulette keeps no rounds;
+// Black Jack between rounds, or in a round begun but not dealt) leaves the note for the
+// next login, once.
 TEST_F(PeerTest, AnAbnormalEndWithNothingAtStakeIsNotedAtTheNextLoginOnce)
 {
     struct Case {
@@ -524,6 +553,7 @@ TEST_F(PeerTest, AnAbnormalEndWithNothingAtStakeIsNotedAtTheNextLoginOnce)
     const Case cases[] = {
         {"roulette", {"command=CLIENTINIT"}},
         {"blackjack", {"command=CLIENTINIT", "command=BEGINPLAY", "command=ENDPLAY"}},
+        {"blackjack", {"command=CLIENTINIT", "command=BEGINPLAY"}},
     };
     const std::string login = "command=LOGIN&USER=ann&PASSWORD=Secret-1";
     for (const Case& k : cases) {
