@@ -2,69 +2,24 @@
 // cashier's own bitmap loader and the lobby's mod.inf reader.
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "assets/Recipe.h"
-#include "assets/tests/TestTools.h"
+#include "assets/tests/RecipeTree.h"
 #include "lumbra/Cash/layout.h"
 #include "lumbra/framework/Dib.h"
-#include "lumbra/mainclient/ModuleInfo.h"
-
-#ifndef ASSET_SOURCES
-#error "ASSET_SOURCES names assets/sources"
-#endif
 
 namespace {
 
 namespace L = lumbra::cash::layout;
 using assets::Bytes;
 
-class CashRecipe : public ::testing::Test {
+class CashRecipe : public assets::test::RecipeTree<CashRecipe> {
 protected:
-    static void SetUpTestSuite()
-    {
-        out_ = std::make_unique<assets::test::TempDir>();
-        cache_ = std::make_unique<assets::test::TempDir>();
-        assets::Context ctx(out_->Path(), cache_->Path(), ASSET_SOURCES);
-        const assets::Recipe* recipe = assets::FindRecipe("Cash");
-        ASSERT_NE(recipe, nullptr);
-        recipe->run(ctx);
-    }
-    static void TearDownTestSuite()
-    {
-        out_.reset();
-        cache_.reset();
-    }
-    static Bytes File(const std::string& path)
-    {
-        return assets::test::ReadFile(out_->Path() / "lumbra/GAMES/Cash" / path);
-    }
-    static lumbra::Dib Picture(const std::string& path)
-    {
-        lumbra::Dib dib;
-        EXPECT_EQ(dib.LoadFromBytes(File(path)), 1) << path;
-        return dib;
-    }
-    static inline std::unique_ptr<assets::test::TempDir> out_, cache_;
+    static void SetUpTestSuite() { Run({"Cash"}, "lumbra/GAMES/Cash"); }
 };
-
-uint8_t At(const lumbra::Dib& dib, int x, int y)
-{
-    const uint8_t* p = dib.PixelAddress(x, y);
-    return p ? *p : 0;
-}
-
-std::vector<uint8_t> Area(const lumbra::Dib& dib, int x, int y, int w, int h)
-{
-    std::vector<uint8_t> out;
-    for (int j = 0; j < h; ++j)
-        for (int i = 0; i < w; ++i)
-            out.push_back(At(dib, x + i, y + j));
-    return out;
-}
 
 TEST_F(CashRecipe, SheetHoldsThePictureTheLooksTheFontThePanelAndTheFrames)
 {
@@ -129,14 +84,7 @@ TEST_F(CashRecipe, TheDialogsBackgroundIsOnTheSamePalette)
 
 TEST_F(CashRecipe, ModInfNamesTheCashierAndTheIconFilesAreThere)
 {
-    const Bytes b = File("mod.inf");
-    const std::string text(b.begin(), b.end());
-    EXPECT_EQ(text.find('\n'), text.find("\r\n") + 1) << "CR LF line ends";
-    char field[64] = {};
-    ASSERT_EQ(lumbra::mainclient::FindInfKey(text.data(), text.size(), "exefile", field, 16), 1);
-    EXPECT_STREQ(field, "cashier.exe");
-    ASSERT_EQ(lumbra::mainclient::FindInfKey(text.data(), text.size(), "idstring", field, 16), 1);
-    EXPECT_STREQ(field, "CASH");
+    ExpectModInf("mod.inf", {{"exefile", "cashier.exe", 16}, {"idstring", "CASH", 16}});
     EXPECT_FALSE(File("res/icon101.bmp").empty());
     EXPECT_FALSE(File("res/cursor131.bmp").empty());
 }

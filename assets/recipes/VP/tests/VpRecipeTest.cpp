@@ -25,22 +25,6 @@ protected:
     static void SetUpTestSuite() { Run({"VP", "casino"}); }
 };
 
-uint8_t At(const lumbra::Dib& dib, int x, int y)
-{
-    const uint8_t* p = dib.PixelAddress(x, y);
-    return p ? *p : 0;
-}
-
-// The pixels of a w x h area, row by row.
-std::vector<uint8_t> Area(const lumbra::Dib& dib, int x, int y, int w, int h)
-{
-    std::vector<uint8_t> out;
-    for (int j = 0; j < h; ++j)
-        for (int i = 0; i < w; ++i)
-            out.push_back(At(dib, x + i, y + j));
-    return out;
-}
-
 TEST_F(VpRecipe, SheetHoldsTheLayoutsPicturesWithTheirKeys)
 {
     const lumbra::Dib sheet = Picture("VP/res/Data.bmp");
@@ -53,9 +37,7 @@ TEST_F(VpRecipe, SheetHoldsTheLayoutsPicturesWithTheirKeys)
     // The keyed looks have the key in their corners; the opaque ones and the face do not.
     for (L::Point p : {L::Point{L::kCoin.x, L::kCoin.y}, L::kHelpPressed, L::kExitPressed, L::kBillLook[4]})
         EXPECT_EQ(At(sheet, p.x, p.y), key) << p.x << "," << p.y;
-    for (int y = 0; y < 480; y += 7)
-        for (int x = 0; x < 640; x += 7)
-            ASSERT_NE(At(sheet, x, y), key) << x << "," << y;
+    EXPECT_EQ(CountOf(sheet, 0, 0, 640, 480, {key}, 7), 0);
     // The lit pay table differs from the unlit one in every coin column and rank row.
     for (const L::Rect& r : L::kCoinColumn)
         EXPECT_NE(Area(sheet, L::kPaytable.x + r.x, L::kPaytable.y + r.y, r.w, r.h),
@@ -98,32 +80,15 @@ TEST_F(VpRecipe, HitMapGivesEveryRowItsAreaAndTheHoldRowsTheirCards)
 
 TEST_F(VpRecipe, SoundsAreValidWavesAndTheTuneIsMidi)
 {
-    for (const char* name : {"FlipCard", "Hold", "VpBtn", "CoinIn", "CashOut"}) {
-        const auto r = win::media::ParseWave(File(std::string("wav/") + name + ".wav"));
-        ASSERT_TRUE(std::holds_alternative<win::media::WaveFormat>(r)) << name;
-        const auto& f = std::get<win::media::WaveFormat>(r);
-        EXPECT_EQ(f.samplesPerSec, 22050u) << name;
-        EXPECT_GT(f.dataSize, f.samplesPerSec * f.blockAlign / 50) << name;
-    }
-    const auto tune = win::media::ParseMidi(File("midi/casino03.mid"));
-    ASSERT_TRUE(std::holds_alternative<win::media::MidiInfo>(tune));
-    EXPECT_GT(std::get<win::media::MidiInfo>(tune).lengthMs, 10000u);
+    ExpectSounds({"wav/FlipCard.wav", "wav/Hold.wav", "wav/VpBtn.wav", "wav/CoinIn.wav", "wav/CashOut.wav"},
+                 22050);
+    EXPECT_GT(TuneMs("midi/casino03.mid"), 10000u);
 }
 
 TEST_F(VpRecipe, ModInfNamesTheProgramAndTheLobbyPicture)
 {
-    const Bytes b = File("VP/mod.inf");
-    const std::string text(b.begin(), b.end());
-    EXPECT_EQ(text.find('\n'), text.find("\r\n") + 1) << "CR LF line ends";
-    char field[64] = {};
-    ASSERT_EQ(lumbra::mainclient::FindInfKey(text.data(), text.size(), "exefile", field, 16), 1);
-    EXPECT_STREQ(field, "videopoker");
-    ASSERT_EQ(lumbra::mainclient::FindInfKey(text.data(), text.size(), "picture", field, 16), 1);
-    EXPECT_STREQ(field, "vpslot.bmp");
-    const lumbra::Dib slot = Picture("VP/vpslot.bmp");
-    EXPECT_EQ(slot.Width(), 256);
-    EXPECT_EQ(slot.Height(), 80);
-    EXPECT_NE(At(slot, 128, 40), At(slot, 0, 0));
+    ExpectModInf("VP/mod.inf", {{"exefile", "videopoker", 16}, {"picture", "vpslot.bmp", 16}});
+    ExpectLobbyPicture("VP/vpslot.bmp");
 }
 
 } // namespace

@@ -1,12 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
-#include "assets/Recipe.h"
 #include "assets/Wav.h"
-#include "assets/tests/TestTools.h"
+#include "assets/tests/RecipeTree.h"
 #include "lumbra/framework/Dib.h"
 #include "lumbra/framework/HitMap.h"
 #include "lumbra/mainclient/layout.h"
@@ -14,49 +11,20 @@
 namespace {
 
 namespace L = lumbra::mainclient::layout;
-namespace fs = std::filesystem;
 using assets::Bytes;
 
-// The recipe's tree, made once for the suite.
-class MainClientAssets : public ::testing::Test {
+// The lobby's files and the shared ones it loads (button.wav), below lumbra/.
+class MainClientAssets : public assets::test::RecipeTree<MainClientAssets> {
 protected:
-    static void SetUpTestSuite()
-    {
-        dir_ = new assets::test::TempDir;
-        // The lobby's files and the shared ones it loads (button.wav).
-        for (const char* name : {"mainclient", "casino"}) {
-            const assets::Recipe* r = assets::FindRecipe(name);
-            ASSERT_NE(r, nullptr) << name;
-            assets::Context ctx(dir_->Path(), dir_->Path() / "cache", ASSET_SOURCES);
-            r->run(ctx);
-        }
-    }
-    static void TearDownTestSuite()
-    {
-        delete dir_;
-        dir_ = nullptr;
-    }
-    static Bytes File(const std::string& name)
-    {
-        return assets::test::ReadFile(dir_->Path() / "lumbra" / name);
-    }
-    static lumbra::Dib Picture(const std::string& name)
-    {
-        lumbra::Dib dib;
-        const Bytes b = File(name);
-        EXPECT_EQ(dib.LoadFromBytes(b), 1) << name;
-        return dib;
-    }
+    static void SetUpTestSuite() { Run({"mainclient", "casino"}, "lumbra"); }
+    // A pixel, or -1 outside the picture.
     static int At(const lumbra::Dib& d, L::Point p)
     {
         const uint8_t* px = d.PixelAddress(p.x, p.y);
         return px ? *px : -1;
     }
     static int At(const lumbra::Dib& d, int x, int y) { return At(d, L::Point{x, y}); }
-
-    static assets::test::TempDir* dir_;
 };
-assets::test::TempDir* MainClientAssets::dir_ = nullptr;
 
 TEST_F(MainClientAssets, SheetHasTheLayoutsSizeAndDistinctKeys)
 {
@@ -215,8 +183,7 @@ TEST_F(MainClientAssets, SoundsTuneAndHelp)
     EXPECT_EQ(std::string(mid.begin(), mid.begin() + 4), "MThd");
     EXPECT_EQ(assets::test::Le(mid, 8, 1) << 8 | assets::test::Le(mid, 9, 1), 1u) << "format 1";
     EXPECT_GE(assets::test::Le(mid, 10, 1) << 8 | assets::test::Le(mid, 11, 1), 4u) << "tracks";
-    const Bytes help = File("LBCasino.hlp");
-    const std::string text(help.begin(), help.end());
+    const std::string text = Text("LBCasino.hlp");
     EXPECT_NE(text.find("<h1 id=\"mainclient\">Lumbra Rududa</h1>"), std::string::npos);
     EXPECT_NE(text.find("OFFLINE"), std::string::npos);
     // Each game's topic (here Black Jack's, linked into this test) after the lobby's, linked from it.

@@ -4,20 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <memory>
 #include <string>
 
-#include "assets/Recipe.h"
-#include "assets/tests/TestTools.h"
+#include "assets/tests/RecipeTree.h"
 #include "lumbra/framework/Dib.h"
 #include "lumbra/framework/HitMap.h"
-#include "lumbra/mainclient/ModuleInfo.h"
 #include "lumbra/ro/layout.h"
-#include "platform/media/wave_reader.h"
-
-#ifndef ASSET_SOURCES
-#error "ASSET_SOURCES names assets/sources"
-#endif
 
 namespace {
 
@@ -25,49 +17,10 @@ namespace L = lumbra::ro::layout;
 namespace R = lumbra::ro;
 using assets::Bytes;
 
-class RoRecipe : public ::testing::Test {
+class RoRecipe : public assets::test::RecipeTree<RoRecipe> {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!assets::test::HaveTool("espeak-ng"))
-            return;
-        out_ = std::make_unique<assets::test::TempDir>();
-        cache_ = std::make_unique<assets::test::TempDir>();
-        assets::Context ctx(out_->Path(), cache_->Path(), ASSET_SOURCES);
-        for (const char* name : {"ro", "casino"}) {
-            const assets::Recipe* recipe = assets::FindRecipe(name);
-            ASSERT_NE(recipe, nullptr) << name;
-            recipe->run(ctx);
-        }
-    }
-    static void TearDownTestSuite()
-    {
-        out_.reset();
-        cache_.reset();
-    }
-    void SetUp() override
-    {
-        if (!out_)
-            GTEST_SKIP() << "espeak-ng is not installed (Debian package espeak-ng)";
-    }
-    static Bytes File(const std::string& path)
-    {
-        return assets::test::ReadFile(out_->Path() / "lumbra/GAMES" / path);
-    }
-    static lumbra::Dib Picture(const std::string& path)
-    {
-        lumbra::Dib dib;
-        EXPECT_EQ(dib.LoadFromBytes(File(path)), 1) << path;
-        return dib;
-    }
-    static inline std::unique_ptr<assets::test::TempDir> out_, cache_;
+    static void SetUpTestSuite() { Run({"ro", "casino"}); }
 };
-
-uint8_t At(const lumbra::Dib& dib, int x, int y)
-{
-    const uint8_t* p = dib.PixelAddress(x, y);
-    return p ? *p : 0;
-}
 
 TEST_F(RoRecipe, SheetHasItsSizeAndItsKeysWhereTheSpritesNeedThem)
 {
@@ -77,24 +30,16 @@ TEST_F(RoRecipe, SheetHasItsSizeAndItsKeysWhereTheSpritesNeedThem)
     const uint8_t key = At(sheet, L::kSpriteKeyPixel.x, L::kSpriteKeyPixel.y);
     const uint8_t fontKey = At(sheet, L::kFontKeyPixel.x, L::kFontKeyPixel.y);
     EXPECT_NE(key, fontKey);
-    std::vector<std::pair<std::string, L::Rect>> keyed = {
-        {"ball", L::kBall}, {"small ball", L::kSmallBall}, {"win marker", L::kWinMarker}};
+    std::vector<Look> keyed = {LookAt("ball", L::kBall), LookAt("small ball", L::kSmallBall),
+                               LookAt("win marker", L::kWinMarker)};
     for (int i = 0; i < 5; ++i)
         keyed.push_back(
-            {"chip " + std::to_string(i), {L::kChipSprite[i].x, L::kChipSprite[i].y, L::kChipW, L::kChipH}});
-    for (const auto& [what, r] : keyed) {
-        EXPECT_EQ(At(sheet, r.x, r.y), key) << what;
-        EXPECT_NE(At(sheet, r.x + r.w / 2, r.y + r.h / 2), key) << what;
-    }
-    int keys = 0;
-    for (int y = 0; y < L::kTableH; ++y)
-        for (int x = 0; x < L::kTableW; ++x)
-            keys += At(sheet, x, y) == key || At(sheet, x, y) == fontKey;
+            {"chip " + std::to_string(i), L::kChipSprite[i].x, L::kChipSprite[i].y, L::kChipW, L::kChipH});
+    ExpectKeyed(sheet, key, keyed);
+    int keys = CountOf(sheet, 0, 0, L::kTableW, L::kTableH, {key, fontKey});
     for (int f = 0; f < L::kWheelFrames; ++f) {
         const L::Rect r = L::WheelFrame(f);
-        for (int y = 0; y < r.h; y += 3)
-            for (int x = 0; x < r.w; x += 3)
-                keys += At(sheet, r.x + x, r.y + y) == key;
+        keys += CountOf(sheet, r.x, r.y, r.w, r.h, {key}, 3);
     }
     EXPECT_EQ(keys, 0) << "the table and the wheel frames are opaque";
 }
@@ -145,25 +90,13 @@ TEST_F(RoRecipe, EveryRestingBallLiesInItsPocket)
 
 TEST_F(RoRecipe, SoundsAndModInf)
 {
+    std::vector<std::string> sounds;
     for (const char* name : {"TMax500", "yourmax", "roll2", "bounce2", "zero", "duzero", "red", "black",
-                             "odd", "even", "1", "17", "36", "PlyWins"}) {
-        const auto r = win::media::ParseWave(File(std::string("wav/") + name + ".wav"));
-        ASSERT_TRUE(std::holds_alternative<win::media::WaveFormat>(r)) << name;
-        const auto& f = std::get<win::media::WaveFormat>(r);
-        EXPECT_GT(f.dataSize, f.samplesPerSec * f.blockAlign / 50) << name;
-    }
-    const Bytes b = File("ro/mod.inf");
-    const std::string text(b.begin(), b.end());
-    EXPECT_EQ(text.find('\n'), text.find("\r\n") + 1) << "CR LF line ends";
-    for (const auto& [key, want] : {std::pair{"name", "Roulette"}, std::pair{"exefile", "roulette"},
-                                    std::pair{"picture", "roslot.bmp"}}) {
-        char field[64] = {};
-        ASSERT_EQ(lumbra::mainclient::FindInfKey(text.data(), text.size(), key, field, 48), 1) << key;
-        EXPECT_STREQ(field, want);
-    }
-    const lumbra::Dib slot = Picture("ro/roslot.bmp");
-    EXPECT_EQ(slot.Width(), 256);
-    EXPECT_EQ(slot.Height(), 80);
+                             "odd", "even", "1", "17", "36", "PlyWins"})
+        sounds.push_back(std::string("wav/") + name + ".wav");
+    ExpectSounds(sounds);
+    ExpectModInf("ro/mod.inf", {{"name", "Roulette"}, {"exefile", "roulette"}, {"picture", "roslot.bmp"}});
+    ExpectLobbyPicture("ro/roslot.bmp");
 }
 
 } // namespace

@@ -25,19 +25,9 @@ protected:
     static void SetUpTestSuite() { Run({"sl", "casino"}); }
 };
 
-uint8_t At(const lumbra::Dib& dib, int x, int y)
+std::vector<uint8_t> AreaAt(const lumbra::Dib& dib, L::Point at, int w, int h)
 {
-    const uint8_t* p = dib.PixelAddress(x, y);
-    return p ? *p : 0;
-}
-
-std::vector<uint8_t> Area(const lumbra::Dib& dib, L::Point at, int w, int h)
-{
-    std::vector<uint8_t> out;
-    for (int j = 0; j < h; ++j)
-        for (int i = 0; i < w; ++i)
-            out.push_back(At(dib, at.x + i, at.y + j));
-    return out;
+    return SlRecipe::Area(dib, at.x, at.y, w, h);
 }
 
 TEST_F(SlRecipe, SheetHoldsTheLayoutsPicturesWithTheirKeys)
@@ -53,32 +43,30 @@ TEST_F(SlRecipe, SheetHoldsTheLayoutsPicturesWithTheirKeys)
     for (L::Point p : {L::Point{L::kCoin.x, L::kCoin.y}, L::kHelpPressed, L::kQuitPressed, L::kBillPressed[4],
                        L::kMachineMarked[2], L::Point{640, 252}})
         EXPECT_EQ(At(sheet, p.x, p.y), key) << p.x << "," << p.y;
-    for (int y = 0; y < 480; y += 5)
-        for (int x = 0; x < 640; x += 5)
-            ASSERT_NE(At(sheet, x, y), key) << x << "," << y;
+    EXPECT_EQ(CountOf(sheet, 0, 0, 640, 480, {key}, 5), 0);
     // Twenty-two different stop pictures, none of them a spin frame, so a reel standing
     // still shows which stop it stands on.
     std::set<std::vector<uint8_t>> stops, frames;
     for (int s = 0; s < S::kSlotStops; ++s)
-        stops.insert(Area(sheet, L::StopPicture(s), L::kReelW, L::kReelH));
+        stops.insert(AreaAt(sheet, L::StopPicture(s), L::kReelW, L::kReelH));
     EXPECT_EQ(stops.size(), static_cast<std::size_t>(S::kSlotStops));
     for (int f = 0; f < L::kSpinFrames; ++f)
-        frames.insert(Area(sheet, L::SpinFrame(f), L::kReelW, L::kReelH));
+        frames.insert(AreaAt(sheet, L::SpinFrame(f), L::kReelW, L::kReelH));
     EXPECT_EQ(frames.size(), static_cast<std::size_t>(L::kSpinFrames));
     for (const auto& f : frames)
         EXPECT_EQ(stops.count(f), 0u);
     // The lever's poses differ; the face shows it at rest (pose 0).
     std::set<std::vector<uint8_t>> arms;
     for (int pose = 0; pose < L::kLeverPoses; ++pose)
-        arms.insert(Area(sheet, {L::kLeverSheetX, L::kLeverFrameY[pose]}, L::kLeverArm.w, L::kLeverArm.h));
+        arms.insert(Area(sheet, L::kLeverSheetX, L::kLeverFrameY[pose], L::kLeverArm.w, L::kLeverArm.h));
     EXPECT_EQ(arms.size(), static_cast<std::size_t>(L::kLeverPoses));
-    EXPECT_EQ(Area(sheet, {L::kLeverArm.x, L::kLeverArm.y}, L::kLeverArm.w, L::kLeverArm.h),
-              Area(sheet, {L::kLeverSheetX, 0}, L::kLeverArm.w, L::kLeverArm.h));
+    EXPECT_EQ(Area(sheet, L::kLeverArm.x, L::kLeverArm.y, L::kLeverArm.w, L::kLeverArm.h),
+              Area(sheet, L::kLeverSheetX, 0, L::kLeverArm.w, L::kLeverArm.h));
     // A marked plate differs from the face's plate under it.
     for (int i = 0; i < 3; ++i) {
         const auto& row = L::kButtons[static_cast<std::size_t>(S::kRowMachine025 + i)];
-        EXPECT_NE(Area(sheet, {row[lumbra::kBtnX], row[lumbra::kBtnY]}, L::kMachineSize, L::kMachineSize),
-                  Area(sheet, L::kMachineMarked[i], L::kMachineSize, L::kMachineSize));
+        EXPECT_NE(Area(sheet, row[lumbra::kBtnX], row[lumbra::kBtnY], L::kMachineSize, L::kMachineSize),
+                  AreaAt(sheet, L::kMachineMarked[i], L::kMachineSize, L::kMachineSize));
     }
 }
 
@@ -106,32 +94,18 @@ TEST_F(SlRecipe, HitMapGivesEveryRowItsAreaAndTheLeverItsArmAndBase)
 TEST_F(SlRecipe, SoundsAreValidWaves)
 {
     // The machine's own, and the shared coin sounds the machine finds by other cases.
-    for (const char* name : {"slotspin", "spinstop", "slotstop", "slotbutt", "lever", "CoinIn", "CashOut"}) {
-        const auto r = win::media::ParseWave(File(std::string("wav/") + name + ".wav"));
-        ASSERT_TRUE(std::holds_alternative<win::media::WaveFormat>(r)) << name;
-        const auto& f = std::get<win::media::WaveFormat>(r);
-        EXPECT_EQ(f.samplesPerSec, 22050u) << name;
-        EXPECT_GT(f.dataSize, f.samplesPerSec * f.blockAlign / 50) << name;
-    }
+    ExpectSounds({"wav/slotspin.wav", "wav/spinstop.wav", "wav/slotstop.wav", "wav/slotbutt.wav",
+                  "wav/lever.wav", "wav/CoinIn.wav", "wav/CashOut.wav"},
+                 22050);
     // The spin loop is a whole second of ticks, so it loops without a seam.
-    const auto spin = win::media::ParseWave(File("wav/slotspin.wav"));
-    const auto& f = std::get<win::media::WaveFormat>(spin);
+    const win::media::WaveFormat f = Wave("wav/slotspin.wav");
     EXPECT_EQ(f.dataSize, f.samplesPerSec * f.blockAlign);
 }
 
 TEST_F(SlRecipe, ModInfNamesTheProgramAndTheLobbyPicture)
 {
-    const Bytes b = File("sl/mod.inf");
-    const std::string text(b.begin(), b.end());
-    EXPECT_EQ(text.find('\n'), text.find("\r\n") + 1) << "CR LF line ends";
-    char field[64] = {};
-    ASSERT_EQ(lumbra::mainclient::FindInfKey(text.data(), text.size(), "exefile", field, 16), 1);
-    EXPECT_STREQ(field, "slots");
-    ASSERT_EQ(lumbra::mainclient::FindInfKey(text.data(), text.size(), "picture", field, 16), 1);
-    EXPECT_STREQ(field, "slslot.bmp");
-    const lumbra::Dib slot = Picture("sl/slslot.bmp");
-    EXPECT_EQ(slot.Width(), 256);
-    EXPECT_EQ(slot.Height(), 80);
+    ExpectModInf("sl/mod.inf", {{"exefile", "slots", 16}, {"picture", "slslot.bmp", 16}});
+    ExpectLobbyPicture("sl/slslot.bmp");
 }
 
 } // namespace

@@ -5,21 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <memory>
 #include <set>
 #include <string>
-#include <variant>
 
-#include "assets/Recipe.h"
 #include "assets/recipes/thousand/Pictures.h"
-#include "assets/tests/TestTools.h"
+#include "assets/tests/RecipeTree.h"
 #include "games/thousand/ResourceFiles.h"
 #include "games/thousand/thousand_layout.h"
-#include "platform/media/wave_reader.h"
-
-#ifndef ASSET_SOURCES
-#error "ASSET_SOURCES names assets/sources"
-#endif
 
 namespace {
 
@@ -27,34 +19,15 @@ namespace L = thousand::layout;
 using assets::test::Pixels;
 using thousand::recipe::PlannedPicture;
 
-class ThousandRecipe : public ::testing::Test {
+class ThousandRecipe : public assets::test::RecipeTree<ThousandRecipe> {
 protected:
-    static void SetUpTestSuite()
-    {
-        out_ = std::make_unique<assets::test::TempDir>();
-        cache_ = std::make_unique<assets::test::TempDir>();
-        assets::Context ctx(out_->Path(), cache_->Path(), ASSET_SOURCES);
-        const assets::Recipe* recipe = assets::FindRecipe("thousand");
-        ASSERT_NE(recipe, nullptr);
-        recipe->run(ctx);
-    }
-    static void TearDownTestSuite()
-    {
-        out_.reset();
-        cache_.reset();
-    }
-    static assets::Bytes File(const std::string& path)
-    {
-        return assets::test::ReadFile(out_->Path() / "games/thousand" / path);
-    }
+    static void SetUpTestSuite() { Run({"thousand"}, "games/thousand"); }
     static Pixels Bitmap(int id)
     {
         return assets::test::ReadBmp24(
             File(std::string(thousand::kResourceFolder) + "/" + thousand::BitmapFile(id)));
     }
-    static std::unique_ptr<assets::test::TempDir> out_, cache_;
 };
-std::unique_ptr<assets::test::TempDir> ThousandRecipe::out_, ThousandRecipe::cache_;
 
 bool Inside(const L::Box& in, const L::Box& out)
 {
@@ -151,12 +124,8 @@ TEST_F(ThousandRecipe, CursorsAndSoundsAreThere)
         sounds.push_back(std::string("res/") + thousand::WaveFile(id));
     for (const char* f : {L::kTitleSoundFile, L::kWinSoundFile, L::kLossSoundFile})
         sounds.push_back(f);
-    for (const std::string& s : sounds) {
-        assets::Bytes b = File(s);
-        auto wave = win::media::ParseWave(b);
-        ASSERT_TRUE(std::holds_alternative<win::media::WaveFormat>(wave)) << s;
-        EXPECT_GT(std::get<win::media::WaveFormat>(wave).Frames(), 0u) << s;
-    }
+    for (const std::string& s : sounds)
+        EXPECT_GT(Wave(s).Frames(), 0u) << s;
 }
 
 } // namespace
