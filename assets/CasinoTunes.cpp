@@ -12,6 +12,32 @@ constexpr int kDivision = 480, kQuarter = kDivision, kBar = 4 * kQuarter;
 constexpr int kSwung = kQuarter * 2 / 3; // the off-beat eighth of a swung beat
 constexpr int kDrums = 9;
 
+// The tables' band: the lead on channel 0, the comping voice on 1, the bass on 2 (each an
+// instrument at a volume) and the drums at theirs, after the conductor's track.
+struct Instrument {
+    int program, volume;
+};
+struct Band {
+    MidiTrack conductor, lead, comp, bass, drums;
+};
+Band StartBand(const char* name, double bpm, Instrument lead, Instrument comp, Instrument bass,
+               int drumsVolume)
+{
+    Band band;
+    StartConductor(band.conductor, name, bpm);
+    StartVoice(band.lead, 0, lead.program, lead.volume);
+    StartVoice(band.comp, 1, comp.program, comp.volume);
+    StartVoice(band.bass, 2, bass.program, bass.volume);
+    band.drums.Control(0, kDrums, 7, drumsVolume);
+    return band;
+}
+// The file of `bars` bars, ending on the last bar line so it loops.
+Bytes WriteBand(const Band& band, size_t bars)
+{
+    return WriteMidi({band.conductor, band.lead, band.comp, band.bass, band.drums}, kDivision,
+                     static_cast<uint32_t>(bars) * kBar);
+}
+
 struct Chord {
     int root; // bass register
     std::array<int, 4> tones;
@@ -49,44 +75,41 @@ const std::array<Bar, 16> kBars = {{
     {kF6, kC7, {65, H, H, H, 0, 0, 0, 0}},
 }};
 
-// The start of eighth `e` (0 to 7) of a bar, swung.
-uint32_t Eighth(int e)
+// A bar's line of eighth notes from tick `bar` (a pitch, 0 a rest, H holding the pitch
+// before): each pitch lasts until the next pitch or rest, less `gap` ticks. The off-beat
+// eighth starts `offBeat` ticks into its beat (kSwung swings it, kQuarter / 2 plays it
+// straight); on-beat notes sound at `onVelocity`, off-beat ones at `offVelocity`.
+void PlayEighths(MidiTrack& track, int channel, uint32_t bar, const std::array<int, 8>& line, int offBeat,
+                 int gap, int onVelocity, int offVelocity)
 {
-    return static_cast<uint32_t>((e / 2) * kQuarter + (e % 2 ? kSwung : 0));
+    const auto start = [&](int e) {
+        return static_cast<uint32_t>((e / 2) * kQuarter + (e % 2 ? offBeat : 0));
+    };
+    for (int e = 0; e < 8; ++e) {
+        const int pitch = line[static_cast<size_t>(e)];
+        if (pitch <= 0)
+            continue;
+        int end = e + 1;
+        while (end < 8 && line[static_cast<size_t>(end)] == H)
+            ++end;
+        track.Note(bar + start(e), start(end) - start(e) - static_cast<uint32_t>(gap), channel, pitch,
+                   e % 2 ? offVelocity : onVelocity);
+    }
 }
 
 } // namespace
 
 Bytes CasinoTune02()
 {
-    MidiTrack conductor, vibes, piano, bass, drums;
-    conductor.Name("Casino 02");
-    conductor.Tempo(0, 120);
-    conductor.TimeSignature(0, 4, 2);
-    vibes.Program(0, 0, 11);
-    piano.Program(0, 1, 0);
-    bass.Program(0, 2, 32);
-    vibes.Control(0, 0, 7, 96);
-    piano.Control(0, 1, 7, 76);
-    bass.Control(0, 2, 7, 100);
-    drums.Control(0, kDrums, 7, 70);
+    Band band = StartBand("Casino 02", 120, {11, 96}, {0, 76}, {32, 100}, 70);
+    auto& [conductor, vibes, piano, bass, drums] = band;
 
     for (size_t b = 0; b < kBars.size(); ++b) {
         const Bar& bar = kBars[b];
         const Bar& next = kBars[(b + 1) % kBars.size()];
         const uint32_t t = static_cast<uint32_t>(b) * kBar;
 
-        // Tune: each pitch lasts until the next pitch or rest.
-        for (int e = 0; e < 8; ++e) {
-            const int pitch = bar.tune[static_cast<size_t>(e)];
-            if (pitch <= 0)
-                continue;
-            int end = e + 1;
-            while (end < 8 && bar.tune[static_cast<size_t>(end)] == H)
-                ++end;
-            const uint32_t from = Eighth(e), to = end < 8 ? Eighth(end) : static_cast<uint32_t>(kBar);
-            vibes.Note(t + from, to - from - 20, 0, pitch, e % 2 ? 74 : 86);
-        }
+        PlayEighths(vibes, 0, t, bar.tune, kSwung, 20, 86, 74);
 
         // Piano: the Charleston (on the beat, then the swung "and" of two) per half bar.
         const Chord* halves[2] = {&bar.first, &bar.second};
@@ -119,8 +142,7 @@ Bytes CasinoTune02()
         }
         drums.Note(t, 60, kDrums, 36, 44);
     }
-    return WriteMidi({conductor, vibes, piano, bass, drums}, kDivision,
-                     static_cast<uint32_t>(kBars.size()) * kBar);
+    return WriteBand(band, kBars.size());
 }
 
 namespace {
@@ -151,31 +173,13 @@ constexpr std::array<int, 5> kComp = {0, 3, 4, 6, 7};
 Bytes CasinoTune04()
 {
     constexpr int kEighth = kQuarter / 2;
-    MidiTrack conductor, flute, guitar, bass, drums;
-    conductor.Name("Casino 04");
-    conductor.Tempo(0, 132);
-    conductor.TimeSignature(0, 4, 2);
-    flute.Program(0, 0, 73);
-    guitar.Program(0, 1, 24);
-    bass.Program(0, 2, 32);
-    flute.Control(0, 0, 7, 90);
-    guitar.Control(0, 1, 7, 80);
-    bass.Control(0, 2, 7, 100);
-    drums.Control(0, kDrums, 7, 64);
+    Band band = StartBand("Casino 04", 132, {73, 90}, {24, 80}, {32, 100}, 64);
+    auto& [conductor, flute, guitar, bass, drums] = band;
 
     for (size_t b = 0; b < kBossa.size(); ++b) {
         const BossaBar& bar = kBossa[b];
         const uint32_t t = static_cast<uint32_t>(b) * kBar;
-        for (int e = 0; e < 8; ++e) {
-            const int pitch = bar.tune[static_cast<size_t>(e)];
-            if (pitch <= 0)
-                continue;
-            int end = e + 1;
-            while (end < 8 && bar.tune[static_cast<size_t>(end)] == H)
-                ++end;
-            flute.Note(t + static_cast<uint32_t>(e * kEighth),
-                       static_cast<uint32_t>((end - e) * kEighth - 30), 0, pitch, e % 2 ? 70 : 82);
-        }
+        PlayEighths(flute, 0, t, bar.tune, kEighth, 30, 82, 70);
         for (int e : kComp)
             for (int tone : bar.tones)
                 guitar.Note(t + static_cast<uint32_t>(e * kEighth), kEighth - 20, 1, bar.root + 12 + tone,
@@ -194,8 +198,7 @@ Bytes CasinoTune04()
         drums.Note(t, 60, kDrums, 36, 40);
         drums.Note(t + 2 * kQuarter, 60, kDrums, 36, 34);
     }
-    return WriteMidi({conductor, flute, guitar, bass, drums}, kDivision,
-                     static_cast<uint32_t>(kBossa.size()) * kBar);
+    return WriteBand(band, kBossa.size());
 }
 
 namespace {
@@ -221,30 +224,12 @@ const std::array<MachineBar, 8> kMachineBars = {{
 
 Bytes CasinoTune03()
 {
-    MidiTrack conductor, keys, organ, bass, drums;
-    conductor.Name("Casino 03");
-    conductor.Tempo(0, 132);
-    conductor.TimeSignature(0, 4, 2);
-    keys.Program(0, 0, 4);
-    organ.Program(0, 1, 16);
-    bass.Program(0, 2, 33);
-    keys.Control(0, 0, 7, 100);
-    organ.Control(0, 1, 7, 58);
-    bass.Control(0, 2, 7, 100);
-    drums.Control(0, kDrums, 7, 76);
+    Band band = StartBand("Casino 03", 132, {4, 100}, {16, 58}, {33, 100}, 76);
+    auto& [conductor, keys, organ, bass, drums] = band;
     for (size_t b = 0; b < kMachineBars.size(); ++b) {
         const MachineBar& bar = kMachineBars[b];
         const uint32_t t = static_cast<uint32_t>(b) * kBar;
-        for (int e = 0; e < 8; ++e) {
-            const int pitch = bar.riff[static_cast<size_t>(e)];
-            if (pitch <= 0)
-                continue;
-            int end = e + 1;
-            while (end < 8 && bar.riff[static_cast<size_t>(end)] == H)
-                ++end;
-            const uint32_t from = Eighth(e), to = end < 8 ? Eighth(end) : static_cast<uint32_t>(kBar);
-            keys.Note(t + from, to - from - 20, 0, pitch, e % 2 ? 78 : 92);
-        }
+        PlayEighths(keys, 0, t, bar.riff, kSwung, 20, 92, 78);
         for (int tone : bar.pad)
             organ.Note(t, kBar - 30, 1, bar.root + 24 + tone, 50);
         // The shuffle bass: root, fifth, sixth, fifth on the swung beats.
@@ -261,8 +246,7 @@ Bytes CasinoTune03()
             drums.Note(at, 60, kDrums, q % 2 ? 38 : 36, q % 2 ? 72 : 84);
         }
     }
-    return WriteMidi({conductor, keys, organ, bass, drums}, kDivision,
-                     static_cast<uint32_t>(kMachineBars.size()) * kBar);
+    return WriteBand(band, kMachineBars.size());
 }
 
 } // namespace assets

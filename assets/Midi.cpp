@@ -101,6 +101,21 @@ Bytes MidiTrack::Encode(uint32_t endTick) const
     return w.Take();
 }
 
+void StartConductor(MidiTrack& conductor, const std::string& name, double bpm, int numerator,
+                    int denominatorPower)
+{
+    conductor.Name(name);
+    conductor.Tempo(0, bpm);
+    conductor.TimeSignature(0, numerator, denominatorPower);
+}
+
+void StartVoice(MidiTrack& track, int channel, int program, int volume)
+{
+    track.Program(0, channel, program);
+    if (volume >= 0)
+        track.Control(0, channel, 7, volume);
+}
+
 Bytes WriteMidi(const std::vector<MidiTrack>& tracks, int division, uint32_t endTick)
 {
     if (tracks.empty() || division <= 0 || division > 0x7fff)
@@ -136,14 +151,10 @@ Bytes Lounge()
     const int melody[8][4] = {{77, 76, 74, 72}, {71, 72, 74, 76}, {76, 74, 71, 67}, {69, 73, 76, 79},
                               {77, 76, 74, 72}, {71, 74, 77, 79}, {79, 77, 74, 71}, {69, 67, 64, 61}};
     MidiTrack conductor, piano, bass, vibes, drums;
-    conductor.Name("Lounge");
-    conductor.Tempo(0, 92);
-    conductor.TimeSignature(0, 4, 2);
-    piano.Program(0, 0, 4);
-    bass.Program(0, 1, 32);
-    vibes.Program(0, 2, 11);
-    piano.Control(0, 0, 7, 90);
-    vibes.Control(0, 2, 7, 80);
+    StartConductor(conductor, "Lounge", 92);
+    StartVoice(piano, 0, 4, 90);
+    StartVoice(bass, 1, 32);
+    StartVoice(vibes, 2, 11, 80);
     for (int bar = 0; bar < 8; ++bar) {
         const uint32_t t = static_cast<uint32_t>(bar * kBar);
         const Chord& c = chords[bar];
@@ -174,11 +185,9 @@ Bytes JazzyLoop()
     const Chord chords[4] = {{48, {4, 9, 14}}, {45, {3, 7, 10}}, {50, {3, 7, 10}}, {43, {4, 10, 14}}};
     const int walk[4][4] = {{48, 52, 55, 57}, {45, 48, 52, 49}, {50, 53, 57, 54}, {43, 47, 50, 47}};
     MidiTrack conductor, piano, bass, drums;
-    conductor.Name("Jazzy loop");
-    conductor.Tempo(0, 132);
-    conductor.TimeSignature(0, 4, 2);
-    piano.Program(0, 0, 0);
-    bass.Program(0, 1, 32);
+    StartConductor(conductor, "Jazzy loop", 132);
+    StartVoice(piano, 0, 0);
+    StartVoice(bass, 1, 32);
     for (int bar = 0; bar < 4; ++bar) {
         const uint32_t t = static_cast<uint32_t>(bar * kBar);
         for (int b = 0; b < 4; ++b)
@@ -207,11 +216,9 @@ Bytes March()
                             {67, 67, 72, 72}, {76, 79, 76, 72}, {74, 71, 67, 71}, {72, 72, 72, 0}};
     const int roots[8] = {48, 48, 43, 43, 48, 48, 43, 48};
     MidiTrack conductor, brass, tuba, drums;
-    conductor.Name("March");
-    conductor.Tempo(0, 112);
-    conductor.TimeSignature(0, 2, 2);
-    brass.Program(0, 0, 61);
-    tuba.Program(0, 1, 58);
+    StartConductor(conductor, "March", 112, 2);
+    StartVoice(brass, 0, 61);
+    StartVoice(tuba, 1, 58);
     for (int bar = 0; bar < 8; ++bar) {
         const uint32_t t = static_cast<uint32_t>(bar * kMarchBar);
         for (int e = 0; e < 4; ++e)

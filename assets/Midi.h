@@ -32,6 +32,14 @@ private:
     std::vector<Event> events_;
 };
 
+// A tune's conductor at tick 0: its name, tempo and time signature (numerator over
+// 2 ^ denominatorPower).
+void StartConductor(MidiTrack& conductor, const std::string& name, double bpm, int numerator = 4,
+                    int denominatorPower = 2);
+// A voice's instrument on its channel at tick 0, and its volume (controller 7) where one is
+// given.
+void StartVoice(MidiTrack& track, int channel, int program, int volume = -1);
+
 // Format 0 with one track, else format 1. `division` ticks per quarter note.
 Bytes WriteMidi(const std::vector<MidiTrack>& tracks, int division, uint32_t endTick);
 

@@ -131,9 +131,7 @@ Bytes TwinfoldTune(int n)
 {
     const Style& st = StyleOf(n);
     MidiTrack t;
-    t.Name("Twinfold " + std::to_string(n));
-    t.Tempo(0, st.bpm);
-    t.TimeSignature(0, 4, 2);
+    StartConductor(t, "Twinfold " + std::to_string(n), st.bpm);
     t.Program(0, kLead, st.lead);
     t.Program(0, kPad, st.pad);
     t.Program(0, kBass, st.bass);

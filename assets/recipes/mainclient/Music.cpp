@@ -94,15 +94,10 @@ uint32_t EighthsLength(int from, int length)
 assets::Bytes LobbyTune()
 {
     assets::MidiTrack conductor, piano, bass, vibes, drums;
-    conductor.Name("casino01");
-    conductor.Tempo(0, 112);
-    conductor.TimeSignature(0, 4, 2);
-    piano.Program(0, 0, 4);  // electric piano
-    bass.Program(0, 1, 32);  // acoustic bass
-    vibes.Program(0, 2, 11); // vibraphone
-    piano.Control(0, 0, 7, 84);
-    bass.Control(0, 1, 7, 100);
-    vibes.Control(0, 2, 7, 96);
+    assets::StartConductor(conductor, "casino01", 112);
+    assets::StartVoice(piano, 0, 4, 84);  // electric piano
+    assets::StartVoice(bass, 1, 32, 100); // acoustic bass
+    assets::StartVoice(vibes, 2, 11, 96); // vibraphone
     for (int bar = 0; bar < 16; ++bar) {
         const Chord& ch = kChords[static_cast<size_t>(bar)];
         const uint32_t t = static_cast<uint32_t>(bar * kBar);

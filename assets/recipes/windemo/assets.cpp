@@ -16,11 +16,9 @@ Bytes DemoTune()
     const int melody[8] = {72, 76, 79, 76, 74, 77, 81, 77};
     const int bass[2] = {48, 43};
     MidiTrack conductor, box, low;
-    conductor.Name("Platform demo");
-    conductor.Tempo(0, 120);
-    conductor.TimeSignature(0, 4, 2);
-    box.Program(0, 0, 10);
-    low.Program(0, 1, 45);
+    StartConductor(conductor, "Platform demo", 120);
+    StartVoice(box, 0, 10);
+    StartVoice(low, 1, 45);
     for (int i = 0; i < 8; ++i)
         box.Note(static_cast<uint32_t>(i * kQuarter), kQuarter - 12, 0, melody[i], 80);
     for (int bar = 0; bar < 2; ++bar)
