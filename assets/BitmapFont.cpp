@@ -33,12 +33,8 @@ void RenderBitmapFont(SpriteSheet& sheet, std::span<const GlyphCell> cells, int 
             c.TextAt(s, 0, style.baseline, style.face, style.size, style.ink);
             cairo_restore(c.Cr());
         }
-        Image glyph = c.ToImage();
         // The key colour must stay the background only: ink that lands on it is moved off.
-        for (auto& px : glyph.argb)
-            if (AlphaOf(px) < 128)
-                px = Argb(key);
-        sheet.Place(name, {cell.x, cell.y, cell.width, lineHeight}, glyph);
+        sheet.Place(name, {cell.x, cell.y, cell.width, lineHeight}, FillClear(c.ToImage(), key));
     }
 }
 

@@ -233,6 +233,24 @@ double Canvas::TextWidth(std::string_view text, Face face, double size)
     return e.x_advance;
 }
 
+double Canvas::FittedSize(std::string_view text, Face face, double size, double width, double smallest)
+{
+    while (size > smallest && TextWidth(text, face, size) > width)
+        size -= 0.5;
+    return size;
+}
+
+void Canvas::ClippedTo(double x, double y, double w, double h, const std::function<void()>& draw)
+{
+    cairo_t* cr = Cr();
+    cairo_save(cr);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_clip(cr);
+    draw();
+    cairo_restore(cr);
+}
+
 Image Canvas::ToImage()
 {
     cairo_surface_flush(surface_.get());

@@ -4,6 +4,7 @@
 
 #include <cairo.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -48,6 +49,12 @@ public:
     // Text with its baseline starting at (x, y).
     void TextAt(std::string_view text, double x, double y, Face face, double size, Rgb c);
     double TextWidth(std::string_view text, Face face, double size);
+    // The largest size from `size` down, in half points, at which the text is no wider than
+    // `width`; it stops at `smallest`.
+    double FittedSize(std::string_view text, Face face, double size, double width, double smallest = 0.5);
+
+    // `draw` clipped to a rectangle (the path started anew, the state restored after).
+    void ClippedTo(double x, double y, double w, double h, const std::function<void()>& draw);
 
     Image ToImage();
 

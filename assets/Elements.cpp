@@ -87,19 +87,12 @@ Image RenderPushButton(std::string_view label, int width, int height, ButtonLook
     const Stop stops[] = {
         {0, Shade(face, down ? 0.85 : 1.25)}, {0.5, face}, {1, Shade(face, down ? 1.1 : 0.7)}};
     const double inset = 1.5;
-    cairo_t* cr = c.Cr();
-    cairo_save(cr);
     c.FillRoundRect(0, 0, width, height, style.radius, Shade(face, 0.45));
-    cairo_new_path(cr);
-    cairo_rectangle(cr, inset, inset, width - 2 * inset, height - 2 * inset);
-    cairo_clip(cr);
-    c.GradientRect(0, 0, width, height, stops, 3, true);
-    cairo_restore(cr);
+    c.ClippedTo(inset, inset, width - 2 * inset, height - 2 * inset,
+                [&] { c.GradientRect(0, 0, width, height, stops, 3, true); });
     c.StrokeRoundRect(0.5, 0.5, width - 1, height - 1, style.radius, Shade(face, 0.4), 1);
     const double fs = style.fontSize > 0 ? style.fontSize : std::min(height * 0.5, 16.0);
-    double size = fs;
-    while (size > 6 && c.TextWidth(label, style.font, size) > width - 6)
-        size -= 0.5;
+    const double size = c.FittedSize(label, style.font, fs, width - 6, 6);
     const double shift = down ? 1 : 0;
     if (!off)
         c.TextCentred(label, width / 2.0 + shift + 0.7, height / 2.0 + shift + 0.7, style.font, size,
@@ -193,10 +186,7 @@ Image RenderFrameStrip(int frameWidth, int frameHeight, int frames, bool vertica
     for (int f = 0; f < frames; ++f) {
         Canvas c(frameWidth, frameHeight);
         draw(c, f);
-        Image img = c.ToImage();
-        for (auto& px : img.argb)
-            px |= 0xff000000u;
-        strip.Paste(img, vertical ? 0 : f * frameWidth, vertical ? f * frameHeight : 0);
+        strip.Paste(Opaque(c.ToImage()), vertical ? 0 : f * frameWidth, vertical ? f * frameHeight : 0);
     }
     return strip;
 }

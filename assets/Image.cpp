@@ -33,4 +33,26 @@ Image Image::Crop(const Rect& r) const
     return out;
 }
 
+Image KeyOut(Image img, Rgb key)
+{
+    for (auto& px : img.argb)
+        px = AlphaOf(px) < 128 ? Argb(key) : (px | 0xff000000u);
+    return img;
+}
+
+Image FillClear(Image img, Rgb c)
+{
+    for (auto& px : img.argb)
+        if (AlphaOf(px) < 128)
+            px = Argb(c);
+    return img;
+}
+
+Image Opaque(Image img)
+{
+    for (auto& px : img.argb)
+        px |= 0xff000000u;
+    return img;
+}
+
 } // namespace assets

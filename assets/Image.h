@@ -61,6 +61,14 @@ inline uint8_t AlphaOf(uint32_t argb)
     return static_cast<uint8_t>(argb >> 24);
 }
 
+// Pixels below half alpha become `key`, the rest opaque: sprites keep their own edge
+// colours instead of a blend with the key.
+Image KeyOut(Image img, Rgb key);
+// Pixels below half alpha become `c`; the rest stay as they are.
+Image FillClear(Image img, Rgb c);
+// Every pixel opaque, its colour kept.
+Image Opaque(Image img);
+
 // One palette index per pixel, rows top-down.
 struct IndexedImage {
     int width = 0, height = 0;

@@ -17,6 +17,7 @@ namespace {
 
 constexpr Rgb kSeeThrough{255, 0, 255};
 constexpr int kSize = 32;
+constexpr Rgb kSlotGold{236, 204, 96};
 
 std::string Folded(const std::string& path)
 {
@@ -119,6 +120,34 @@ Image RoundSlotCorners(Image picture, Rgb key)
                 picture.At(x, y) = Argb(key);
         }
     return picture;
+}
+
+Image FeltSlotGround(int w, int h, Rgb feltLight, Rgb feltDark, Rgb wood, Rgb key)
+{
+    Canvas c(w, h);
+    c.Clear(key);
+    c.FillRoundRect(0, 0, w, h, 10, wood);
+    c.ClippedTo(4, 4, w - 8, h - 8, [&] { c.RadialGradient(w * 0.4, h * 0.45, 170, feltLight, feltDark); });
+    c.StrokeRoundRect(4.5, 4.5, w - 9, h - 9, 7, kSlotGold, 1.5);
+    return c.ToImage();
+}
+
+Image PlainSlotGround(int w, int h, Rgb frame, Rgb inside, Rgb line, Rgb key)
+{
+    Canvas c(w, h);
+    c.Clear(key);
+    c.FillRoundRect(0, 0, w, h, 10, frame);
+    c.FillRoundRect(4, 4, w - 8, h - 8, 7, inside);
+    c.StrokeRoundRect(4.5, 4.5, w - 9, h - 9, 7, line, 1.5);
+    return c.ToImage();
+}
+
+Image SlotCard(Image card)
+{
+    for (auto& px : card.argb)
+        if (RgbOf(px) == Rgb{0, 0, 0})
+            px = 0;
+    return card;
 }
 
 Palette SlotPalette(const std::string& name, Rgb key, const char* ground, Rgb from, Rgb to, int steps,

@@ -35,6 +35,14 @@ void WriteModuleSheet(Context& ctx, const std::string& path, const SpriteSheet& 
 
 // A lobby picture's rounded corners (radius 10) cut out to the key colour.
 Image RoundSlotCorners(Image picture, Rgb key);
+// The lobby picture's ground: a wood frame with a gold line round a felt gradient from
+// `feltLight` in the middle to `feltDark`, the key outside the rounded corners.
+Image FeltSlotGround(int w, int h, Rgb feltLight, Rgb feltDark, Rgb wood, Rgb key);
+// The lobby picture's plain ground: a frame round `inside` with a `line` just within its
+// edge, the key outside the rounded corners.
+Image PlainSlotGround(int w, int h, Rgb frame, Rgb inside, Rgb line, Rgb key);
+// A card for the lobby picture: its black outside transparent.
+Image SlotCard(Image card);
 
 // The palette of a module's lobby picture: its key, black and white, a ramp of the
 // module's own ground colour (named `ground`), the lobby's gold, then the picture's own.

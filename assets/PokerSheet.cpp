@@ -17,13 +17,6 @@ const Rgb kGold{236, 204, 96}, kCream{244, 234, 204};
 
 } // namespace
 
-Image KeyOut(Image img, Rgb key)
-{
-    for (auto& px : img.argb)
-        px = AlphaOf(px) < 128 ? Argb(key) : (px | 0xff000000u);
-    return img;
-}
-
 Image TurnedCard(const Image& card, int w, int h, double angle, double squash, Rgb key)
 {
     Image out(w, h, Argb(key));
@@ -181,30 +174,6 @@ Palette PokerPalette(const char* name, Rgb key, Rgb fontKey, Rgb ink, Rgb low, R
     p.Ramp("grey", {30, 30, 34}, {220, 220, 224}, 12);
     p.AddPicture(sheet);
     return p.Build();
-}
-
-Image FeltSlotGround(int w, int h, Rgb felt, Rgb feltDark, Rgb wood, Rgb key)
-{
-    Canvas c(w, h);
-    cairo_t* cr = c.Cr();
-    c.Clear(key);
-    c.FillRoundRect(0, 0, w, h, 10, wood);
-    cairo_save(cr);
-    cairo_new_path(cr);
-    cairo_rectangle(cr, 4, 4, w - 8, h - 8);
-    cairo_clip(cr);
-    c.RadialGradient(w * 0.4, h * 0.45, 170, Scaled(felt, 1.3), feltDark);
-    cairo_restore(cr);
-    c.StrokeRoundRect(4.5, 4.5, w - 9, h - 9, 7, kGold, 1.5);
-    return c.ToImage();
-}
-
-Image SlotCard(Image card)
-{
-    for (auto& px : card.argb)
-        if (RgbOf(px) == Rgb{0, 0, 0})
-            px = 0;
-    return card;
 }
 
 } // namespace assets

@@ -18,9 +18,6 @@
 
 namespace assets {
 
-// Pixels below half alpha become `key`, the rest opaque.
-Image KeyOut(Image img, Rgb key);
-
 // A card picture turned by `angle` and squeezed to `squash` of its height, centred in a
 // w x h sprite on the key colour (nearest pixel).
 Image TurnedCard(const Image& card, int w, int h, double angle, double squash, Rgb key);
@@ -67,11 +64,5 @@ void PlaceTableFont(SpriteSheet& sheet, std::span<const lumbra::GlyphCell> cells
 // The poker table's palette: both keys, the card colours, the ink, a felt ramp from `low`
 // to `high`, wood, gold and grey, then the sheet's own colours.
 Palette PokerPalette(const char* name, Rgb key, Rgb fontKey, Rgb ink, Rgb low, Rgb high, const Image& sheet);
-
-// The lobby picture's ground: a wood frame with a gold line round a felt gradient, the
-// key outside the rounded corners.
-Image FeltSlotGround(int w, int h, Rgb felt, Rgb feltDark, Rgb wood, Rgb key);
-// A card for the lobby picture: its black outside transparent.
-Image SlotCard(Image card);
 
 } // namespace assets

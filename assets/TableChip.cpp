@@ -97,10 +97,7 @@ Image RenderTableChip(const ChipColours& k, std::string_view label, int width, i
     cairo_scale(cr, 1.0, 0.85);
     c.TextCentred(text, 0, 0, Face::SansBold, size, k.text);
     cairo_restore(cr);
-    Image out = c.ToImage();
-    for (auto& px : out.argb)
-        px = AlphaOf(px) < 128 ? Argb(outside) : (px | 0xff000000u);
-    return out;
+    return KeyOut(c.ToImage(), outside);
 }
 
 Image RenderTableChip(int value, int width, int height, int edge, Rgb outside)

@@ -50,14 +50,6 @@ Rect RowRect(int row)
     return {b[lumbra::kBtnX], b[lumbra::kBtnY], b[lumbra::kBtnWidth], b[lumbra::kBtnHeight]};
 }
 
-Image KeyOut(Image img, Rgb key)
-{
-    for (auto& px : img.argb)
-        if (AlphaOf(px) < 128)
-            px = Argb(key);
-    return img;
-}
-
 std::string Coins(double v)
 {
     char text[16];
@@ -130,7 +122,7 @@ Image Bill(int dollars, bool lit, Rgb outside = kKey)
     c.StrokeCircle(16, 12, 5.5, lit ? Rgb{20, 90, 30} : Rgb{24, 36, 28}, 1);
     c.TextCentred("$" + std::to_string(dollars), 16, 13, Face::SansBold, dollars >= 100 ? 7 : 8,
                   lit ? Rgb{10, 50, 10} : Rgb{60, 80, 66});
-    return KeyOut(c.ToImage(), kKey);
+    return FillClear(c.ToImage(), kKey);
 }
 
 ButtonStyle MachineStyle(Rgb face)
@@ -265,7 +257,7 @@ Image CoinSprite()
     c.StrokeCircle(16, 16, 14, {130, 90, 10}, 1.5);
     c.StrokeCircle(16, 16, 10, {255, 230, 130}, 1);
     c.TextCentred("$", 16, 17, Face::SansBold, 13, {130, 80, 0});
-    return KeyOut(c.ToImage(), kKey);
+    return FillClear(c.ToImage(), kKey);
 }
 
 SpriteSheet DrawSheet()
@@ -308,7 +300,7 @@ SpriteSheet DrawSheet()
     for (const auto& [at, label] : pressed)
         sheet.Place(
             std::string("icon pressed ") + label, {at.x, at.y, 35, 43},
-            KeyOut(RoundIcon(label, true, label[0] == 'E' ? Rgb{170, 30, 30} : Rgb{40, 80, 170}), kKey));
+            FillClear(RoundIcon(label, true, label[0] == 'E' ? Rgb{170, 30, 30} : Rgb{40, 80, 170}), kKey));
     sheet.Place("coin", R(L::kCoin), CoinSprite());
     for (int f = 0; f < L::kPayoutFrames; ++f)
         sheet.Place(
@@ -374,12 +366,7 @@ Image SlotPicture()
 {
     // The lobby's game slot: the machine's screen with a royal flush and the name.
     constexpr int w = 256, h = 80;
-    Canvas c(w, h);
-    c.Clear(kKey);
-    c.FillRoundRect(0, 0, w, h, 10, {30, 40, 110});
-    c.FillRoundRect(4, 4, w - 8, h - 8, 7, kScreen);
-    c.StrokeRoundRect(4.5, 4.5, w - 9, h - 9, 7, kGold, 1.5);
-    Image out = c.ToImage();
+    Image out = PlainSlotGround(w, h, {30, 40, 110}, kScreen, kGold, kKey);
     CardStyle cs;
     cs.outside = kScreen;
     for (int i = 0; i < 5; ++i) {
@@ -387,14 +374,11 @@ Image SlotPicture()
         out.Paste(RenderCardFace(26, 36, value, Suit::Hearts, cs), 10 + 22 * i, 30 - (i % 2) * 4);
     }
     Canvas t(out);
-    double size = 22;
-    while (t.TextWidth("VIDEO POKER", Face::SerifBold, size) > 118)
-        size -= 0.5;
+    const double size = t.FittedSize("VIDEO POKER", Face::SerifBold, 22, 118);
     t.TextAt("VIDEO POKER", 133, 38, Face::SerifBold, size, {10, 0, 0});
     t.TextAt("VIDEO POKER", 131, 36, Face::SerifBold, size, kGold);
     t.TextCentred("Jacks or Better", 190, 56, Face::Sans, 11, kInk);
-    Image done = t.ToImage();
-    return RoundSlotCorners(std::move(done), kKey);
+    return RoundSlotCorners(t.ToImage(), kKey);
 }
 
 } // namespace

@@ -77,15 +77,6 @@ void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry)
     cairo_restore(cr);
 }
 
-// Pixels below half alpha become `key`, the rest opaque: sprites keep their own edge
-// colours instead of a blend with the key.
-Image KeyOut(Image img, Rgb key)
-{
-    for (auto& px : img.argb)
-        px = AlphaOf(px) < 128 ? Argb(key) : (px | 0xff000000u);
-    return img;
-}
-
 // Text laid along the lower side of a circle, read left to right, tops toward the centre.
 void ArcText(Canvas& c, std::string_view text, double cx, double cy, double r, Face face, double size,
              Rgb colour)
@@ -543,28 +534,11 @@ Image SlotPicture()
 {
     // The lobby's game slot: a piece of the table with a natural, a chip stack and the name.
     constexpr int w = 256, h = 80;
-    Canvas c(w, h);
-    cairo_t* cr = c.Cr();
-    c.Clear(kKey);
-    c.FillRoundRect(0, 0, w, h, 10, {60, 36, 14});
-    cairo_save(cr);
-    cairo_new_path(cr);
-    cairo_rectangle(cr, 4, 4, w - 8, h - 8);
-    cairo_clip(cr);
-    c.RadialGradient(w * 0.4, h * 0.45, 170, {34, 134, 70}, kFeltDark);
-    cairo_restore(cr);
-    c.StrokeRoundRect(4.5, 4.5, w - 9, h - 9, 7, kGold, 1.5);
+    Image out = FeltSlotGround(w, h, {34, 134, 70}, kFeltDark, {60, 36, 14}, kKey);
     CardStyle cs;
     cs.outside = {0, 0, 0};
-    Image ace = RenderCardFace(40, 56, 1, Suit::Spades, cs),
-          king = RenderCardFace(40, 56, 13, Suit::Hearts, cs);
-    for (auto* card : {&ace, &king})
-        for (auto& px : card->argb)
-            if (RgbOf(px) == Rgb{0, 0, 0})
-                px = 0;
-    Image out = c.ToImage();
-    out.Paste(ace, 14, 14);
-    out.Paste(king, 34, 10);
+    out.Paste(SlotCard(RenderCardFace(40, 56, 1, Suit::Spades, cs)), 14, 14);
+    out.Paste(SlotCard(RenderCardFace(40, 56, 13, Suit::Hearts, cs)), 34, 10);
     for (int i = 0; i < 4; ++i) {
         Image chip = RenderTableChip(i < 2 ? 100 : 25, 28, 21, 4, kKey);
         for (auto& px : chip.argb)
@@ -572,19 +546,13 @@ Image SlotPicture()
                 px = 0;
         out.Paste(chip, 84, 44 - 4 * i);
     }
-    for (auto& px : out.argb)
-        if (AlphaOf(px) < 128)
-            px = Argb({0, 0, 0});
-    Canvas t(out);
-    double size = 24;
-    while (t.TextWidth("BLACK JACK", Face::SerifBold, size) > 126)
-        size -= 0.5;
+    Canvas t(FillClear(std::move(out), {0, 0, 0}));
+    const double size = t.FittedSize("BLACK JACK", Face::SerifBold, 24, 126);
     t.TextAt("BLACK JACK", 122, 41, Face::SerifBold, size, {20, 10, 4});
     t.TextAt("BLACK JACK", 120, 39, Face::SerifBold, size, kGold);
     t.TextCentred("pays 3 to 2", 183, 56, Face::Serif, 12, kCream);
-    Image done = t.ToImage();
     // The corners stay the key colour (the lobby takes the key from the first pixel).
-    return RoundSlotCorners(std::move(done), kKey);
+    return RoundSlotCorners(t.ToImage(), kKey);
 }
 
 // The spoken sentences, by file name in the common wav folder.

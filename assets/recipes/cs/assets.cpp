@@ -116,9 +116,7 @@ Image DrawTable()
     Image table = c.ToImage();
     // The chips' and the icons' normal looks: the chips dimmed while they are off.
     PasteConsoleLooks(table, L::kButtons, L::kRowOptions, L::kRowHelp, L::kRowExit, L::kChipStackStep, kKey);
-    for (auto& px : table.argb)
-        px |= 0xff000000u;
-    return table;
+    return Opaque(std::move(table));
 }
 
 Image WinPanel()
@@ -131,10 +129,7 @@ Image WinPanel()
     c.TextCentred("WIN!", L::kWinPanelSource.w / 2.0, 62, Face::SerifBold, 24, kCream);
     for (int i = 0; i < 5; ++i)
         c.FillCircle(18 + 20 * i, 84, 4, i % 2 ? kGold : Rgb{200, 40, 40});
-    Image out = c.ToImage();
-    for (auto& px : out.argb)
-        px |= 0xff000000u;
-    return out;
+    return Opaque(c.ToImage());
 }
 
 Image WinStrip()
@@ -184,24 +179,18 @@ Image SlotPicture()
 {
     // The lobby's game slot: blue felt, a fanned flush and the name.
     constexpr int w = 256, h = 80;
-    Image out = FeltSlotGround(w, h, kFelt, kFeltDark, kWood, kKey);
+    Image out = FeltSlotGround(w, h, Scaled(kFelt, 1.3), kFeltDark, kWood, kKey);
     CardStyle style;
     style.outside = {0, 0, 0};
     const int ranks[3] = {1, 13, 12};
     for (int i = 0; i < 3; ++i) {
         out.Paste(SlotCard(RenderCardFace(36, 50, ranks[i], Suit::Hearts, style)), 12 + 16 * i, 18 - 4 * i);
     }
-    for (auto& px : out.argb)
-        if (AlphaOf(px) < 128)
-            px = Argb({0, 0, 0});
-    Canvas t(out);
-    double size = 22;
-    while (t.TextWidth("CARIBBEAN", Face::SerifBold, size) > 140)
-        size -= 0.5;
+    Canvas t(FillClear(std::move(out), {0, 0, 0}));
+    const double size = t.FittedSize("CARIBBEAN", Face::SerifBold, 22, 140);
     t.TextCentred("CARIBBEAN", 178, 30, Face::SerifBold, size, kGold);
     t.TextCentred("POKER", 178, 54, Face::SerifBold, size, kCream);
-    Image done = t.ToImage();
-    return RoundSlotCorners(std::move(done), kKey);
+    return RoundSlotCorners(t.ToImage(), kKey);
 }
 
 // A card slid off the deck: a short paper swish.

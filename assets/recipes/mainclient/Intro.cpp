@@ -24,15 +24,9 @@ void Button(Canvas& c, double x, double y, double w, double h, const char* label
     c.FillRoundRect(x + push, y + push, w - 2, h - 3, 9, kGoldDark);
     const Stop grad[] = {
         {0, Shade(face, pressed ? 0.7 : 1.6)}, {0.5, face}, {1, Shade(face, pressed ? 1.2 : 0.55)}};
-    cairo_t* cr = c.Cr();
-    cairo_save(cr);
-    cairo_new_path(cr);
     c.FillRoundRect(x + push + 2, y + push + 2, w - 6, h - 7, 7, face);
-    cairo_new_path(cr);
-    cairo_rectangle(cr, x + push + 3, y + push + 3, w - 8, h - 9);
-    cairo_clip(cr);
-    c.GradientRect(x, y + push + 2, w, h - 7, grad, 3, true);
-    cairo_restore(cr);
+    c.ClippedTo(x + push + 3, y + push + 3, w - 8, h - 9,
+                [&] { c.GradientRect(x, y + push + 2, w, h - 7, grad, 3, true); });
     c.StrokeRoundRect(x + push + 1, y + push + 1, w - 4, h - 5, 8, pressed ? kGoldLight : kGold, 1.5);
     c.TextCentred(label, x + w / 2 + push - 1 + 1, y + h / 2 + push - 1 + 1, Face::SansBold, 13, {20, 4, 4});
     c.TextCentred(label, x + w / 2 + push - 1, y + h / 2 + push - 1, Face::SansBold, 13,

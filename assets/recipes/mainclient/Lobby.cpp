@@ -129,13 +129,7 @@ void Marquee(Canvas& c)
     cairo_new_path(c.Cr());
     c.FillRoundRect(x, y, w, h, 14, {70, 6, 18});
     cairo_restore(c.Cr());
-    cairo_t* cr = c.Cr();
-    cairo_save(cr);
-    cairo_new_path(cr);
-    cairo_rectangle(cr, x + 8, y + 8, w - 16, h - 16);
-    cairo_clip(cr);
-    c.GradientRect(x, y, w, h, face, 2, true);
-    cairo_restore(cr);
+    c.ClippedTo(x + 8, y + 8, w - 16, h - 16, [&] { c.GradientRect(x, y, w, h, face, 2, true); });
     GoldFrame(c, x, y, w, h, 14, 6);
     Bulbs(c, x + 12, y + 12, w - 24, h - 24, 13.9);
     // The name in gold with a dark drop shadow, and the line under it, all inside the
@@ -181,13 +175,7 @@ void Cabinet(Canvas& c)
     const double x = 28, y = 150, w = 94, h = 304;
     c.FillRoundRect(x + 4, y + 4, w, h, 10, {18, 4, 6});
     const Stop wood[] = {{0, {70, 34, 14}}, {0.5, {124, 66, 30}}, {1, {64, 30, 12}}};
-    cairo_t* cr = c.Cr();
-    cairo_save(cr);
-    cairo_new_path(cr);
-    cairo_rectangle(cr, x + 3, y + 3, w - 6, h - 6);
-    cairo_clip(cr);
-    c.GradientRect(x, y, w, h, wood, 3, false);
-    cairo_restore(cr);
+    c.ClippedTo(x + 3, y + 3, w - 6, h - 6, [&] { c.GradientRect(x, y, w, h, wood, 3, false); });
     GoldFrame(c, x, y, w, h, 10, 4);
     for (int i = 0; i < 3; ++i)
         c.StrokeRoundRect(x + 9.5, y + 7.5 + i * 101, w - 19, 92, 6, {50, 22, 8}, 1);
@@ -199,13 +187,7 @@ void Board(Canvas& c)
     c.FillRoundRect(x + 4, y + 4, w, h, 10, {10, 4, 20});
     c.FillRoundRect(x, y, w, h, 10, {36, 20, 40});
     const Stop felt[] = {{0, {40, 14, 44}}, {1, {20, 6, 26}}};
-    cairo_t* cr = c.Cr();
-    cairo_save(cr);
-    cairo_new_path(cr);
-    cairo_rectangle(cr, x + 4, y + 4, w - 8, h - 8);
-    cairo_clip(cr);
-    c.GradientRect(x, y, w, h, felt, 2, true);
-    cairo_restore(cr);
+    c.ClippedTo(x + 4, y + 4, w - 8, h - 8, [&] { c.GradientRect(x, y, w, h, felt, 2, true); });
     GoldFrame(c, x, y, w, h, 10, 4);
     const auto label = [&](const char* text, L::Point t, int width) {
         c.TextAt(text, t.x, t.y - 3, Face::SansBold, 9, kGold);
@@ -438,9 +420,7 @@ Image RenderLobbyButton(LobbyButton which, int w, int h, bool pressed)
     const double ly = h - labelH;
     c.FillRoundRect(1, ly, w - 2, labelH - 1, 3, pressed ? Rgb{60, 8, 16} : Rgb{24, 4, 8});
     c.StrokeRoundRect(1.5, ly + 0.5, w - 3, labelH - 2, 3, pressed ? kGoldLight : kGoldDark, 1);
-    double size = big ? 9 : 7;
-    while (size > 5 && c.TextWidth(LabelOf(which), Face::SansBold, size) > w - 5)
-        size -= 0.5;
+    const double size = c.FittedSize(LabelOf(which), Face::SansBold, big ? 9 : 7, w - 5, 5);
     c.TextCentred(LabelOf(which), cx + push, ly + labelH / 2 - 0.5 + push, Face::SansBold, size,
                   pressed ? kGoldLight : kGold);
     return c.ToImage();
@@ -462,13 +442,10 @@ Image RenderScrollTab(int w, int h, bool pressed)
     Canvas c(w, h);
     const Stop face[] = {{0, pressed ? kGold : kGoldLight}, {1, pressed ? kGoldLight : kGoldDark}};
     c.FillRoundRect(0, 0, w, h, h / 2.0, kGoldDark);
-    cairo_save(c.Cr());
-    cairo_new_path(c.Cr());
-    cairo_rectangle(c.Cr(), 1, 1, w - 2, h - 2);
-    cairo_clip(c.Cr());
-    cairo_new_path(c.Cr());
-    c.FillRoundRect(1, 1, w - 2, h - 2, (h - 2) / 2.0, kGold);
-    cairo_restore(c.Cr());
+    c.ClippedTo(1, 1, w - 2, h - 2, [&] {
+        cairo_new_path(c.Cr());
+        c.FillRoundRect(1, 1, w - 2, h - 2, (h - 2) / 2.0, kGold);
+    });
     cairo_save(c.Cr());
     cairo_new_path(c.Cr());
     cairo_arc(c.Cr(), h / 2.0, h / 2.0, h / 2.0 - 1.5, std::numbers::pi / 2, 3 * std::numbers::pi / 2);

@@ -23,15 +23,8 @@ Image Panel(int w, int h, int header)
     c.Clear(kPanelColour);
     c.FillRoundRect(0, 0, w, h, 12, kGoldDark);
     const Stop face[] = {{0, {26, 34, 78}}, {1, {10, 14, 36}}};
-    cairo_t* cr = c.Cr();
-    cairo_save(cr);
-    cairo_new_path(cr);
     c.FillRoundRect(4, 4, w - 8, h - 8, 9, {10, 14, 36});
-    cairo_new_path(cr);
-    cairo_rectangle(cr, 6, 6, w - 12, h - 12);
-    cairo_clip(cr);
-    c.GradientRect(0, 0, w, h, face, 2, true);
-    cairo_restore(cr);
+    c.ClippedTo(6, 6, w - 12, h - 12, [&] { c.GradientRect(0, 0, w, h, face, 2, true); });
     GoldFrame(c, 0, 0, w, h, 12, 5);
     if (header > 0) {
         const Stop band[] = {{0, {130, 20, 36}}, {1, {70, 8, 20}}};
@@ -47,21 +40,17 @@ void Reel(Canvas& c, double x, double y, double w, double h, int frame)
     c.FillRoundRect(x, y, w, h, 5, kGoldDark);
     const Stop glass[] = {{0, {170, 170, 160}}, {0.5, {255, 255, 250}}, {1, {170, 170, 160}}};
     c.GradientRect(x + 3, y + 3, w - 6, h - 6, glass, 3, true);
-    cairo_t* cr = c.Cr();
-    cairo_save(cr);
-    cairo_new_path(cr);
-    cairo_rectangle(cr, x + 3, y + 3, w - 6, h - 6);
-    cairo_clip(cr);
     const double pitch = 26, offset = frame * pitch / 4.0;
     const char* symbols[] = {"7", "\xe2\x99\xa5", "BAR", "\xe2\x99\xa6"};
     const Rgb colours[] = {{200, 16, 32}, {200, 16, 32}, {20, 20, 28}, {40, 80, 190}};
-    for (int i = -1; i < 5; ++i) {
-        const int k = ((i - static_cast<int>(std::floor(offset / pitch))) % 4 + 4) % 4;
-        const double cy = y + 8 + i * pitch + std::fmod(offset, pitch);
-        c.TextCentred(symbols[k], x + w / 2, cy, k == 2 ? Face::SansBold : Face::DejaVuSansBold,
-                      k == 2 ? 10 : 16, colours[k]);
-    }
-    cairo_restore(cr);
+    c.ClippedTo(x + 3, y + 3, w - 6, h - 6, [&] {
+        for (int i = -1; i < 5; ++i) {
+            const int k = ((i - static_cast<int>(std::floor(offset / pitch))) % 4 + 4) % 4;
+            const double cy = y + 8 + i * pitch + std::fmod(offset, pitch);
+            c.TextCentred(symbols[k], x + w / 2, cy, k == 2 ? Face::SansBold : Face::DejaVuSansBold,
+                          k == 2 ? 10 : 16, colours[k]);
+        }
+    });
     c.FillRect(x + 2, y + h / 2 - 0.5, 3, 1.5, {200, 16, 32});
     c.FillRect(x + w - 5, y + h / 2 - 0.5, 3, 1.5, {200, 16, 32});
 }

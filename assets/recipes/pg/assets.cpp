@@ -94,9 +94,7 @@ Image DrawTable()
     Image table = c.ToImage();
     // The chips' and the icons' normal looks: the chips dimmed while they are off.
     PasteConsoleLooks(table, L::kButtons, L::kRowOptions, L::kRowHelp, L::kRowExit, L::kChipStackStep, kKey);
-    for (auto& px : table.argb)
-        px |= 0xff000000u;
-    return table;
+    return Opaque(std::move(table));
 }
 
 SpriteSheet DrawSheet()
@@ -134,23 +132,17 @@ Image SlotPicture()
 {
     // The lobby's game slot: green felt, the joker over a fanned pair and the name.
     constexpr int w = 256, h = 80;
-    Image out = FeltSlotGround(w, h, kFelt, kFeltDark, kWood, kKey);
+    Image out = FeltSlotGround(w, h, Scaled(kFelt, 1.3), kFeltDark, kWood, kKey);
     CardStyle style;
     style.outside = {0, 0, 0};
     out.Paste(SlotCard(RenderCardFace(36, 50, 1, Suit::Spades, style)), 12, 18);
     out.Paste(SlotCard(RenderCardFace(36, 50, 1, Suit::Hearts, style)), 28, 14);
     out.Paste(SlotCard(RenderJoker(36, 50, style)), 44, 10);
-    for (auto& px : out.argb)
-        if (AlphaOf(px) < 128)
-            px = Argb({0, 0, 0});
-    Canvas t(out);
-    double size = 22;
-    while (t.TextWidth("PAI GOW", Face::SerifBold, size) > 140)
-        size -= 0.5;
+    Canvas t(FillClear(std::move(out), {0, 0, 0}));
+    const double size = t.FittedSize("PAI GOW", Face::SerifBold, 22, 140);
     t.TextCentred("PAI GOW", 170, 30, Face::SerifBold, size, kGold);
     t.TextCentred("POKER", 170, 54, Face::SerifBold, size, kCream);
-    Image done = t.ToImage();
-    return RoundSlotCorners(std::move(done), kKey);
+    return RoundSlotCorners(t.ToImage(), kKey);
 }
 
 // A card slid across the felt: a longer, softer brush than the deal's swish.

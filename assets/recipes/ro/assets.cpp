@@ -54,14 +54,6 @@ Rgb Scale(Rgb c, double f)
     return {s(c.r), s(c.g), s(c.b)};
 }
 
-// Pixels below half alpha become the key, the rest opaque.
-Image KeyOut(Image img)
-{
-    for (auto& px : img.argb)
-        px = AlphaOf(px) < 128 ? Argb(kKey) : (px | 0xff000000u);
-    return img;
-}
-
 Rgb NumberColour(int result)
 {
     if (result == 0 || result == R::kDoubleZero)
@@ -298,7 +290,7 @@ Image ChipButton(int i, bool pressed)
     Image out = c.ToImage();
     // Both looks cover the same pixels: a keyed look drawn over the other hides it.
     out.Paste(chip, 1, 1);
-    out = KeyOut(out);
+    out = KeyOut(std::move(out), kKey);
     if (pressed)
         for (auto& px : out.argb)
             if (RgbOf(px) != kKey)
@@ -314,7 +306,7 @@ Image SelectMarker()
     const double xs[] = {23, 12, 15, 3, 1, 12, 9};
     const double ys[] = {1, 4, 8, 20, 18, 6, 12};
     c.FillPolygon(xs, ys, 7, kGold);
-    return KeyOut(c.ToImage());
+    return KeyOut(c.ToImage(), kKey);
 }
 
 Image WinMarker()
@@ -325,7 +317,7 @@ Image WinMarker()
     c.FillCircle(8, 6, 5.5, {250, 250, 255});
     c.FillRoundRect(1, 26, 14, 5, 2, kGold);
     c.StrokeCircle(8, 6, 5.5, {120, 120, 130}, 1);
-    return KeyOut(c.ToImage());
+    return KeyOut(c.ToImage(), kKey);
 }
 
 // The history digits, 5 x 9, drawn from a 5 x 7 pixel pattern.
@@ -407,7 +399,7 @@ SpriteSheet DrawSheet()
     }
     for (const Icon& i : kIcons)
         sheet.Place(std::string("icon pressed ") + i.label, {i.pressed.x, i.pressed.y, L::kIconW, L::kIconH},
-                    KeyOut(RoundIcon(i.label, true, i.face, kKey)));
+                    KeyOut(RoundIcon(i.label, true, i.face, kKey), kKey));
     for (int f = 0; f < L::kWheelFrames; ++f)
         sheet.Place("wheel " + std::to_string(f), ToR(L::WheelFrame(f)),
                     WheelPicture(L::FrameTurn(f), false));
@@ -499,12 +491,7 @@ IndexedImage RouletteHitMap()
 Image SlotPicture()
 {
     constexpr int w = 256, h = 80;
-    Canvas c(w, h);
-    c.Clear(kKey);
-    c.FillRoundRect(0, 0, w, h, 10, kWood);
-    c.FillRoundRect(4, 4, w - 8, h - 8, 7, kFeltDark);
-    c.StrokeRoundRect(4.5, 4.5, w - 9, h - 9, 7, kGold, 1.5);
-    Image out = c.ToImage();
+    Image out = PlainSlotGround(w, h, kWood, kFeltDark, kGold, kKey);
     Image wheel = WheelPicture(L::FrameTurn(5), false);
     Image small(wheel.width / 2, wheel.height / 2);
     for (int y = 0; y < small.height; ++y)
@@ -512,19 +499,10 @@ Image SlotPicture()
             small.At(x, y) = wheel.At(2 * x, 2 * y);
     out.Paste(small, 14, 11);
     Canvas t(out);
-    double size = 24;
-    while (t.TextWidth("ROULETTE", Face::SerifBold, size) > 150)
-        size -= 0.5;
+    const double size = t.FittedSize("ROULETTE", Face::SerifBold, 24, 150);
     t.TextCentred("ROULETTE", 170, 36, Face::SerifBold, size, kGold);
     t.TextCentred("0 and 00", 170, 58, Face::Sans, 11, kCream);
-    Image done = t.ToImage();
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const int dx = std::max({0, 10 - x, x - (w - 11)}), dy = std::max({0, 10 - y, y - (h - 11)});
-            if (dx * dx + dy * dy > 100)
-                done.At(x, y) = Argb(kKey);
-        }
-    return done;
+    return RoundSlotCorners(t.ToImage(), kKey);
 }
 
 // The ball rolling round the rim: a low rumble with a soft tick, looped while it runs.

@@ -51,15 +51,6 @@ Rect RowRect(int row)
     return {b[lumbra::kBtnX], b[lumbra::kBtnY], b[lumbra::kBtnWidth], b[lumbra::kBtnHeight]};
 }
 
-// Pixels of a drawing on the key that are mostly transparent become the key.
-Image Keyed(Image img)
-{
-    for (auto& px : img.argb)
-        if (AlphaOf(px) < 128)
-            px = Argb(kKey);
-    return img;
-}
-
 Rgb Mix(Rgb a, Rgb b, double t)
 {
     auto m = [t](uint8_t x, uint8_t y) { return static_cast<uint8_t>(std::lround(x + (y - x) * t)); };
@@ -443,7 +434,7 @@ Image CoinSprite()
     c.StrokeCircle(16, 16, 14, {130, 90, 10}, 1.5);
     c.StrokeCircle(16, 16, 10, {255, 232, 140}, 1);
     c.TextCentred("7", 16, 17, Face::SerifBold, 14, {150, 20, 10});
-    return Keyed(c.ToImage());
+    return FillClear(c.ToImage(), kKey);
 }
 
 SpriteSheet DrawSheet()
@@ -467,22 +458,23 @@ SpriteSheet DrawSheet()
     }
     const auto& bet3 = L::kButtons[S::kRowBetThree];
     sheet.Place("BET 3 enabled", {bet3[lumbra::kBtnEnabledX], bet3[lumbra::kBtnEnabledY], 53, 53},
-                Keyed(BetThreeButton(ButtonLook::Normal)));
+                FillClear(BetThreeButton(ButtonLook::Normal), kKey));
     sheet.Place("BET 3 pressed", {bet3[lumbra::kBtnPressedX], bet3[lumbra::kBtnPressedY], 53, 53},
-                Keyed(BetThreeButton(ButtonLook::Pressed)));
+                FillClear(BetThreeButton(ButtonLook::Pressed), kKey));
     for (int i = 0; i < 5; ++i) {
         sheet.Place("bill enabled $" + std::to_string(L::kBillValues[i]),
                     {L::kBillEnabled[i].x, L::kBillEnabled[i].y, 32, 24},
-                    Keyed(BillLook(L::kBillValues[i], ButtonLook::Normal)));
+                    FillClear(BillLook(L::kBillValues[i], ButtonLook::Normal), kKey));
         sheet.Place("bill pressed $" + std::to_string(L::kBillValues[i]),
                     {L::kBillPressed[i].x, L::kBillPressed[i].y, 32, 24},
-                    Keyed(BillLook(L::kBillValues[i], ButtonLook::Pressed)));
+                    FillClear(BillLook(L::kBillValues[i], ButtonLook::Pressed), kKey));
     }
     const std::pair<L::Point, const char*> pressed[] = {
         {L::kHelpPressed, "?"}, {L::kOptionsPressed, "OPT"}, {L::kQuitPressed, "QUIT"}};
     for (const auto& [at, label] : pressed)
-        sheet.Place(std::string("icon pressed ") + label, {at.x, at.y, 35, 43},
-                    Keyed(Icon(label, true, label[0] == 'Q' ? Rgb{170, 30, 30} : Rgb{40, 80, 170})));
+        sheet.Place(
+            std::string("icon pressed ") + label, {at.x, at.y, 35, 43},
+            FillClear(Icon(label, true, label[0] == 'Q' ? Rgb{170, 30, 30} : Rgb{40, 80, 170}), kKey));
     sheet.Place("coin", R(L::kCoin), CoinSprite());
 
     for (int s = 0; s < S::kSlotStops; ++s) {
@@ -505,7 +497,7 @@ SpriteSheet DrawSheet()
         // The $5 plate is drawn keyed, the others over the face's own pixels.
         Canvas plate = i == 2 ? Canvas(L::kMachineSize, L::kMachineSize) : Canvas(face.Crop(r));
         DrawPlate(plate, kPlateLabels[i], true);
-        const Image img = i == 2 ? Keyed(plate.ToImage()) : plate.ToImage();
+        const Image img = i == 2 ? FillClear(plate.ToImage(), kKey) : plate.ToImage();
         sheet.Place(std::string("machine marked ") + kPlateLabels[i],
                     {L::kMachineMarked[i].x, L::kMachineMarked[i].y, L::kMachineSize, L::kMachineSize}, img);
     }
@@ -571,19 +563,10 @@ Image LobbyPicture()
         c.FillRoundRect(12 + 36 * i, 14, 32, 52, 3, kReelPaper);
         DrawSymbol(c, 5, 28 + 36 * i, 40, 0.8);
     }
-    double size = 24;
-    while (c.TextWidth("SLOTS", Face::SerifBold, size) > 110)
-        size -= 0.5;
+    const double size = c.FittedSize("SLOTS", Face::SerifBold, 24, 110);
     c.TextCentred("SLOTS", 190, 36, Face::SerifBold, size, kGold);
     c.TextCentred("Three reels", 190, 58, Face::Sans, 11, kInk);
-    Image out = c.ToImage();
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const int dx = std::max({0, 10 - x, x - (w - 11)}), dy = std::max({0, 10 - y, y - (h - 11)});
-            if (dx * dx + dy * dy > 100)
-                out.At(x, y) = Argb(kKey);
-        }
-    return out;
+    return RoundSlotCorners(c.ToImage(), kKey);
 }
 
 // ---- Sounds ----------------------------------------------------------------------------

@@ -42,18 +42,10 @@ Rgb Mix(Rgb a, Rgb b, double t)
     return {m(a.r, b.r), m(a.g, b.g), m(a.b, b.b)};
 }
 
-// The largest size at which the text fits the width.
-double Fit(Canvas& c, std::string_view text, Face face, double size, double width)
-{
-    while (size > 6 && c.TextWidth(text, face, size) > width)
-        size -= 0.5;
-    return size;
-}
-
 void Centred(Canvas& c, std::string_view text, double cx, double cy, Face face, double size, double width,
              Rgb ink)
 {
-    c.TextCentred(text, cx, cy, face, Fit(c, text, face, size, width), ink);
+    c.TextCentred(text, cx, cy, face, c.FittedSize(text, face, size, width, 6), ink);
 }
 
 // A card-table felt with the places the game lays its cards in.
