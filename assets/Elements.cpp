@@ -102,6 +102,24 @@ Image RenderPushButton(std::string_view label, int width, int height, ButtonLook
     return c.ToImage();
 }
 
+void PlaceButtonLooks(SpriteSheet& sheet, const std::string& name, const lumbra::ButtonRow& row,
+                      const std::function<Image(ButtonLook)>& draw)
+{
+    const int w = row[lumbra::kBtnWidth], h = row[lumbra::kBtnHeight];
+    sheet.Place(name + " enabled", {row[lumbra::kBtnEnabledX], row[lumbra::kBtnEnabledY], w, h},
+                draw(ButtonLook::Normal));
+    sheet.Place(name + " pressed", {row[lumbra::kBtnPressedX], row[lumbra::kBtnPressedY], w, h},
+                draw(ButtonLook::Pressed));
+}
+
+void PlacePushButtonLooks(SpriteSheet& sheet, const std::string& label, const lumbra::ButtonRow& row,
+                          const ButtonStyle& style)
+{
+    PlaceButtonLooks(sheet, label, row, [&](ButtonLook look) {
+        return RenderPushButton(label, row[lumbra::kBtnWidth], row[lumbra::kBtnHeight], look, style);
+    });
+}
+
 Image RenderFeltTable(int width, int height, const std::vector<std::string>& legend, int betBoxes,
                       const FeltStyle& style)
 {

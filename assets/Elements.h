@@ -9,6 +9,8 @@
 
 #include "assets/Canvas.h"
 #include "assets/Image.h"
+#include "assets/Sheet.h"
+#include "lumbra/framework/ButtonTable.h"
 
 namespace assets {
 
@@ -39,6 +41,14 @@ struct ButtonStyle {
 
 Image RenderPushButton(std::string_view label, int width, int height, ButtonLook look,
                        const ButtonStyle& style = {});
+
+// A button row's enabled and pressed looks at the row's sheet points, in the row's size,
+// drawn by `draw` and named "<name> enabled" and "<name> pressed".
+void PlaceButtonLooks(SpriteSheet& sheet, const std::string& name, const lumbra::ButtonRow& row,
+                      const std::function<Image(ButtonLook)>& draw);
+// The same for a push button labelled `label`.
+void PlacePushButtonLooks(SpriteSheet& sheet, const std::string& label, const lumbra::ButtonRow& row,
+                          const ButtonStyle& style);
 
 struct FeltStyle {
     Rgb felt{18, 110, 52};

@@ -13,15 +13,32 @@ struct HitButton {
     Rect screen;
 };
 
-// Rows of a program's button table (fourteen integers: kind, x, y, three source points,
-// width, height, ...). Row 0 stands for no button and is skipped.
+// Row `row` of a program's button table (fourteen integers: kind, x, y, three source
+// points, width, height, ...): its place on the screen.
+template <class Rows> Rect ButtonRect(const Rows& rows, int row)
+{
+    const auto& r = rows[static_cast<size_t>(row)];
+    return Rect{static_cast<int>(r[1]), static_cast<int>(r[2]), static_cast<int>(r[9]),
+                static_cast<int>(r[10])};
+}
+
+// The rows of a button table at their places. Row 0 stands for no button and is skipped.
 template <class Row> std::vector<HitButton> ButtonsFromTable(std::span<const Row> rows)
 {
     std::vector<HitButton> out;
     for (size_t i = 1; i < rows.size(); ++i)
-        out.push_back(
-            {static_cast<int>(i), Rect{static_cast<int>(rows[i][1]), static_cast<int>(rows[i][2]),
-                                       static_cast<int>(rows[i][9]), static_cast<int>(rows[i][10])}});
+        out.push_back({static_cast<int>(i), ButtonRect(rows, static_cast<int>(i))});
+    return out;
+}
+
+// The rows of a button table that have a size, less `skipRow` (a row lying on another's
+// place, which the mouse handling reports in its stead).
+template <class Row> std::vector<HitButton> SizedButtons(std::span<const Row> rows, int skipRow = -1)
+{
+    std::vector<HitButton> out;
+    for (const HitButton& b : ButtonsFromTable(rows))
+        if (b.row != skipRow && b.screen.w > 0)
+            out.push_back(b);
     return out;
 }
 

@@ -9,6 +9,7 @@
 #include "assets/Bmp.h"
 #include "assets/Canvas.h"
 #include "assets/Error.h"
+#include "assets/Text.h"
 #include "lumbra/framework/ModuleIconFiles.h"
 
 namespace assets {
@@ -108,6 +109,21 @@ void WriteModuleSheet(Context& ctx, const std::string& path, const SpriteSheet& 
     CheckIndexUse(sheet.Name(), indexed, key, keyedRects);
     CheckIndexUse(sheet.Name(), indexed, fontKey, fontCells);
     ctx.Write(path, WriteBmp8(indexed, palette));
+}
+
+void WriteHitMap(Context& ctx, const std::string& path, std::span<const HitButton> buttons)
+{
+    ctx.Write(path, WriteBmp8(RenderHitMap(buttons), HitMapPalette()));
+}
+
+void WriteModInf(Context& ctx, const std::string& folder, const ModInf& inf)
+{
+    std::string text = std::string("# ") + inf.comment + "\nname:" + inf.name +
+                       "\nloadstring:" + inf.loadstring + "\nversion:1.0\nexefile:" + inf.exefile +
+                       "\nid:" + std::to_string(inf.id) + "\nidstring:" + inf.idstring + "\n";
+    if (inf.picture)
+        text += std::string("picture:") + inf.picture + "\n";
+    ctx.WriteText(folder + "mod.inf", ToCrLf(text));
 }
 
 Image RoundSlotCorners(Image picture, Rgb key)

@@ -4,11 +4,13 @@
 #pragma once
 
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "assets/Bytes.h"
+#include "assets/HitMap.h"
 #include "assets/Image.h"
 #include "assets/Palette.h"
 #include "assets/Recipe.h"
@@ -24,6 +26,23 @@ Image RenderHandCursor();
 // res/icon<id>.bmp and res/cursor<id>.bmp in the module's folder (with its trailing '/').
 void WriteModuleIconFiles(Context& ctx, const std::string& folder, int iconId, int cursorId, Rgb colour,
                           std::string_view mark);
+
+// A hit map (HitMap.h) written as an 8-bit BMP with the hit-map palette.
+void WriteHitMap(Context& ctx, const std::string& path, std::span<const HitButton> buttons);
+
+// mod.inf, the lobby's description of a module, with CR LF line ends: the comment line,
+// then its name, loading text, version 1.0, program, id, id string and lobby picture
+// (where it has one).
+struct ModInf {
+    const char* comment;
+    const char* name;
+    const char* loadstring;
+    const char* exefile;
+    int id;
+    const char* idstring;
+    const char* picture = nullptr;
+};
+void WriteModInf(Context& ctx, const std::string& folder, const ModInf& inf);
 
 // A module's sprite sheet written as res/Data.bmp: quantised to the palette, the table's
 // rectangle again with dithering and both keys held back (with `ditherTable`), checked

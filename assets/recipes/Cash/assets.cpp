@@ -187,15 +187,8 @@ SpriteSheet DrawSheet()
         int row;
         const char* label;
     } buttons[] = {{2, "VIEW LOG"}, {6, "CONFIRM"}, {7, "LEAVE"}, {9, "CONTINUE"}};
-    for (const auto& b : buttons) {
-        const auto& r = Row(b.row);
-        const int w = r[lumbra::kBtnWidth], h = r[lumbra::kBtnHeight];
-        const std::string name = std::string(b.label);
-        sheet.Place(name + " enabled", {r[lumbra::kBtnEnabledX], r[lumbra::kBtnEnabledY], w, h},
-                    RenderPushButton(b.label, w, h, ButtonLook::Normal, MenuStyle()));
-        sheet.Place(name + " pressed", {r[lumbra::kBtnPressedX], r[lumbra::kBtnPressedY], w, h},
-                    RenderPushButton(b.label, w, h, ButtonLook::Pressed, MenuStyle()));
-    }
+    for (const auto& b : buttons)
+        PlacePushButtonLooks(sheet, b.label, Row(b.row), MenuStyle());
     // Continue's disabled look lies on the panel and is never drawn.
     sheet.Place("panel", {L::kPanelSource.x, L::kPanelSource.y, L::kPanelW, L::kPanelH}, Panel());
     for (int n = 0; n < L::kAnimationFrames; ++n) {
@@ -286,11 +279,5 @@ CASINO_ASSET_RECIPE(Cash)
     ctx.Write(folder + "res/BGround.bmp",
               WriteBmp8(QuantiseKeyed(background, palette, key, fontKey, true), palette));
     WriteModuleIconFiles(ctx, folder, L::kIconId, L::kHandCursorId, {200, 160, 60}, "$");
-    ctx.WriteText(folder + "mod.inf", ToCrLf("# The cashier\n"
-                                             "name:Cashier\n"
-                                             "loadstring:Loading the cashier...\n"
-                                             "version:1.0\n"
-                                             "exefile:cashier.exe\n"
-                                             "id:9\n"
-                                             "idstring:CASH\n"));
+    WriteModInf(ctx, folder, {"The cashier", "Cashier", "Loading the cashier...", "cashier.exe", 9, "CASH"});
 }

@@ -39,17 +39,6 @@ const Rgb kGold{240, 200, 70}, kInk{255, 244, 200}, kRed{210, 24, 30}, kScreen{4
 const Rgb kLitBack{250, 220, 60}, kLitInk{150, 10, 10};
 const Rgb kAcceptor{10, 12, 34};
 
-Rect R(const L::Rect& r)
-{
-    return {r.x, r.y, r.w, r.h};
-}
-
-Rect RowRect(int row)
-{
-    const lumbra::ButtonRow& b = L::kButtons[static_cast<size_t>(row)];
-    return {b[lumbra::kBtnX], b[lumbra::kBtnY], b[lumbra::kBtnWidth], b[lumbra::kBtnHeight]};
-}
-
 std::string Coins(double v)
 {
     char text[16];
@@ -209,15 +198,15 @@ Image DrawFace()
     face.Paste(Paytable(false), L::kPaytable.x, L::kPaytable.y);
     const char* coinLabels[3] = {"25c", "$1", "$5"};
     for (int i = 0; i < 3; ++i) {
-        const Rect r = RowRect(L::kRowCoin025 + i);
+        const Rect r = ButtonRect(L::kButtons, L::kRowCoin025 + i);
         face.Paste(CoinSpot(coinLabels[i], false), r.x, r.y);
     }
     for (int i = 0; i < 5; ++i) {
-        const Rect r = RowRect(L::kRowInsert1 + i);
+        const Rect r = ButtonRect(L::kButtons, L::kRowInsert1 + i);
         face.Paste(Bill(L::kBillValues[i], false, kAcceptor), r.x, r.y);
     }
     for (const PushRow& p : kPushRows) {
-        const Rect r = RowRect(p.row);
+        const Rect r = ButtonRect(L::kButtons, p.row);
         Image disabled = RenderPushButton(p.label, r.w, p.row == L::kRowBetMax ? 42 : r.h,
                                           ButtonLook::Disabled, MachineStyle(p.face));
         face.Paste(disabled, r.x, r.y + (p.row == L::kRowBetMax ? 6 : 0));
@@ -227,7 +216,7 @@ Image DrawFace()
     const std::pair<int, const char*> icons[] = {
         {L::kRowHelp, "?"}, {L::kRowOptions, "OPT"}, {L::kRowExit, "EXIT"}};
     for (const auto& [row, label] : icons) {
-        const Rect r = RowRect(row);
+        const Rect r = ButtonRect(L::kButtons, row);
         const Rgb under = RgbOf(face.At(r.x + 1, r.y + 1));
         face.Paste(RoundIcon(label, false, row == L::kRowExit ? Rgb{170, 30, 30} : Rgb{40, 80, 170}, under),
                    r.x, r.y);
@@ -263,25 +252,19 @@ Image CoinSprite()
 SpriteSheet DrawSheet()
 {
     SpriteSheet sheet("lumbra/GAMES/VP/res/Data.bmp", L::kSheetW, L::kSheetH, Rgb{20, 20, 24});
-    sheet.Place("face", R(L::kFace), DrawFace());
+    sheet.Place("face", ToRect(L::kFace), DrawFace());
     for (const PushRow& p : kPushRows) {
         const auto& b = L::kButtons[static_cast<size_t>(p.row)];
-        const int w = b[lumbra::kBtnWidth], h = b[lumbra::kBtnHeight];
-        for (int look = 0; look < 2; ++look) {
-            const int x = look ? b[lumbra::kBtnPressedX] : b[lumbra::kBtnEnabledX];
-            const int y = look ? b[lumbra::kBtnPressedY] : b[lumbra::kBtnEnabledY];
-            Image img =
-                RenderPushButton(p.label, w, p.row == L::kRowBetMax ? 42 : h,
-                                 look ? ButtonLook::Pressed : ButtonLook::Normal, MachineStyle(p.face));
-            if (p.row == L::kRowBetMax) {
-                Canvas k(w, h);
-                k.Clear(kKey);
-                Image out = k.ToImage();
-                out.Paste(img, 0, 6);
-                img = out;
-            }
-            sheet.Place(std::string(p.label) + (look ? " pressed" : " enabled"), {x, y, w, h}, img);
+        if (p.row != L::kRowBetMax) {
+            PlacePushButtonLooks(sheet, p.label, b, MachineStyle(p.face));
+            continue;
         }
+        // Bet max is a 42-high button 6 rows down its keyed place.
+        PlaceButtonLooks(sheet, p.label, b, [&](ButtonLook look) {
+            Image out(b[lumbra::kBtnWidth], b[lumbra::kBtnHeight], Argb(kKey));
+            out.Paste(RenderPushButton(p.label, b[lumbra::kBtnWidth], 42, look, MachineStyle(p.face)), 0, 6);
+            return out;
+        });
     }
     sheet.Place("hold enabled", {L::kHoldEnabled.x, L::kHoldEnabled.y, 47, 22},
                 HoldButton(ButtonLook::Normal));
@@ -291,7 +274,7 @@ SpriteSheet DrawSheet()
     held.Clear(kRed);
     held.StrokeRoundRect(0.5, 0.5, L::kHeld.w - 1, L::kHeld.h - 1, 2, {255, 255, 255}, 1);
     held.TextCentred("HELD", L::kHeld.w / 2.0, L::kHeld.h / 2.0 + 1, Face::SansBold, 10, {255, 255, 255});
-    sheet.Place("held", R(L::kHeld), held.ToImage());
+    sheet.Place("held", ToRect(L::kHeld), held.ToImage());
     for (int i = 0; i < 5; ++i)
         sheet.Place("bill $" + std::to_string(L::kBillValues[i]),
                     {L::kBillLook[i].x, L::kBillLook[i].y, 32, 24}, Bill(L::kBillValues[i], true));
@@ -301,7 +284,7 @@ SpriteSheet DrawSheet()
         sheet.Place(
             std::string("icon pressed ") + label, {at.x, at.y, 35, 43},
             FillClear(RoundIcon(label, true, label[0] == 'E' ? Rgb{170, 30, 30} : Rgb{40, 80, 170}), kKey));
-    sheet.Place("coin", R(L::kCoin), CoinSprite());
+    sheet.Place("coin", ToRect(L::kCoin), CoinSprite());
     for (int f = 0; f < L::kPayoutFrames; ++f)
         sheet.Place(
             "payout " + std::to_string(f),
@@ -408,23 +391,18 @@ CASINO_ASSET_RECIPE(VP)
     for (int row = 1; row < L::kButtonRows; ++row) {
         const L::Rect a = L::HitArea(row);
         if (a.w > 0)
-            hits.push_back({row, R(a)});
+            hits.push_back({row, ToRect(a)});
     }
-    ctx.Write(folder + "res/BtnData.bmp", WriteBmp8(RenderHitMap(hits), HitMapPalette()));
+    WriteHitMap(ctx, folder + "res/BtnData.bmp", hits);
 
     WriteModuleIconFiles(ctx, folder, L::kIconId, L::kHandCursorId, {40, 60, 170}, "VP");
 
     const Image slot = SlotPicture();
     ctx.Picture(folder + "vpslot.bmp", slot,
                 SlotPalette("videopoker slot", kKey, "blue", {4, 8, 40}, {60, 80, 180}, 16, slot));
-    ctx.WriteText(folder + "mod.inf", ToCrLf("# Video Poker\n"
-                                             "name:Video Poker\n"
-                                             "loadstring:Loading Video Poker...\n"
-                                             "version:1.0\n"
-                                             "exefile:videopoker\n"
-                                             "id:4\n"
-                                             "idstring:videopoker\n"
-                                             "picture:vpslot.bmp\n"));
+    WriteModInf(ctx, folder,
+                {"Video Poker", "Video Poker", "Loading Video Poker...", "videopoker", 4, "videopoker",
+                 "vpslot.bmp"});
 
     // The machine's own sounds; button, CoinIn, CashOut and casino03.mid are shared with
     // other programs and written by the shared recipe.

@@ -578,25 +578,18 @@ CASINO_ASSET_RECIPE(bj)
 
     // Hit map: the drawn rows, the two hot-spot areas, and no row 16 (it shares row 9's
     // place and the mouse handling maps 9 to it).
-    std::vector<HitButton> hits;
-    for (const HitButton& b : ButtonsFromTable(std::span<const lumbra::ButtonRow>(L::kButtons)))
-        if (b.row != L::kRowNewGame && b.screen.w > 0)
-            hits.push_back(b);
+    std::vector<HitButton> hits =
+        SizedButtons(std::span<const lumbra::ButtonRow>(L::kButtons), L::kRowNewGame);
     hits.push_back({L::kRowStatusBar, ToRect(L::kStatusBarArea)});
     hits.push_back({L::kRowRebet, ToRect(L::kRebetArea)});
-    ctx.Write(folder + "res/BtnData.bmp", WriteBmp8(RenderHitMap(hits), HitMapPalette()));
+    WriteHitMap(ctx, folder + "res/BtnData.bmp", hits);
 
     const Image slot = SlotPicture();
     ctx.Picture(folder + "bjslot.bmp", slot,
                 SlotPalette("blackjack slot", kKey, "felt", {4, 44, 20}, {44, 150, 84}, 20, slot));
-    ctx.WriteText(folder + "mod.inf", ToCrLf("# Black Jack\n"
-                                             "name:Black Jack\n"
-                                             "loadstring:Loading Black Jack...\n"
-                                             "version:1.0\n"
-                                             "exefile:blackjack\n"
-                                             "id:1\n"
-                                             "idstring:blackjack\n"
-                                             "picture:bjslot.bmp\n"));
+    WriteModInf(
+        ctx, folder,
+        {"Black Jack", "Black Jack", "Loading Black Jack...", "blackjack", 1, "blackjack", "bjslot.bmp"});
 
     // Black Jack's own sounds; "button.wav", "chip.wav", the results, the totals (2 to 26)
     // and "casino02.mid" are the shared recipe's (recipes/casino).

@@ -223,25 +223,18 @@ CASINO_ASSET_RECIPE(cs)
 
     // Hit map: the drawn rows, the status line and the ante circle; no row 14 (it lies on
     // row 10's place and the mouse handling turns 10 into it).
-    std::vector<HitButton> hits;
-    for (const HitButton& b : ButtonsFromTable(std::span<const lumbra::ButtonRow>(L::kButtons)))
-        if (b.row != L::kRowNewGame && b.screen.w > 0)
-            hits.push_back(b);
+    std::vector<HitButton> hits =
+        SizedButtons(std::span<const lumbra::ButtonRow>(L::kButtons), L::kRowNewGame);
     hits.push_back({L::kRowStatusBar, ToRect(L::kStatusBarArea)});
     hits.push_back({L::kRowAnte, ToRect(L::kAnteArea)});
-    ctx.Write(folder + "res/BtnData.bmp", WriteBmp8(RenderHitMap(hits), HitMapPalette()));
+    WriteHitMap(ctx, folder + "res/BtnData.bmp", hits);
 
     const Image slot = SlotPicture();
     ctx.Picture(folder + "csslot.bmp", slot,
                 SlotPalette("cpoker slot", kKey, "felt", {4, 20, 36}, {40, 140, 190}, 20, slot));
-    ctx.WriteText(folder + "mod.inf", ToCrLf("# Caribbean Poker\n"
-                                             "name:Caribbean Poker\n"
-                                             "loadstring:Loading Caribbean Poker...\n"
-                                             "version:1.0\n"
-                                             "exefile:cpoker\n"
-                                             "id:2\n"
-                                             "idstring:cpoker\n"
-                                             "picture:csslot.bmp\n"));
+    WriteModInf(ctx, folder,
+                {"Caribbean Poker", "Caribbean Poker", "Loading Caribbean Poker...", "cpoker", 2, "cpoker",
+                 "csslot.bmp"});
 
     // DeaWins, PlyWins, Push and chip are Black Jack's; button is the main client's.
     ctx.Sound(wav + "csdeal.wav", DealSound());

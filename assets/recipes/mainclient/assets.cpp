@@ -23,11 +23,6 @@ using namespace assets;
 using namespace mainclient_art;
 namespace L = lumbra::mainclient::layout;
 
-Rect R(const L::Rect& r)
-{
-    return {r.x, r.y, r.w, r.h};
-}
-
 // A colour-keyed look: the key colour wherever the picture leaves the ground clear.
 void PlaceKeyed(SpriteSheet& sheet, const std::string& name, const Rect& at, const Image& picture)
 {
@@ -67,8 +62,8 @@ Drawn DrawSheet()
 {
     Drawn d{SpriteSheet("lumbra/res/Data.bmp", L::kSheetW, L::kSheetH, Rgb{28, 24, 30}), {}};
     SpriteSheet& sheet = d.sheet;
-    sheet.Place("lobby", R(L::kLobbyPicture), RenderLobby());
-    d.dithered.push_back(R(L::kLobbyPicture));
+    sheet.Place("lobby", ToRect(L::kLobbyPicture), RenderLobby());
+    d.dithered.push_back(ToRect(L::kLobbyPicture));
 
     const Rect intro{L::kIntroSource.x, L::kIntroSource.y, L::kIntroW, L::kIntroH};
     sheet.Place("intro", intro, RenderIntro());
@@ -125,9 +120,10 @@ Drawn DrawSheet()
     // The server screens. The connect panel's last row is the user panel's first.
     const Rect connect{L::kConnectPanel.x, L::kConnectPanel.y, L::kConnectPanel.w, L::kConnectPanel.h - 1};
     sheet.Place("connect panel", connect, RenderConnectPanel(L::kConnectPanel.w, L::kConnectPanel.h));
-    sheet.Place("user panel", R(L::kUserPanel), RenderUserPanel(L::kUserPanel.w, L::kUserPanel.h));
-    sheet.Place("question box", R(L::kQuestionBox), RenderQuestionBox(L::kQuestionBox.w, L::kQuestionBox.h));
-    d.dithered.insert(d.dithered.end(), {connect, R(L::kUserPanel), R(L::kQuestionBox)});
+    sheet.Place("user panel", ToRect(L::kUserPanel), RenderUserPanel(L::kUserPanel.w, L::kUserPanel.h));
+    sheet.Place("question box", ToRect(L::kQuestionBox),
+                RenderQuestionBox(L::kQuestionBox.w, L::kQuestionBox.h));
+    d.dithered.insert(d.dithered.end(), {connect, ToRect(L::kUserPanel), ToRect(L::kQuestionBox)});
     for (int f = 0; f < 7; ++f) {
         const L::Point p = L::FigureFrame(f);
         sheet.Place("figure " + std::to_string(f), {p.x, p.y, L::kFigureW, L::kFigureH},

@@ -166,10 +166,7 @@ CASINO_ASSET_RECIPE(pg)
 
     // Hit map: the drawn rows, the status line, the bet area, the seven dealt cards and
     // the two low spots.
-    std::vector<HitButton> hits;
-    for (const HitButton& b : ButtonsFromTable(std::span<const lumbra::ButtonRow>(L::kButtons)))
-        if (b.screen.w > 0)
-            hits.push_back(b);
+    std::vector<HitButton> hits = SizedButtons(std::span<const lumbra::ButtonRow>(L::kButtons));
     hits.push_back({L::kRowStatusBar, ToRect(L::kStatusBarArea)});
     hits.push_back({L::kRowBetArea, ToRect(L::kBetArea)});
     for (int i = 0; i < L::kHandCards; ++i)
@@ -177,19 +174,14 @@ CASINO_ASSET_RECIPE(pg)
             {L::kRowFirstCard + i, {L::kPlayerSlot[i].x, L::kPlayerSlot[i].y, L::kCardW, L::kCardH}});
     for (int i = 0; i < 2; ++i)
         hits.push_back({L::kRowLowFirst + i, {L::kLowSpot[i].x, L::kLowSpot[i].y, L::kCardW, L::kCardH}});
-    ctx.Write(folder + "res/BtnData.bmp", WriteBmp8(RenderHitMap(hits), HitMapPalette()));
+    WriteHitMap(ctx, folder + "res/BtnData.bmp", hits);
 
     const Image slot = SlotPicture();
     ctx.Picture(folder + "pgslot.bmp", slot,
                 SlotPalette("paigow slot", kKey, "felt", {4, 26, 14}, {50, 160, 100}, 20, slot));
-    ctx.WriteText(folder + "mod.inf", ToCrLf("# Pai Gow Poker\n"
-                                             "name:Pai Gow Poker\n"
-                                             "loadstring:Loading Pai Gow Poker...\n"
-                                             "version:1.0\n"
-                                             "exefile:paigow\n"
-                                             "id:3\n"
-                                             "idstring:paigow\n"
-                                             "picture:pgslot.bmp\n"));
+    WriteModInf(
+        ctx, folder,
+        {"Pai Gow Poker", "Pai Gow Poker", "Loading Pai Gow Poker...", "paigow", 3, "paigow", "pgslot.bmp"});
     WriteModuleIconFiles(ctx, folder, L::kIconId, L::kHandCursorId, kFelt, "PG");
 
     // csdeal and csturn are Caribbean Poker's; the results, chip, button and casino02.mid

@@ -43,11 +43,6 @@ const Rgb kGold{236, 204, 96}, kCream{246, 238, 214}, kLine{240, 240, 230};
 const Rgb kRed{196, 22, 28}, kBlack{22, 22, 26}, kGreen{10, 140, 60};
 const Rgb kField{8, 24, 14};
 
-Rect ToR(const L::Rect& r)
-{
-    return {r.x, r.y, r.w, r.h};
-}
-
 Rgb Scale(Rgb c, double f)
 {
     const auto s = [f](uint8_t v) { return static_cast<uint8_t>(std::clamp(v * f, 0.0, 255.0)); };
@@ -386,7 +381,7 @@ Image DrawTable()
 SpriteSheet DrawSheet()
 {
     SpriteSheet sheet("lumbra/GAMES/ro/res/r_data.bmp", L::kSheetW, L::kSheetH, Rgb{20, 20, 24});
-    sheet.Place("table", ToR(L::kTable), DrawTable());
+    sheet.Place("table", ToRect(L::kTable), DrawTable());
     for (int i = 0; i < 5; ++i) {
         const L::Point e = L::kChipButtonLook[i];
         sheet.Place("chip button " + std::to_string(i), {e.x, e.y, L::kChipButtonW, L::kChipButtonH},
@@ -401,14 +396,14 @@ SpriteSheet DrawSheet()
         sheet.Place(std::string("icon pressed ") + i.label, {i.pressed.x, i.pressed.y, L::kIconW, L::kIconH},
                     KeyOut(RoundIcon(i.label, true, i.face, kKey), kKey));
     for (int f = 0; f < L::kWheelFrames; ++f)
-        sheet.Place("wheel " + std::to_string(f), ToR(L::WheelFrame(f)),
+        sheet.Place("wheel " + std::to_string(f), ToRect(L::WheelFrame(f)),
                     WheelPicture(L::FrameTurn(f), false));
     for (int f = 0; f < L::kIdleFrames; ++f)
-        sheet.Place("small " + std::to_string(f), ToR(L::IdleFrame(f)), IdlePicture(f));
-    sheet.Place("ball", ToR(L::kBall), Ball(L::kBall.w, 4.5));
-    sheet.Place("small ball", ToR(L::kSmallBall), Ball(L::kSmallBall.w, 3));
-    sheet.Place("win marker", ToR(L::kWinMarker), WinMarker());
-    sheet.Place("select marker", ToR(L::kSelectMarker), SelectMarker());
+        sheet.Place("small " + std::to_string(f), ToRect(L::IdleFrame(f)), IdlePicture(f));
+    sheet.Place("ball", ToRect(L::kBall), Ball(L::kBall.w, 4.5));
+    sheet.Place("small ball", ToRect(L::kSmallBall), Ball(L::kSmallBall.w, 3));
+    sheet.Place("win marker", ToRect(L::kWinMarker), WinMarker());
+    sheet.Place("select marker", ToRect(L::kSelectMarker), SelectMarker());
     const Rgb inks[3] = {kBlack, kRed, kGreen};
     for (int ink = 0; ink < 3; ++ink)
         for (int d = 0; d < 10; ++d) {
@@ -474,7 +469,7 @@ IndexedImage RouletteHitMap()
     for (int row = 1; row < L::kButtonRows; ++row) {
         const L::Rect a = L::RowArea(row);
         if (a.w > 0)
-            hits.push_back({row, ToR(a)});
+            hits.push_back({row, ToRect(a)});
     }
     IndexedImage map = RenderHitMap(hits);
     for (int y = 0; y < map.height; ++y)
@@ -537,7 +532,7 @@ CASINO_ASSET_RECIPE(ro)
     const int key = NearestIndex(palette, kKey);
     const int fontKey = NearestIndex(palette, kFontKey);
     IndexedImage indexed = Quantise(sheet.Picture(), palette);
-    const IndexedImage table = Quantise(sheet.Picture().Crop(ToR(L::kTable)), palette,
+    const IndexedImage table = Quantise(sheet.Picture().Crop(ToRect(L::kTable)), palette,
                                         {.dither = true, .transparentIndex = -1, .reserved = {key, fontKey}});
     for (int y = 0; y < table.height; ++y)
         for (int x = 0; x < table.width; ++x)
@@ -563,14 +558,8 @@ CASINO_ASSET_RECIPE(ro)
     const Image slot = SlotPicture();
     ctx.Picture(folder + "roslot.bmp", slot,
                 SlotPalette("roulette slot", kKey, "felt", {2, 30, 12}, {40, 160, 80}, 16, slot));
-    ctx.WriteText(folder + "mod.inf", ToCrLf("# Roulette\n"
-                                             "name:Roulette\n"
-                                             "loadstring:Loading Roulette...\n"
-                                             "version:1.0\n"
-                                             "exefile:roulette\n"
-                                             "id:5\n"
-                                             "idstring:roulette\n"
-                                             "picture:roslot.bmp\n"));
+    WriteModInf(ctx, folder,
+                {"Roulette", "Roulette", "Loading Roulette...", "roulette", 5, "roulette", "roslot.bmp"});
 
     // The table's own effects and the announcer's words; the numbers 1 to 36, button,
     // chip, PlyWins and casino02.mid are the shared recipe's.

@@ -40,17 +40,6 @@ const Rgb kReelPaper{250, 246, 232}, kReelShade{150, 140, 120}, kInk{255, 244, 2
 const Rgb kCherry{214, 20, 36}, kLeaf{40, 150, 50}, kBarInk{20, 24, 60}, kSeven{220, 24, 30};
 const Rgb kGlass{12, 16, 60};
 
-Rect R(const L::Rect& r)
-{
-    return {r.x, r.y, r.w, r.h};
-}
-
-Rect RowRect(int row)
-{
-    const lumbra::ButtonRow& b = L::kButtons[static_cast<size_t>(row)];
-    return {b[lumbra::kBtnX], b[lumbra::kBtnY], b[lumbra::kBtnWidth], b[lumbra::kBtnHeight]};
-}
-
 Rgb Mix(Rgb a, Rgb b, double t)
 {
     auto m = [t](uint8_t x, uint8_t y) { return static_cast<uint8_t>(std::lround(x + (y - x) * t)); };
@@ -383,25 +372,25 @@ Image DrawFace()
     c.FillRect(0, 464, 640, 16, {0, 0, 0});
     Image face = c.ToImage();
     for (int i = 0; i < 3; ++i) {
-        const Rect r = RowRect(S::kRowMachine025 + i);
+        const Rect r = ButtonRect(L::kButtons, S::kRowMachine025 + i);
         Canvas plate(face.Crop(r));
         DrawPlate(plate, kPlateLabels[i], false);
         face.Paste(plate.ToImage(), r.x, r.y);
     }
     for (int i = 0; i < 5; ++i) {
-        const Rect r = RowRect(L::kRowInsert1 + i);
+        const Rect r = ButtonRect(L::kButtons, L::kRowInsert1 + i);
         face.Paste(BillLook(L::kBillValues[i], ButtonLook::Disabled), r.x, r.y);
     }
     for (const PushRow& p : kPushRows) {
-        const Rect r = RowRect(p.row);
+        const Rect r = ButtonRect(L::kButtons, p.row);
         face.Paste(RenderPushButton(p.label, r.w, r.h, ButtonLook::Disabled, SlotStyle(p.face)), r.x, r.y);
     }
-    const Rect bet3 = RowRect(S::kRowBetThree);
+    const Rect bet3 = ButtonRect(L::kButtons, S::kRowBetThree);
     face.Paste(BetThreeButton(ButtonLook::Disabled), bet3.x, bet3.y);
     const std::pair<int, const char*> icons[] = {
         {S::kRowHelp, "?"}, {S::kRowOptions, "OPT"}, {S::kRowQuit, "QUIT"}};
     for (const auto& [row, label] : icons) {
-        const Rect r = RowRect(row);
+        const Rect r = ButtonRect(L::kButtons, row);
         face.Paste(Icon(label, false, row == S::kRowQuit ? Rgb{170, 30, 30} : Rgb{40, 80, 170}), r.x, r.y);
     }
     return face;
@@ -444,23 +433,12 @@ SpriteSheet DrawSheet()
     const Rect lever = LeverRect();
     const Image under = face.Crop(lever);
     face.Paste(LeverScene(under, 0), lever.x, lever.y);
-    sheet.Place("face", R(L::kFace), face);
+    sheet.Place("face", ToRect(L::kFace), face);
 
-    for (const PushRow& p : kPushRows) {
-        const auto& b = L::kButtons[static_cast<size_t>(p.row)];
-        const int w = b[lumbra::kBtnWidth], h = b[lumbra::kBtnHeight];
-        sheet.Place(std::string(p.label) + " enabled",
-                    {b[lumbra::kBtnEnabledX], b[lumbra::kBtnEnabledY], w, h},
-                    RenderPushButton(p.label, w, h, ButtonLook::Normal, SlotStyle(p.face)));
-        sheet.Place(std::string(p.label) + " pressed",
-                    {b[lumbra::kBtnPressedX], b[lumbra::kBtnPressedY], w, h},
-                    RenderPushButton(p.label, w, h, ButtonLook::Pressed, SlotStyle(p.face)));
-    }
-    const auto& bet3 = L::kButtons[S::kRowBetThree];
-    sheet.Place("BET 3 enabled", {bet3[lumbra::kBtnEnabledX], bet3[lumbra::kBtnEnabledY], 53, 53},
-                FillClear(BetThreeButton(ButtonLook::Normal), kKey));
-    sheet.Place("BET 3 pressed", {bet3[lumbra::kBtnPressedX], bet3[lumbra::kBtnPressedY], 53, 53},
-                FillClear(BetThreeButton(ButtonLook::Pressed), kKey));
+    for (const PushRow& p : kPushRows)
+        PlacePushButtonLooks(sheet, p.label, L::kButtons[static_cast<size_t>(p.row)], SlotStyle(p.face));
+    PlaceButtonLooks(sheet, "BET 3", L::kButtons[S::kRowBetThree],
+                     [](ButtonLook look) { return FillClear(BetThreeButton(look), kKey); });
     for (int i = 0; i < 5; ++i) {
         sheet.Place("bill enabled $" + std::to_string(L::kBillValues[i]),
                     {L::kBillEnabled[i].x, L::kBillEnabled[i].y, 32, 24},
@@ -475,7 +453,7 @@ SpriteSheet DrawSheet()
         sheet.Place(
             std::string("icon pressed ") + label, {at.x, at.y, 35, 43},
             FillClear(Icon(label, true, label[0] == 'Q' ? Rgb{170, 30, 30} : Rgb{40, 80, 170}), kKey));
-    sheet.Place("coin", R(L::kCoin), CoinSprite());
+    sheet.Place("coin", ToRect(L::kCoin), CoinSprite());
 
     for (int s = 0; s < S::kSlotStops; ++s) {
         const L::Point at = L::StopPicture(s);
@@ -486,14 +464,14 @@ SpriteSheet DrawSheet()
         const L::Point at = L::SpinFrame(f);
         sheet.Place("spin " + std::to_string(f), {at.x, at.y, L::kReelW, L::kReelH}, SpinFrame(f));
     }
-    const Image tray = face.Crop(R(L::kTray));
+    const Image tray = face.Crop(ToRect(L::kTray));
     for (int k = 0; k < L::kPayoutFrames; ++k) {
         const L::Point at = L::PayoutFrame(k);
         sheet.Place("payout " + std::to_string(k), {at.x, at.y, L::kTray.w, L::kTray.h},
                     PayoutFrame(tray, k));
     }
     for (int i = 0; i < 3; ++i) {
-        const Rect r = RowRect(S::kRowMachine025 + i);
+        const Rect r = ButtonRect(L::kButtons, S::kRowMachine025 + i);
         // The $5 plate is drawn keyed, the others over the face's own pixels.
         Canvas plate = i == 2 ? Canvas(L::kMachineSize, L::kMachineSize) : Canvas(face.Crop(r));
         DrawPlate(plate, kPlateLabels[i], true);
@@ -651,22 +629,17 @@ CASINO_ASSET_RECIPE(sl)
         const L::HitAreas a = L::HitAreasOf(row);
         for (const L::Rect& r : {a.first, a.second})
             if (r.w > 0)
-                hits.push_back({row, R(r)});
+                hits.push_back({row, ToRect(r)});
     }
-    ctx.Write(folder + "res/s_button.bmp", WriteBmp8(RenderHitMap(hits), HitMapPalette()));
+    WriteHitMap(ctx, folder + "res/s_button.bmp", hits);
 
     WriteModuleIconFiles(ctx, folder, L::kIconId, L::kHandCursorId, kCabinet, "7");
 
     const Image lobby = LobbyPicture();
     ctx.Picture(folder + "slslot.bmp", lobby, SlotPalette("slots lobby", {&lobby}));
-    ctx.WriteText(folder + "mod.inf", ToCrLf("# Slot machine\n"
-                                             "name:Slot Machine\n"
-                                             "loadstring:Loading the slot machine...\n"
-                                             "version:1.0\n"
-                                             "exefile:slots\n"
-                                             "id:6\n"
-                                             "idstring:slots\n"
-                                             "picture:slslot.bmp\n"));
+    WriteModInf(
+        ctx, folder,
+        {"Slot machine", "Slot Machine", "Loading the slot machine...", "slots", 6, "slots", "slslot.bmp"});
 
     // The machine's own sounds; button, CoinIn (Coinin.wav), CashOut (cashout.wav) and
     // casino03.mid are shared with other programs and written by the shared recipe.
