@@ -45,6 +45,21 @@ const FaceInfo& InfoOf(Face f)
 
 } // namespace
 
+void SetSource(cairo_t* cr, Rgb c, double alpha)
+{
+    cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, alpha);
+}
+
+void EllipsePath(cairo_t* cr, double cx, double cy, double rx, double ry)
+{
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, rx, ry);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * std::numbers::pi);
+    cairo_restore(cr);
+}
+
 void CheckFonts()
 {
     for (const auto& i : kFaces)

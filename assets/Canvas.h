@@ -67,6 +67,11 @@ private:
     std::unique_ptr<cairo_t, void (*)(cairo_t*)> cr_;
 };
 
+// The source colour of a cairo context, at `alpha`.
+void SetSource(cairo_t* cr, Rgb c, double alpha = 1);
+// An ellipse added to the path as a sub-path of its own.
+void EllipsePath(cairo_t* cr, double cx, double cy, double rx, double ry);
+
 // Fails (AssetError naming the Debian package) when a face's font file is missing, so
 // fontconfig never silently substitutes another face.
 void CheckFonts();

@@ -17,11 +17,6 @@ bool IsRed(Suit s)
     return s == Suit::Diamonds || s == Suit::Hearts;
 }
 
-void SetRgb(cairo_t* cr, Rgb c)
-{
-    cairo_set_source_rgb(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0);
-}
-
 void HeartPath(cairo_t* cr)
 {
     // Unit box: x -0.5..0.5, y -0.5..0.5, point at the bottom.
@@ -159,7 +154,7 @@ void DrawSuit(Canvas& c, Suit suit, double cx, double cy, double size, Rgb colou
         break;
     }
     cairo_restore(cr);
-    SetRgb(cr, colour);
+    SetSource(cr, colour);
     cairo_fill(cr);
 }
 
@@ -197,7 +192,7 @@ Image RenderCardBack(int width, int height, const CardStyle& style)
     cairo_rectangle(cr, m + 1, m + 1, iw - 2, ih - 2);
     cairo_clip(cr);
     const double step = std::max(4.0, width / 8.0);
-    SetRgb(cr, style.backPattern);
+    SetSource(cr, style.backPattern);
     cairo_set_line_width(cr, std::max(0.7, width / 70.0));
     for (double d = -ih; d < iw + ih; d += step) {
         cairo_move_to(cr, m + d, m);
@@ -256,6 +251,20 @@ int IndexOf(CardOrder order, CardId card)
         return s + (card.rank == 1 ? 12 : card.rank - 2);
     }
     return 0;
+}
+
+PaletteBuilder CardTablePalette(const std::string& program, Rgb spriteKey, Rgb fontKey)
+{
+    const CardStyle cards;
+    PaletteBuilder p(program);
+    p.Key("sprite key", spriteKey);
+    p.Key("font key", fontKey);
+    p.Named("black", {0, 0, 0});
+    p.Named("white", {255, 255, 255});
+    p.Named("card paper", cards.paper);
+    p.Named("card red", cards.red);
+    p.Named("card black", cards.black);
+    return p;
 }
 
 } // namespace assets

@@ -3,8 +3,11 @@
 // 2 hearts, 3 spades.
 #pragma once
 
+#include <string>
+
 #include "assets/Canvas.h"
 #include "assets/Image.h"
+#include "assets/Palette.h"
 
 namespace assets {
 
@@ -25,6 +28,10 @@ Image RenderCardFace(int width, int height, int rank, Suit suit, const CardStyle
 Image RenderCardBack(int width, int height, const CardStyle& style = {});
 // A joker (Pai Gow's 53rd card).
 Image RenderJoker(int width, int height, const CardStyle& style = {});
+
+// A card table's palette begun: its sprite and font keys, black, white, and the paper, red
+// and black of the cards (CardStyle's).
+PaletteBuilder CardTablePalette(const std::string& program, Rgb spriteKey, Rgb fontKey);
 
 // A suit symbol of height `size` centred on (cx, cy), optionally upside down.
 void DrawSuit(Canvas& c, Suit suit, double cx, double cy, double size, Rgb colour, bool flipped = false);

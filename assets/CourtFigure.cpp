@@ -18,27 +18,12 @@ constexpr Rgb kBlue{36, 72, 168};
 constexpr Rgb kWhite{250, 250, 250};
 constexpr Rgb kSteel{200, 206, 214};
 
-void SetRgb(cairo_t* cr, Rgb c)
-{
-    cairo_set_source_rgb(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0);
-}
-
-void EllipsePath(cairo_t* cr, double cx, double cy, double rx, double ry)
-{
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_scale(cr, rx, ry);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * std::numbers::pi);
-    cairo_restore(cr);
-}
-
 // Fills the current path and outlines it thinly, so shapes stay apart when small.
 void FillOutlined(cairo_t* cr, Rgb fill, double outline = 0.5)
 {
-    SetRgb(cr, fill);
+    SetSource(cr, fill);
     cairo_fill_preserve(cr);
-    SetRgb(cr, kOutline);
+    SetSource(cr, kOutline);
     cairo_set_line_width(cr, outline);
     cairo_stroke(cr);
 }
@@ -61,7 +46,7 @@ void Polygon(cairo_t* cr, std::initializer_list<double> points, Rgb fill)
 
 void Stroke(cairo_t* cr, double x0, double y0, double x1, double y1, Rgb colour, double width)
 {
-    SetRgb(cr, colour);
+    SetSource(cr, colour);
     cairo_set_line_width(cr, width);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_move_to(cr, x0, y0);
@@ -100,7 +85,7 @@ void LargerHead(cairo_t* cr, double headY)
 
 void Eyes(cairo_t* cr, double headY, double gap)
 {
-    SetRgb(cr, kOutline);
+    SetSource(cr, kOutline);
     for (const double x : {kGrid / 2 - gap, kGrid / 2 + gap}) {
         cairo_new_sub_path(cr);
         cairo_arc(cr, x, headY - 0.6, 0.65, 0, 2 * std::numbers::pi);
@@ -119,7 +104,7 @@ void KingHalf(cairo_t* cr, double half, Rgb ink)
     cairo_curve_to(cr, m + 5, 19, m - 5, 19, m - 7.5, 21.2);
     cairo_close_path(cr);
     FillOutlined(cr, kWhite, 0.4);
-    SetRgb(cr, Rgb{20, 20, 20});
+    SetSource(cr, Rgb{20, 20, 20});
     for (const double x : {m - 5.5, m, m + 5.5})
         cairo_rectangle(cr, x - 0.5, 18.6, 1, 1.2);
     cairo_fill(cr);
@@ -164,12 +149,12 @@ void QueenHalf(cairo_t* cr, double half, Rgb ink)
     FillOutlined(cr, kWhite, 0.4);
     cairo_move_to(cr, m - 3.4, 20.4);
     cairo_curve_to(cr, m - 2.4, 22.6, m + 2.4, 22.6, m + 3.4, 20.4);
-    SetRgb(cr, kGold);
+    SetSource(cr, kGold);
     cairo_set_line_width(cr, 0.9);
     cairo_stroke(cr);
     // A flower held up at her side.
     Stroke(cr, 24.5, 11, 23.5, 20, Rgb{30, 130, 50}, 1.0);
-    SetRgb(cr, Rgb{220, 30, 60});
+    SetSource(cr, Rgb{220, 30, 60});
     for (int i = 0; i < 5; ++i) {
         const double a = i * 2 * std::numbers::pi / 5;
         cairo_new_sub_path(cr);
@@ -220,11 +205,11 @@ void JackHalf(cairo_t* cr, double half, Rgb ink)
     FillOutlined(cr, kBlue, 0.45);
     cairo_move_to(cr, m + 3, headY - 4.6);
     cairo_curve_to(cr, m + 5, headY - 8.5, m + 7.5, headY - 10, m + 9.5, headY - 10.4);
-    SetRgb(cr, kWhite);
+    SetSource(cr, kWhite);
     cairo_set_line_width(cr, 1.6);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_stroke_preserve(cr);
-    SetRgb(cr, kGold);
+    SetSource(cr, kGold);
     cairo_set_line_width(cr, 0.6);
     cairo_stroke(cr);
 }
@@ -265,7 +250,7 @@ void DrawCourtFigure(Canvas& c, int rank, Suit suit, const CardStyle& style)
     }
     c.Line(fx, fy + fh / 2, fx + fw, fy + fh / 2, ink, 0.6);
     cairo_set_line_width(cr, 1.0);
-    SetRgb(cr, ink);
+    SetSource(cr, ink);
     cairo_rectangle(cr, fx + 0.5, fy + 0.5, fw - 1, fh - 1);
     cairo_stroke(cr);
 }

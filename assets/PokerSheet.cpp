@@ -148,25 +148,12 @@ void PlaceTableChips(SpriteSheet& sheet, std::span<const P::SheetPoint> chips, P
 void PlaceTableFont(SpriteSheet& sheet, std::span<const lumbra::GlyphCell> cells, int lineHeight, Rgb fontKey,
                     Rgb ink)
 {
-    FittedFontStyle font;
-    font.face = Face::SansBold;
-    font.size = 11;
-    font.baseline = 10;
-    font.ink = ink;
-    font.edge = Rgb{150, 130, 96};
-    RenderFittedFont(sheet, CellsOf(cells), lineHeight, fontKey, font);
+    RenderFittedFont(sheet, CellsOf(cells), lineHeight, fontKey, {.ink = ink, .edge = {150, 130, 96}});
 }
 
 Palette PokerPalette(const char* name, Rgb key, Rgb fontKey, Rgb ink, Rgb low, Rgb high, const Image& sheet)
 {
-    PaletteBuilder p(name);
-    p.Key("sprite key", key);
-    p.Key("font key", fontKey);
-    p.Named("black", {0, 0, 0});
-    p.Named("white", {255, 255, 255});
-    p.Named("card paper", {250, 248, 240});
-    p.Named("card red", {200, 16, 32});
-    p.Named("card black", {20, 20, 28});
+    PaletteBuilder p = CardTablePalette(name, key, fontKey);
     p.Named("ink", ink);
     p.Ramp("felt", low, high, 28);
     p.Ramp("wood", {16, 6, 2}, {120, 70, 40}, 16);

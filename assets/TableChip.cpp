@@ -16,20 +16,6 @@ Rgb Scale(Rgb c, double f)
     return {s(c.r), s(c.g), s(c.b)};
 }
 
-void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry)
-{
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_scale(cr, rx, ry);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * std::numbers::pi);
-    cairo_restore(cr);
-}
-
-void Source(cairo_t* cr, Rgb c)
-{
-    cairo_set_source_rgb(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0);
-}
-
 } // namespace
 
 Image RenderTableChip(const ChipColours& k, std::string_view label, int width, int height, int edge,
@@ -54,7 +40,7 @@ Image RenderTableChip(const ChipColours& k, std::string_view label, int width, i
     cairo_restore(cr);
     cairo_line_to(cr, cx + rx, top);
     cairo_close_path(cr);
-    Source(cr, Scale(k.body, 0.62));
+    SetSource(cr, Scale(k.body, 0.62));
     cairo_fill_preserve(cr);
     cairo_save(cr);
     cairo_clip(cr);
@@ -67,24 +53,24 @@ Image RenderTableChip(const ChipColours& k, std::string_view label, int width, i
     cairo_new_path(cr);
 
     // The top face: rim, spots, inlay ring and the label.
-    Ellipse(cr, cx, top, rx, ry);
-    Source(cr, k.body);
+    EllipsePath(cr, cx, top, rx, ry);
+    SetSource(cr, k.body);
     cairo_fill(cr);
     for (int i = 0; i < 8; ++i) {
         const double a = i * std::numbers::pi / 4 + std::numbers::pi / 8;
         const double x = cx + std::cos(a) * rx * 0.86, y = top + std::sin(a) * ry * 0.86;
-        Ellipse(cr, x, y, rx * 0.12, ry * 0.16);
-        Source(cr, k.spots);
+        EllipsePath(cr, x, y, rx * 0.12, ry * 0.16);
+        SetSource(cr, k.spots);
         cairo_fill(cr);
     }
-    Ellipse(cr, cx, top, rx * 0.64, ry * 0.64);
-    Source(cr, Scale(k.body, 1.15));
+    EllipsePath(cr, cx, top, rx * 0.64, ry * 0.64);
+    SetSource(cr, Scale(k.body, 1.15));
     cairo_fill_preserve(cr);
-    Source(cr, k.spots);
+    SetSource(cr, k.spots);
     cairo_set_line_width(cr, 0.8);
     cairo_stroke(cr);
-    Ellipse(cr, cx, top, rx, ry);
-    Source(cr, Scale(k.body, 0.5));
+    EllipsePath(cr, cx, top, rx, ry);
+    SetSource(cr, Scale(k.body, 0.5));
     cairo_set_line_width(cr, 0.7);
     cairo_stroke(cr);
 

@@ -196,18 +196,8 @@ SpriteSheet DrawSheet()
         sheet.Place("coin " + std::to_string(n), {at.x, at.y, L::kAnimationSize, L::kAnimationSize},
                     CoinFrame(n));
     }
-    FittedFontStyle font;
-    font.face = Face::SansBold;
-    font.size = 10.5;
-    font.baseline = 10;
-    font.ink = kInk;
-    font.edge = {170, 160, 130};
-    std::array<GlyphCell, kGlyphCount> cells{};
-    for (int i = 0; i < kGlyphCount; ++i)
-        cells[static_cast<size_t>(i)] = {L::kFont[static_cast<size_t>(i)].x,
-                                         L::kFont[static_cast<size_t>(i)].y,
-                                         L::kFont[static_cast<size_t>(i)].width};
-    RenderFittedFont(sheet, cells, L::kLineHeight, kFontKey, font);
+    RenderFittedFont(sheet, CellsOf(L::kFont), L::kLineHeight, kFontKey,
+                     {.size = 10.5, .ink = kInk, .edge = {170, 160, 130}});
     sheet.Check();
     return sheet;
 }

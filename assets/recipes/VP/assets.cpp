@@ -312,28 +312,15 @@ SpriteSheet DrawSheet()
     sheet.Place("card back", {L::kCardBack.x, L::kCardBack.y, L::kCardW, L::kCardH},
                 RenderCardBack(L::kCardW, L::kCardH, cs));
 
-    FittedFontStyle font;
-    font.face = Face::SansBold;
-    font.size = 11;
-    font.baseline = 10;
-    font.ink = {120, 255, 120};
-    font.edge = {40, 140, 50};
-    const auto cells = CellsOf(L::kFont);
-    RenderFittedFont(sheet, cells, L::kLineHeight, kFontKey, font);
+    RenderFittedFont(sheet, CellsOf(L::kFont), L::kLineHeight, kFontKey,
+                     {.ink = {120, 255, 120}, .edge = {40, 140, 50}});
     sheet.Check();
     return sheet;
 }
 
 Palette VpPalette(const Image& sheet)
 {
-    PaletteBuilder p("videopoker");
-    p.Key("sprite key", kKey);
-    p.Key("font key", kFontKey);
-    p.Named("black", {0, 0, 0});
-    p.Named("white", {255, 255, 255});
-    p.Named("card paper", {250, 248, 240});
-    p.Named("card red", {200, 16, 32});
-    p.Named("card black", {20, 20, 28});
+    PaletteBuilder p = CardTablePalette("videopoker", kKey, kFontKey);
     p.Named("screen", kScreen);
     p.Named("lit", kLitBack);
     p.Named("lit ink", kLitInk);

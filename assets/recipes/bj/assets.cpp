@@ -62,21 +62,6 @@ Rgb Scale(Rgb c, double f)
     return {s(c.r), s(c.g), s(c.b)};
 }
 
-void Source(cairo_t* cr, Rgb c, double alpha = 1)
-{
-    cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, alpha);
-}
-
-void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry)
-{
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_scale(cr, rx, ry);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * std::numbers::pi);
-    cairo_restore(cr);
-}
-
 // Text laid along the lower side of a circle, read left to right, tops toward the centre.
 void ArcText(Canvas& c, std::string_view text, double cx, double cy, double r, Face face, double size,
              Rgb colour)
@@ -104,7 +89,7 @@ void Arc(cairo_t* cr, double cx, double cy, double r, double spread, Rgb colour,
 {
     cairo_new_path(cr);
     cairo_arc(cr, cx, cy, r, std::numbers::pi / 2 - spread, std::numbers::pi / 2 + spread);
-    Source(cr, colour);
+    SetSource(cr, colour);
     cairo_set_line_width(cr, width);
     cairo_stroke(cr);
 }
@@ -194,7 +179,7 @@ Image RenderIcon(Icon icon, bool pressed)
     case Icon::Exit:
         cairo_new_path(cr);
         cairo_arc(cr, cx, cy + d, 6.5, -std::numbers::pi / 2 + 0.7, 3 * std::numbers::pi / 2 - 0.7);
-        Source(cr, sym);
+        SetSource(cr, sym);
         cairo_set_line_width(cr, 2.2);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         cairo_stroke(cr);
@@ -237,7 +222,7 @@ void DealerTray(Canvas& c)
         c.Line(x, 0, x, 22, {20, 10, 4}, 1);
     }
     cairo_new_path(cr);
-    Source(cr, {255, 255, 255}, 0.12);
+    SetSource(cr, {255, 255, 255}, 0.12);
     cairo_rectangle(cr, 196, 0, 248, 6);
     cairo_fill(cr);
 }
@@ -266,7 +251,7 @@ void DiscardHolder(Canvas& c)
     cairo_t* cr = c.Cr();
     cairo_new_path(cr);
     cairo_rectangle(cr, 26, 22, 70, 92);
-    Source(cr, {255, 255, 255}, 0.08);
+    SetSource(cr, {255, 255, 255}, 0.08);
     cairo_fill(cr);
     c.StrokeRoundRect(26.5, 22.5, 69, 91, 3, {170, 200, 180}, 1.2);
     c.Line(28, 24, 94, 24, {230, 240, 235}, 1);
@@ -296,12 +281,12 @@ Image DrawTable()
     ArcText(c, "INSURANCE PAYS 2 TO 1", kArcX, kArcY, 227, Face::SansBold, 12.5, kGold);
 
     // The betting circle.
-    Ellipse(cr, L::kBetCircleCentre.x, L::kBetCircleCentre.y, 31, 21);
-    Source(cr, kGold);
+    EllipsePath(cr, L::kBetCircleCentre.x, L::kBetCircleCentre.y, 31, 21);
+    SetSource(cr, kGold);
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
-    Ellipse(cr, L::kBetCircleCentre.x, L::kBetCircleCentre.y, 26, 17);
-    Source(cr, kGold, 0.6);
+    EllipsePath(cr, L::kBetCircleCentre.x, L::kBetCircleCentre.y, 26, 17);
+    SetSource(cr, kGold, 0.6);
     cairo_set_line_width(cr, 0.8);
     cairo_stroke(cr);
 
@@ -322,7 +307,7 @@ Image DrawTable()
             const double y = y0 + 2.5 * std::sin(x / 47.0 + i * 1.7) + 1.5 * std::sin(x / 13.0 + i);
             x == 0 ? cairo_move_to(cr, x, y) : cairo_line_to(cr, x, y);
         }
-        Source(cr, {20, 8, 2}, 0.35);
+        SetSource(cr, {20, 8, 2}, 0.35);
         cairo_set_line_width(cr, 0.8);
         cairo_stroke(cr);
     }
@@ -349,7 +334,7 @@ Image DrawTable()
     cairo_restore(cr);
     cairo_new_path(cr);
     cairo_arc(cr, kRailX, kRailY, kRailInner - 1, 0, std::numbers::pi);
-    Source(cr, kGold, 0.5);
+    SetSource(cr, kGold, 0.5);
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
 
@@ -367,11 +352,11 @@ Image DrawTable()
         cairo_restore(cr);
         for (int row = L::kRowChip1; row <= L::kRowChip500; ++row) {
             const double x = ButtonPlace(row).x, y = ButtonPlace(row).y;
-            Ellipse(cr, x + 16, y + 12, 17, 12.5);
-            Source(cr, {34, 16, 8});
+            EllipsePath(cr, x + 16, y + 12, 17, 12.5);
+            SetSource(cr, {34, 16, 8});
             cairo_fill(cr);
-            Ellipse(cr, x + 16, y + 11, 15, 9.5);
-            Source(cr, {52, 26, 12});
+            EllipsePath(cr, x + 16, y + 11, 15, 9.5);
+            SetSource(cr, {52, 26, 12});
             cairo_fill(cr);
         }
     }
@@ -513,14 +498,7 @@ SpriteSheet DrawSheet()
 
 Palette BjPalette(const Image& sheet)
 {
-    PaletteBuilder p("blackjack");
-    p.Key("sprite key", kKey);
-    p.Key("font key", kFontKey);
-    p.Named("black", {0, 0, 0});
-    p.Named("white", {255, 255, 255});
-    p.Named("card paper", {250, 248, 240});
-    p.Named("card red", {200, 16, 32});
-    p.Named("card black", {20, 20, 28});
+    PaletteBuilder p = CardTablePalette("blackjack", kKey, kFontKey);
     p.Named("ink", kInk);
     p.Ramp("felt", {4, 44, 20}, {44, 150, 84}, 28);
     p.Ramp("wood", {16, 6, 2}, {120, 70, 40}, 20);

@@ -101,14 +101,7 @@ SpriteSheet DrawSheet()
 
 Palette DemoPalette(const Image& sheet)
 {
-    PaletteBuilder p("demo");
-    p.Key("sprite key", kKey);
-    p.Key("font key", kFontKey);
-    p.Named("black", {0, 0, 0});
-    p.Named("white", {255, 255, 255});
-    p.Named("card paper", {250, 248, 240});
-    p.Named("card red", {200, 16, 32});
-    p.Named("card black", {20, 20, 28});
+    PaletteBuilder p = CardTablePalette("demo", kKey, kFontKey);
     p.Ramp("felt", {8, 70, 30}, {30, 140, 70}, 16);
     p.Ramp("wood", {60, 30, 12}, {170, 110, 50}, 10);
     p.Ramp("gold", {120, 90, 20}, {250, 220, 120}, 10);

@@ -48,14 +48,9 @@ void Picture(Context& ctx, int number, Canvas& c)
 
 void Ellipse(Canvas& c, double cx, double cy, double rx, double ry, Rgb colour)
 {
-    cairo_t* cr = c.Cr();
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_scale(cr, rx, ry);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * std::numbers::pi);
-    cairo_restore(cr);
-    cairo_set_source_rgb(cr, colour.r / 255.0, colour.g / 255.0, colour.b / 255.0);
-    cairo_fill(cr);
+    EllipsePath(c.Cr(), cx, cy, rx, ry);
+    SetSource(c.Cr(), colour);
+    cairo_fill(c.Cr());
 }
 
 // A leg from its hip, swung by `angle` (radians from straight down), bent at the knee.

@@ -13,6 +13,7 @@ namespace mainclient_art {
 namespace L = lumbra::mainclient::layout;
 using assets::Canvas;
 using assets::Face;
+using assets::SetSource;
 using assets::Stop;
 
 Rgb Mix(Rgb a, Rgb b, double t)
@@ -37,11 +38,6 @@ void GoldFrame(Canvas& c, double x, double y, double w, double h, double radius,
 
 namespace {
 
-void SetRgb(cairo_t* cr, Rgb c, double a = 1)
-{
-    cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, a);
-}
-
 // Back wall: wine-red velvet with a faint diamond damask; the ceiling's lamps glow on it.
 void Wall(Canvas& c)
 {
@@ -56,7 +52,7 @@ void Wall(Canvas& c)
             for (int i = 1; i < 4; ++i)
                 cairo_line_to(cr, xs[i], ys[i]);
             cairo_close_path(cr);
-            SetRgb(cr, {150, 40, 60}, 0.16);
+            SetSource(cr, {150, 40, 60}, 0.16);
             cairo_fill(cr);
         }
     for (double lx : {200.0, 420.0, 600.0}) {
@@ -84,7 +80,7 @@ void Carpet(Canvas& c)
     cairo_clip(cr);
     for (int i = -12; i <= 24; ++i) {
         const double x = i * 40.0;
-        SetRgb(cr, {200, 160, 70}, 0.35);
+        SetSource(cr, {200, 160, 70}, 0.35);
         cairo_set_line_width(cr, 1.2);
         cairo_move_to(cr, x, 301);
         cairo_line_to(cr, x + 161 * 0.9, 462);
@@ -236,18 +232,18 @@ void Rail(Canvas& c)
     cairo_t* cr = c.Cr();
     cairo_move_to(cr, 640, 50);
     cairo_curve_to(cr, 560, 250, 420, 380, 140, 470);
-    SetRgb(cr, {20, 4, 8}, 0.8);
+    SetSource(cr, {20, 4, 8}, 0.8);
     cairo_set_line_width(cr, 16);
     cairo_stroke(cr);
     cairo_move_to(cr, 640, 46);
     cairo_curve_to(cr, 560, 246, 420, 376, 140, 466);
-    SetRgb(cr, kGoldDark);
+    SetSource(cr, kGoldDark);
     cairo_set_line_width(cr, 10);
     cairo_stroke_preserve(cr);
-    SetRgb(cr, kGold);
+    SetSource(cr, kGold);
     cairo_set_line_width(cr, 5);
     cairo_stroke_preserve(cr);
-    SetRgb(cr, kGoldLight);
+    SetSource(cr, kGoldLight);
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
 }
@@ -316,7 +312,7 @@ void Symbol(Canvas& c, LobbyButton which, double cx, double cy, double r, Rgb in
     case LobbyButton::Exit:
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         cairo_arc(cr, cx, cy + r * 0.05, r * 0.5, -std::numbers::pi * 0.32, std::numbers::pi * 1.32);
-        SetRgb(cr, ink);
+        SetSource(cr, ink);
         cairo_set_line_width(cr, r * 0.2);
         cairo_stroke(cr);
         cairo_move_to(cr, cx, cy - r * 0.65);
@@ -334,7 +330,7 @@ void Symbol(Canvas& c, LobbyButton which, double cx, double cy, double r, Rgb in
         cairo_arc(cr, 0, 0, r * 0.52, std::numbers::pi, 2 * std::numbers::pi);
         cairo_restore(cr);
         cairo_close_path(cr);
-        SetRgb(cr, ink);
+        SetSource(cr, ink);
         cairo_fill(cr);
         break;
     case LobbyButton::News: {

@@ -102,18 +102,8 @@ Drawn DrawSheet()
                    RenderScrollArrow(L::kArrowSize, false, f));
     }
 
-    FittedFontStyle font;
-    font.face = Face::SansBold;
-    font.size = 11;
-    font.baseline = 10;
-    font.ink = kInk;
-    font.edge = Rgb{150, 130, 96};
-    std::array<GlyphCell, kGlyphCount> cells{};
-    for (int i = 0; i < kGlyphCount; ++i)
-        cells[static_cast<size_t>(i)] = {L::kFontCells[static_cast<size_t>(i)].x,
-                                         L::kFontCells[static_cast<size_t>(i)].y,
-                                         L::kFontCells[static_cast<size_t>(i)].width};
-    RenderFittedFont(sheet, cells, L::kFontLineHeight, kFontKey, font);
+    RenderFittedFont(sheet, CellsOf(L::kFontCells), L::kFontLineHeight, kFontKey,
+                     {.ink = kInk, .edge = {150, 130, 96}});
     sheet.Place("panel colour", {L::kPanelColourPixel.x, L::kPanelColourPixel.y, 1, 1},
                 Image(1, 1, Argb(kPanelColour)));
 

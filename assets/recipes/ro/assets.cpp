@@ -411,18 +411,8 @@ SpriteSheet DrawSheet()
             sheet.Place("digit " + std::to_string(ink) + std::to_string(d),
                         {at.x, at.y, L::kGlyphW, L::kGlyphH}, Digit(d, inks[ink]));
         }
-    std::array<GlyphCell, kGlyphCount> cells{};
-    for (int i = 0; i < kGlyphCount; ++i)
-        cells[static_cast<size_t>(i)] = {L::kFont[static_cast<size_t>(i)].x,
-                                         L::kFont[static_cast<size_t>(i)].y,
-                                         L::kFont[static_cast<size_t>(i)].width};
-    FittedFontStyle font;
-    font.face = Face::SansBold;
-    font.size = 11;
-    font.baseline = 10;
-    font.ink = kCream;
-    font.edge = Rgb{150, 130, 96};
-    RenderFittedFont(sheet, cells, L::kLineHeight, kFontKey, font);
+    RenderFittedFont(sheet, CellsOf(L::kFont), L::kLineHeight, kFontKey,
+                     {.ink = kCream, .edge = {150, 130, 96}});
     sheet.Check();
     return sheet;
 }

@@ -489,18 +489,8 @@ SpriteSheet DrawSheet()
                     scene.Crop({0, L::kLeverArm.h, L::kLeverBase.w, L::kLeverBase.h}));
     }
 
-    FittedFontStyle font;
-    font.face = Face::SansBold;
-    font.size = 11;
-    font.baseline = 10;
-    font.ink = {255, 196, 60};
-    font.edge = {170, 110, 20};
-    std::array<GlyphCell, kGlyphCount> cells{};
-    for (int i = 0; i < kGlyphCount; ++i)
-        cells[static_cast<size_t>(i)] = {L::kFont[static_cast<size_t>(i)].x,
-                                         L::kFont[static_cast<size_t>(i)].y,
-                                         L::kFont[static_cast<size_t>(i)].width};
-    RenderFittedFont(sheet, cells, L::kLineHeight, kFontKey, font);
+    RenderFittedFont(sheet, CellsOf(L::kFont), L::kLineHeight, kFontKey,
+                     {.ink = {255, 196, 60}, .edge = {170, 110, 20}});
     sheet.Check();
     return sheet;
 }
