@@ -140,39 +140,32 @@ inline constexpr const char* kHoverTexts[kButtonRows] = {nullptr,
                                                          "Pull to spin",
                                                          "Quit"};
 
-namespace detail {
-inline constexpr Point kNone{-1, -1};
-constexpr ButtonRow Row(int32_t kind, Point at, Point enabled, Point pressed, int32_t w, int32_t h,
-                        int32_t on)
+// A machine plate: a hot spot over the face's plate whose marked look the table switches
+// it to (a keyed row) while the machine is the one in use.
+constexpr ButtonRow MachinePlate(Point at, Point marked)
 {
-    return {kind,      at.x,      at.y, kNone.x, kNone.y, enabled.x, enabled.y,
-            pressed.x, pressed.y, w,    h,       on,      0,         kButtonNeverShown};
+    return MakeRow<Point>(kButtonHotSpot, at, kNoLook<Point>, marked, marked, kMachineSize, kMachineSize, 0);
 }
-constexpr ButtonRow Spot(int32_t on)
-{
-    return Row(kButtonHotSpot, kNone, kNone, kNone, 0, 0, on);
-}
-} // namespace detail
 
 inline constexpr std::array<ButtonRow, kButtonRows> kButtons = {{
-    detail::Spot(0),                                                                        // 0
-    detail::Spot(1),                                                                        // 1 status bar
-    detail::Row(kButtonKeyed, {526, 409}, detail::kNone, kHelpPressed, 35, 43, 1),          // 2 Help
-    detail::Row(kButtonKeyed, {564, 407}, detail::kNone, kOptionsPressed, 35, 43, 1),       // 3 Options
-    detail::Row(kButtonKeyed, {10, 335}, kBillEnabled[0], kBillPressed[0], 32, 24, 0),      // 4 $1
-    detail::Row(kButtonKeyed, {34, 357}, kBillEnabled[1], kBillPressed[1], 32, 24, 0),      // 5 $5
-    detail::Row(kButtonKeyed, {58, 378}, kBillEnabled[2], kBillPressed[2], 32, 24, 0),      // 6 $25
-    detail::Row(kButtonKeyed, {86, 398}, kBillEnabled[3], kBillPressed[3], 32, 24, 0),      // 7 $100
-    detail::Row(kButtonKeyed, {116, 419}, kBillEnabled[4], kBillPressed[4], 32, 24, 0),     // 8 $500
-    detail::Row(kButtonOpaque, {172, 412}, {640, 0}, {640, 126}, 53, 42, 0),                // 9 Cash out
-    detail::Row(kButtonOpaque, {229, 412}, {640, 42}, {640, 168}, 53, 42, 0),               // 10 Bet one
-    detail::Row(kButtonOpaque, {358, 412}, {640, 84}, {640, 210}, 53, 42, 0),               // 11 Spin
-    detail::Row(kButtonKeyed, {416, 407}, {640, 252}, {640, 305}, 53, 53, 0),               // 12 Bet 3
-    detail::Row(kButtonHotSpot, {460, 9}, kMachineMarked[0], kMachineMarked[0], 54, 54, 0), // 13 $0.25
-    detail::Row(kButtonHotSpot, {515, 9}, kMachineMarked[1], kMachineMarked[1], 54, 54, 0), // 14 $1
-    detail::Row(kButtonHotSpot, {569, 9}, kMachineMarked[2], kMachineMarked[2], 54, 54, 0), // 15 $5
-    detail::Spot(0),                                                                        // 16 lever
-    detail::Row(kButtonKeyed, {599, 407}, detail::kNone, kQuitPressed, 35, 43, 1),          // 17 Quit
+    HotSpotRow<Point>(0),                                                     // 0
+    HotSpotRow<Point>(1),                                                     // 1 status bar
+    KeyedRow<Point>({526, 409}, kNoLook<Point>, kHelpPressed, 35, 43, 1),     // 2 Help
+    KeyedRow<Point>({564, 407}, kNoLook<Point>, kOptionsPressed, 35, 43, 1),  // 3 Options
+    KeyedRow<Point>({10, 335}, kBillEnabled[0], kBillPressed[0], 32, 24, 0),  // 4 $1
+    KeyedRow<Point>({34, 357}, kBillEnabled[1], kBillPressed[1], 32, 24, 0),  // 5 $5
+    KeyedRow<Point>({58, 378}, kBillEnabled[2], kBillPressed[2], 32, 24, 0),  // 6 $25
+    KeyedRow<Point>({86, 398}, kBillEnabled[3], kBillPressed[3], 32, 24, 0),  // 7 $100
+    KeyedRow<Point>({116, 419}, kBillEnabled[4], kBillPressed[4], 32, 24, 0), // 8 $500
+    OpaqueRow<Point>({172, 412}, {640, 0}, {640, 126}, 53, 42),               // 9 Cash out
+    OpaqueRow<Point>({229, 412}, {640, 42}, {640, 168}, 53, 42),              // 10 Bet one
+    OpaqueRow<Point>({358, 412}, {640, 84}, {640, 210}, 53, 42),              // 11 Spin
+    KeyedRow<Point>({416, 407}, {640, 252}, {640, 305}, 53, 53, 0),           // 12 Bet 3
+    MachinePlate({460, 9}, kMachineMarked[0]),                                // 13 $0.25
+    MachinePlate({515, 9}, kMachineMarked[1]),                                // 14 $1
+    MachinePlate({569, 9}, kMachineMarked[2]),                                // 15 $5
+    HotSpotRow<Point>(0),                                                     // 16 lever
+    KeyedRow<Point>({599, 407}, kNoLook<Point>, kQuitPressed, 35, 43, 1),     // 17 Quit
 }};
 
 // The hit-map areas of a row: its rectangle; the status bar's strip; the lever's arm and
