@@ -42,6 +42,13 @@ struct ButtonStyle {
 Image RenderPushButton(std::string_view label, int width, int height, ButtonLook look,
                        const ButtonStyle& style = {});
 
+// A push button of a program's button table: its row, its label and its face colour.
+struct PushRow {
+    int row;
+    const char* label;
+    Rgb face;
+};
+
 // A button row's enabled and pressed looks at the row's sheet points, in the row's size,
 // drawn by `draw` and named "<name> enabled" and "<name> pressed".
 void PlaceButtonLooks(SpriteSheet& sheet, const std::string& name, const lumbra::ButtonRow& row,

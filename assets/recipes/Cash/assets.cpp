@@ -86,10 +86,7 @@ Image ChosenTile(bool deposit)
 
 ButtonStyle MenuStyle()
 {
-    ButtonStyle s;
-    s.face = {210, 172, 70};
-    s.text = {30, 18, 4};
-    return s;
+    return {.face = {210, 172, 70}, .text = {30, 18, 4}};
 }
 
 void DrawWindowPicture(Canvas& c)

@@ -116,20 +116,13 @@ Image Bill(int dollars, bool lit, Rgb outside = kKey)
 
 ButtonStyle MachineStyle(Rgb face)
 {
-    ButtonStyle s;
-    s.face = face;
-    s.text = {30, 10, 0};
-    s.disabledFace = {70, 66, 76};
-    s.disabledText = {40, 38, 46};
-    s.fontSize = 9;
-    return s;
+    return {.face = face,
+            .text = {30, 10, 0},
+            .disabledFace = {70, 66, 76},
+            .disabledText = {40, 38, 46},
+            .fontSize = 9};
 }
 
-struct PushRow {
-    int row;
-    const char* label;
-    Rgb face;
-};
 constexpr Rgb kYellow{250, 210, 60}, kGreen{90, 210, 90}, kRedFace{240, 80, 70}, kOrange{250, 150, 50};
 const PushRow kPushRows[] = {{L::kRowCashOut, "CASH OUT", kOrange},
                              {L::kRowBetOne, "BET 1", kYellow},

@@ -171,20 +171,13 @@ Image SpinFrame(int f)
 
 ButtonStyle SlotStyle(Rgb face)
 {
-    ButtonStyle s;
-    s.face = face;
-    s.text = {40, 10, 0};
-    s.disabledFace = {96, 60, 62};
-    s.disabledText = {60, 36, 38};
-    s.fontSize = 9;
-    return s;
+    return {.face = face,
+            .text = {40, 10, 0},
+            .disabledFace = {96, 60, 62},
+            .disabledText = {60, 36, 38},
+            .fontSize = 9};
 }
 
-struct PushRow {
-    int row;
-    const char* label;
-    Rgb face;
-};
 const PushRow kPushRows[] = {{S::kRowCashOut, "CASH OUT", {250, 150, 50}},
                              {S::kRowBetOne, "BET ONE", {250, 214, 70}},
                              {S::kRowSpin, "SPIN", {100, 220, 100}}};
