@@ -58,9 +58,9 @@ Rgb NumberColour(int result)
 
 // ---- the layout -------------------------------------------------------------------------
 
-void Quad(Canvas& c, double u0, double v0, double u1, double v1, Rgb fill)
+// Four layout points mapped onto the screen and filled.
+void FillMapped(Canvas& c, const L::GridPoint (&g)[4], Rgb fill)
 {
-    const L::GridPoint g[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
     double xs[4], ys[4];
     for (int i = 0; i < 4; ++i) {
         const L::ScreenPoint p = L::MapLayout(g[i]);
@@ -68,6 +68,11 @@ void Quad(Canvas& c, double u0, double v0, double u1, double v1, Rgb fill)
         ys[i] = p.y;
     }
     c.FillPolygon(xs, ys, 4, fill);
+}
+
+void Quad(Canvas& c, double u0, double v0, double u1, double v1, Rgb fill)
+{
+    FillMapped(c, {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}}, fill);
 }
 
 void GridLine(Canvas& c, double u0, double v0, double u1, double v1, double width = 1.6)
@@ -84,14 +89,7 @@ void Label(Canvas& c, const std::string& text, double u, double v, double size, 
 
 void Diamond(Canvas& c, double u, double v, Rgb fill)
 {
-    const L::GridPoint g[4] = {{u - 0.75, v}, {u, v - 0.35}, {u + 0.75, v}, {u, v + 0.35}};
-    double xs[4], ys[4];
-    for (int i = 0; i < 4; ++i) {
-        const L::ScreenPoint p = L::MapLayout(g[i]);
-        xs[i] = p.x;
-        ys[i] = p.y;
-    }
-    c.FillPolygon(xs, ys, 4, fill);
+    FillMapped(c, {{u - 0.75, v}, {u, v - 0.35}, {u + 0.75, v}, {u, v + 0.35}}, fill);
 }
 
 void DrawLayout(Canvas& c)
