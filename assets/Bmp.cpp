@@ -67,23 +67,37 @@ Bytes WriteBmp8(const IndexedImage& image, const Palette& palette, ColoursUsed u
     return w.Take();
 }
 
+namespace {
+
+// The pixel rows bottom-up, `bits` (1 or 4) to a pixel as `value` gives it, the leftmost
+// pixel in the high bits, each row padded to whole 32-bit words.
+void PackedRows(ByteWriter& w, const IndexedImage& image, int bits, uint8_t (*value)(uint8_t))
+{
+    const uint32_t stride = Stride(image.width, bits);
+    for (int y = image.height - 1; y >= 0; --y) {
+        Bytes row(stride, 0);
+        for (int x = 0; x < image.width; ++x) {
+            const int at = x * bits;
+            row[static_cast<size_t>(at / 8)] |=
+                static_cast<uint8_t>(value(image.At(x, y)) << (8 - bits - at % 8));
+        }
+        w.Raw(row);
+    }
+}
+
+} // namespace
+
 Bytes WriteBmp4(const IndexedImage& image, const Palette& palette)
 {
     CheckSize(image.width, image.height);
     ByteWriter w;
     Headers(w, image.width, image.height, 4, 16, 16);
     Table(w, palette, 16);
-    const uint32_t stride = Stride(image.width, 4);
-    for (int y = image.height - 1; y >= 0; --y) {
-        Bytes row(stride, 0);
-        for (int x = 0; x < image.width; ++x) {
-            const uint8_t v = image.At(x, y);
-            if (v > 15)
-                throw AssetError("4-bit bitmap pixel index " + std::to_string(v) + " is above 15");
-            row[x / 2] |= static_cast<uint8_t>(x % 2 == 0 ? v << 4 : v);
-        }
-        w.Raw(row);
-    }
+    PackedRows(w, image, 4, [](uint8_t v) {
+        if (v > 15)
+            throw AssetError("4-bit bitmap pixel index " + std::to_string(v) + " is above 15");
+        return v;
+    });
     return w.Take();
 }
 
@@ -93,14 +107,7 @@ Bytes WriteBmp1(const IndexedImage& image, const Palette& palette)
     ByteWriter w;
     Headers(w, image.width, image.height, 1, 2, 2);
     Table(w, palette, 2);
-    const uint32_t stride = Stride(image.width, 1);
-    for (int y = image.height - 1; y >= 0; --y) {
-        Bytes row(stride, 0);
-        for (int x = 0; x < image.width; ++x)
-            if (image.At(x, y) != 0)
-                row[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
-        w.Raw(row);
-    }
+    PackedRows(w, image, 1, [](uint8_t v) { return static_cast<uint8_t>(v != 0); });
     return w.Take();
 }
 
