@@ -134,17 +134,6 @@ void PlacePressedIcons(SpriteSheet& sheet, P::SheetPoint options, P::SheetPoint 
                     KeyOut(RenderConsoleIcon(words[0], words[1], true, w, h), key));
 }
 
-void PlaceTableChips(SpriteSheet& sheet, std::span<const P::SheetPoint> chips, P::SheetPoint fraction,
-                     const char* fractionName, const char* fractionLabel, int w, int h, int step, Rgb key)
-{
-    for (std::size_t i = 0; i < chips.size() && i < lumbra::kChipCount; ++i)
-        sheet.Place("chip $" + std::to_string(lumbra::kTableChipValues[i]), {chips[i].x, chips[i].y, w, h},
-                    RenderTableChip(lumbra::kTableChipValues[i], w, h, step, key));
-    const ChipColours colours{0, {236, 196, 40}, {250, 250, 240}, {60, 36, 4}};
-    sheet.Place(std::string("chip ") + fractionName, {fraction.x, fraction.y, w, h},
-                RenderTableChip(colours, fractionLabel, w, h, step, key));
-}
-
 void PlaceTableFont(SpriteSheet& sheet, std::span<const lumbra::GlyphCell> cells, int lineHeight, Rgb fontKey,
                     Rgb ink)
 {

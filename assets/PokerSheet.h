@@ -52,11 +52,6 @@ void PlacePushLooks(SpriteSheet& sheet, std::span<const PushLook> looks, int h);
 // The pressed looks of Options, Help and Exit, keyed.
 void PlacePressedIcons(SpriteSheet& sheet, lumbra::poker::SheetPoint options, lumbra::poker::SheetPoint help,
                        lumbra::poker::SheetPoint exit, int w, int h, Rgb key);
-// The $1 to $500 chips at their sheet points and the fraction chip ("chip <name>") with
-// its label.
-void PlaceTableChips(SpriteSheet& sheet, std::span<const lumbra::poker::SheetPoint> chips,
-                     lumbra::poker::SheetPoint fraction, const char* fractionName, const char* fractionLabel,
-                     int w, int h, int step, Rgb key);
 // The lobby font's cells rendered bold in `ink`.
 void PlaceTableFont(SpriteSheet& sheet, std::span<const lumbra::GlyphCell> cells, int lineHeight, Rgb fontKey,
                     Rgb ink);

@@ -468,13 +468,8 @@ SpriteSheet DrawSheet()
     sheet.Place("card back", {L::kCardBack.x, L::kCardBack.y, L::kCardW, L::kCardH},
                 RenderCardBack(L::kCardW, L::kCardH, cs));
 
-    for (int i = 0; i < 5; ++i)
-        sheet.Place("chip $" + std::to_string(L::kChipValues[i]),
-                    {L::kChipSource[i].x, L::kChipSource[i].y, L::kChipW, L::kChipH},
-                    RenderTableChip(L::kChipValues[i], L::kChipW, L::kChipH, L::kChipStackStep, kKey));
-    const ChipColours half{0, {236, 196, 40}, {250, 250, 240}, {60, 36, 4}};
-    sheet.Place("chip half", {L::kHalfChipSource.x, L::kHalfChipSource.y, L::kChipW, L::kChipH},
-                RenderTableChip(half, "\u00bd", L::kChipW, L::kChipH, L::kChipStackStep, kKey));
+    PlaceTableChips(sheet, L::kChipSource, L::kHalfChipSource, "half", "\u00bd", L::kChipW, L::kChipH,
+                    L::kChipStackStep, kKey);
 
     for (int f = 0; f < L::kMarkerFrames; ++f)
         sheet.Place(
