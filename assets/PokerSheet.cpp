@@ -76,6 +76,20 @@ Rgb Scaled(Rgb c, double f)
     return {s(c.r), s(c.g), s(c.b)};
 }
 
+void PaintFeltOval(Canvas& c, double cx, double cy, double r, double squash, double lightY, Rgb felt,
+                   Rgb feltDark)
+{
+    cairo_t* cr = c.Cr();
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, 1.0, squash);
+    cairo_arc(cr, 0, 0, r, 0, 2 * M_PI);
+    cairo_restore(cr);
+    cairo_clip(cr);
+    c.RadialGradient(cx, lightY, 420, Scaled(felt, 1.3), feltDark);
+    cairo_reset_clip(cr);
+}
+
 void PaintConsole(Canvas& c, std::span<const lumbra::ButtonRow> buttons, std::span<const int> plates,
                   P::SheetRect moneyArea)
 {

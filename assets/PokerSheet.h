@@ -33,6 +33,11 @@ void PlacePokerCards(SpriteSheet& sheet, const CardStyle& style, const std::arra
 // A colour scaled by f, each channel clamped.
 Rgb Scaled(Rgb c, double f);
 
+// The felt: an oval `r` across, squashed to `squash` of that high, centred on (cx, cy) and
+// lit from (cx, lightY): Scaled(felt, 1.3) there, fading to feltDark.
+void PaintFeltOval(Canvas& c, double cx, double cy, double r, double squash, double lightY, Rgb felt,
+                   Rgb feltDark);
+
 // The console along the bottom: its strip, a plate under each of `plates` (button rows),
 // the money field and the status strip.
 void PaintConsole(Canvas& c, std::span<const lumbra::ButtonRow> buttons, std::span<const int> plates,

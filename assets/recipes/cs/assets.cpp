@@ -89,17 +89,9 @@ void Circle(Canvas& c, L::Point centre, const char* word)
 Image DrawTable()
 {
     Canvas c(L::kTable.w, L::kTable.h);
-    cairo_t* cr = c.Cr();
     c.Clear(kWood);
     // The felt: an oval ground inside a padded rail.
-    cairo_save(cr);
-    cairo_translate(cr, 320, 170);
-    cairo_scale(cr, 1.0, 0.78);
-    cairo_arc(cr, 0, 0, 400, 0, 2 * M_PI);
-    cairo_restore(cr);
-    cairo_clip(cr);
-    c.RadialGradient(320, 200, 420, Scaled(kFelt, 1.3), kFeltDark);
-    cairo_reset_clip(cr);
+    PaintFeltOval(c, 320, 170, 400, 0.78, 200, kFelt, kFeltDark);
     c.TextCentred("CARIBBEAN POKER", 320, 176, Face::SerifBold, 22, Scaled(kFelt, 1.7));
     c.TextCentred("Dealer must have Ace-King or better", 320, 196, Face::Serif, 11, Scaled(kFelt, 1.6));
     Circle(c, L::kAnteCircleCentre, "ANTE");

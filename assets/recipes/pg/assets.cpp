@@ -51,17 +51,9 @@ void Place(Canvas& c, L::Point at, Rgb colour)
 Image DrawTable()
 {
     Canvas c(L::kTable.w, L::kTable.h);
-    cairo_t* cr = c.Cr();
     c.Clear(kWood);
     // The felt: an oval ground inside a padded rail.
-    cairo_save(cr);
-    cairo_translate(cr, 320, 190);
-    cairo_scale(cr, 1.0, 0.74);
-    cairo_arc(cr, 0, 0, 410, 0, 2 * M_PI);
-    cairo_restore(cr);
-    cairo_clip(cr);
-    c.RadialGradient(320, 210, 420, Scaled(kFelt, 1.3), kFeltDark);
-    cairo_reset_clip(cr);
+    PaintFeltOval(c, 320, 190, 410, 0.74, 210, kFelt, kFeltDark);
     const Rgb mark = Scaled(kFelt, 1.6);
     c.TextCentred("PAI GOW POKER", 470, 150, Face::SerifBold, 22, mark);
     c.TextCentred("Dealer sets his hand the house way", 470, 170, Face::Serif, 11, mark);
