@@ -79,36 +79,56 @@ void WriteModuleIconFiles(Context& ctx, const std::string& folder, int iconId, i
     ctx.Write(res + lumbra::ModuleCursorFile(cursorId), WriteBmp24(RenderHandCursor()));
 }
 
-void WriteModuleSheet(Context& ctx, const std::string& path, const SpriteSheet& sheet, const Palette& palette,
-                      Rgb keyColour, Rgb fontKeyColour, const Rect& table,
-                      std::initializer_list<std::string_view> keyed, bool ditherTable)
+namespace {
+
+// The sheet quantised, the table (where there is one) again with dithering, its keys checked.
+void WriteSheet(Context& ctx, const std::string& path, const SpriteSheet& sheet, const Palette& palette,
+                Rgb keyColour, Rgb fontKeyColour, const Rect* table,
+                const std::function<bool(const std::string&)>& keyed)
 {
     const int key = NearestIndex(palette, keyColour);
     const int fontKey = NearestIndex(palette, fontKeyColour);
     // The felt and the wood are dithered; the sprites keep exact colours so that the keys
     // stay where they are meant to be.
     IndexedImage indexed = Quantise(sheet.Picture(), palette);
-    if (ditherTable) {
+    if (table) {
         const IndexedImage felt =
-            Quantise(sheet.Picture().Crop(table), palette,
+            Quantise(sheet.Picture().Crop(*table), palette,
                      {.dither = true, .transparentIndex = -1, .reserved = {key, fontKey}});
         for (int y = 0; y < felt.height; ++y)
             for (int x = 0; x < felt.width; ++x)
-                indexed.At(table.x + x, table.y + y) = felt.At(x, y);
+                indexed.At(table->x + x, table->y + y) = felt.At(x, y);
     }
     std::vector<Rect> keyedRects, fontCells;
     for (const auto& r : sheet.Regions()) {
-        for (std::string_view prefix : keyed)
-            if (r.element.rfind(prefix, 0) == 0) {
-                keyedRects.push_back(r.rect);
-                break;
-            }
+        if (keyed(r.element))
+            keyedRects.push_back(r.rect);
         if (r.element.rfind("glyph", 0) == 0)
             fontCells.push_back(r.rect);
     }
     CheckIndexUse(sheet.Name(), indexed, key, keyedRects);
     CheckIndexUse(sheet.Name(), indexed, fontKey, fontCells);
     ctx.Write(path, WriteBmp8(indexed, palette));
+}
+
+} // namespace
+
+void WriteModuleSheet(Context& ctx, const std::string& path, const SpriteSheet& sheet, const Palette& palette,
+                      Rgb keyColour, Rgb fontKeyColour, const Rect& table,
+                      std::initializer_list<std::string_view> keyed)
+{
+    WriteSheet(ctx, path, sheet, palette, keyColour, fontKeyColour, &table, [&](const std::string& element) {
+        for (std::string_view prefix : keyed)
+            if (element.rfind(prefix, 0) == 0)
+                return true;
+        return false;
+    });
+}
+
+void WriteModuleSheet(Context& ctx, const std::string& path, const SpriteSheet& sheet, const Palette& palette,
+                      Rgb keyColour, Rgb fontKeyColour, const std::function<bool(const std::string&)>& keyed)
+{
+    WriteSheet(ctx, path, sheet, palette, keyColour, fontKeyColour, nullptr, keyed);
 }
 
 void WriteHitMap(Context& ctx, const std::string& path, std::span<const HitButton> buttons)

@@ -3,6 +3,7 @@
 // the check that no file of the run-time tree has two writers.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -45,12 +46,15 @@ struct ModInf {
 void WriteModInf(Context& ctx, const std::string& folder, const ModInf& inf);
 
 // A module's sprite sheet written as res/Data.bmp: quantised to the palette, the table's
-// rectangle again with dithering and both keys held back (with `ditherTable`), checked
-// that the sprite key stands only in regions whose element names begin with one of
-// `keyed` and the font key only in the glyph cells.
+// rectangle again with dithering and both keys held back, checked that the sprite key
+// stands only in regions whose element names begin with one of `keyed` and the font key
+// only in the glyph cells.
 void WriteModuleSheet(Context& ctx, const std::string& path, const SpriteSheet& sheet, const Palette& palette,
-                      Rgb key, Rgb fontKey, const Rect& table, std::initializer_list<std::string_view> keyed,
-                      bool ditherTable = true);
+                      Rgb key, Rgb fontKey, const Rect& table, std::initializer_list<std::string_view> keyed);
+// The same for a sheet with no table to dither (the machines' faces), the sprite key only in
+// the regions whose element names `keyed` accepts.
+void WriteModuleSheet(Context& ctx, const std::string& path, const SpriteSheet& sheet, const Palette& palette,
+                      Rgb key, Rgb fontKey, const std::function<bool(const std::string&)>& keyed);
 
 // A lobby picture's rounded corners (radius 10) cut out to the key colour.
 Image RoundSlotCorners(Image picture, Rgb key);

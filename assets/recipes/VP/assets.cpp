@@ -351,20 +351,10 @@ CASINO_ASSET_RECIPE(VP)
     const std::string folder = kFolder, wav = kWav;
     SpriteSheet sheet = DrawSheet();
     const Palette palette = VpPalette(sheet.Picture());
-    const int key = NearestIndex(palette, kKey);
-    const int fontKey = NearestIndex(palette, kFontKey);
-    IndexedImage indexed = Quantise(sheet.Picture(), palette);
-    std::vector<Rect> keyed, fontCells;
-    for (const auto& r : sheet.Regions()) {
-        const std::string& e = r.element;
-        if (e.rfind("bill", 0) == 0 || e.rfind("icon", 0) == 0 || e == "coin" || e.rfind("BET MAX", 0) == 0)
-            keyed.push_back(r.rect);
-        if (e.rfind("glyph", 0) == 0)
-            fontCells.push_back(r.rect);
-    }
-    CheckIndexUse(sheet.Name(), indexed, key, keyed);
-    CheckIndexUse(sheet.Name(), indexed, fontKey, fontCells);
-    ctx.Write(folder + "res/Data.bmp", WriteBmp8(indexed, palette));
+    WriteModuleSheet(ctx, folder + "res/Data.bmp", sheet, palette, kKey, kFontKey, [](const std::string& e) {
+        return e.rfind("bill", 0) == 0 || e.rfind("icon", 0) == 0 || e == "coin" ||
+               e.rfind("BET MAX", 0) == 0;
+    });
 
     // Hit map: every row with an area; a Hold row reaches up over its card.
     std::vector<HitButton> hits;

@@ -590,21 +590,11 @@ CASINO_ASSET_RECIPE(sl)
     const std::string folder = kFolder, wav = kWav;
     SpriteSheet sheet = DrawSheet();
     const Palette palette = SlotPalette("slots", {&sheet.Picture()});
-    const int key = NearestIndex(palette, kKey);
-    const int fontKey = NearestIndex(palette, kFontKey);
-    IndexedImage indexed = Quantise(sheet.Picture(), palette);
-    std::vector<Rect> keyed, fontCells;
-    for (const auto& r : sheet.Regions()) {
-        const std::string& e = r.element;
-        if (e.rfind("bill", 0) == 0 || e.rfind("icon", 0) == 0 || e == "coin" || e.rfind("BET 3", 0) == 0 ||
-            e == "machine marked $5")
-            keyed.push_back(r.rect);
-        if (e.rfind("glyph", 0) == 0)
-            fontCells.push_back(r.rect);
-    }
-    CheckIndexUse(sheet.Name(), indexed, key, keyed);
-    CheckIndexUse(sheet.Name(), indexed, fontKey, fontCells);
-    ctx.Write(folder + "res/s_data.bmp", WriteBmp8(indexed, palette));
+    WriteModuleSheet(ctx, folder + "res/s_data.bmp", sheet, palette, kKey, kFontKey,
+                     [](const std::string& e) {
+                         return e.rfind("bill", 0) == 0 || e.rfind("icon", 0) == 0 || e == "coin" ||
+                                e.rfind("BET 3", 0) == 0 || e == "machine marked $5";
+                     });
 
     // Hit map: rows 1 to 15 and 17 over their rectangles, the lever over its arm and base.
     std::vector<HitButton> hits;
