@@ -345,42 +345,18 @@ void Symbol(Canvas& c, LobbyButton which, double cx, double cy, double r, Rgb in
     }
 }
 
-Rgb FaceOf(LobbyButton which)
-{
-    switch (which) {
-    case LobbyButton::Help:
-        return {40, 80, 190};
-    case LobbyButton::Options:
-        return {30, 130, 70};
-    case LobbyButton::Exit:
-        return {190, 28, 32};
-    case LobbyButton::Cashier:
-        return {24, 130, 60};
-    case LobbyButton::UserInfo:
-        return {36, 76, 170};
-    case LobbyButton::News:
-        return {170, 40, 40};
-    }
-    return {};
-}
+// Each button's face colour and label, in LobbyButton's order.
+struct ButtonArt {
+    Rgb face;
+    const char* label;
+};
+constexpr ButtonArt kButtonArt[] = {{{40, 80, 190}, "HELP"},      {{30, 130, 70}, "SETUP"},
+                                    {{190, 28, 32}, "EXIT"},      {{24, 130, 60}, "CASHIER"},
+                                    {{36, 76, 170}, "USER INFO"}, {{170, 40, 40}, "NEWS"}};
 
-const char* LabelOf(LobbyButton which)
+const ButtonArt& ArtOf(LobbyButton which)
 {
-    switch (which) {
-    case LobbyButton::Help:
-        return "HELP";
-    case LobbyButton::Options:
-        return "SETUP";
-    case LobbyButton::Exit:
-        return "EXIT";
-    case LobbyButton::Cashier:
-        return "CASHIER";
-    case LobbyButton::UserInfo:
-        return "USER INFO";
-    case LobbyButton::News:
-        return "NEWS";
-    }
-    return "";
+    return kButtonArt[static_cast<size_t>(which)];
 }
 
 } // namespace
@@ -394,7 +370,7 @@ Image RenderLobbyButton(LobbyButton which, int w, int h, bool pressed)
     const double r = std::min(w, static_cast<int>(h - labelH)) / 2.0 - 1;
     const double cx = w / 2.0, cy = r + 1;
     const double push = pressed ? 1 : 0;
-    const Rgb face = FaceOf(which);
+    const Rgb face = ArtOf(which).face;
     // A gold-rimmed medallion: rim, then the face lit from the top left (from below when
     // pressed in), then the symbol.
     c.FillCircle(cx, cy, r, kGoldDark);
@@ -416,8 +392,8 @@ Image RenderLobbyButton(LobbyButton which, int w, int h, bool pressed)
     const double ly = h - labelH;
     c.FillRoundRect(1, ly, w - 2, labelH - 1, 3, pressed ? Rgb{60, 8, 16} : Rgb{24, 4, 8});
     c.StrokeRoundRect(1.5, ly + 0.5, w - 3, labelH - 2, 3, pressed ? kGoldLight : kGoldDark, 1);
-    const double size = c.FittedSize(LabelOf(which), Face::SansBold, big ? 9 : 7, w - 5, 5);
-    c.TextCentred(LabelOf(which), cx + push, ly + labelH / 2 - 0.5 + push, Face::SansBold, size,
+    const double size = c.FittedSize(ArtOf(which).label, Face::SansBold, big ? 9 : 7, w - 5, 5);
+    c.TextCentred(ArtOf(which).label, cx + push, ly + labelH / 2 - 0.5 + push, Face::SansBold, size,
                   pressed ? kGoldLight : kGold);
     return c.ToImage();
 }
