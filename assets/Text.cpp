@@ -6,6 +6,15 @@
 
 namespace assets {
 
+std::string TreeSlashes(std::string_view programPath)
+{
+    std::string p(programPath);
+    for (char& c : p)
+        if (c == '\\')
+            c = '/';
+    return p;
+}
+
 std::string ToCrLf(std::string_view text)
 {
     std::string out;

@@ -9,6 +9,8 @@ namespace assets {
 
 // Every line ending (LF, CR LF or CR) becomes CR LF; a final line gets one too.
 std::string ToCrLf(std::string_view text);
+// A program's path ("res\\x.bmp") with the run-time tree's forward slashes.
+std::string TreeSlashes(std::string_view programPath);
 
 // A small Markdown subset: "# " to "### " headings, paragraphs, "- " lists, **bold**,
 // *italic*, `code` and [text](target) links. Everything else is escaped text.

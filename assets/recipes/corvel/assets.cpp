@@ -28,11 +28,7 @@ const std::string kRoot = "corvel/";
 // "res\\x.bmp" as a path of the run-time tree.
 std::string Tree(const char* programPath)
 {
-    std::string p = kRoot + programPath;
-    for (char& c : p)
-        if (c == '\\')
-            c = '/';
-    return p;
+    return kRoot + TreeSlashes(programPath);
 }
 
 // An 8-bit picture with a palette of its own colours. Masked pictures keep pure black

@@ -11,6 +11,7 @@
 #include "assets/ModuleFiles.h"
 #include "assets/Palette.h"
 #include "assets/Recipe.h"
+#include "assets/Text.h"
 #include "assets/recipes/vetrel/Art.h"
 #include "corvel/vetrel/Resources.h"
 #include "corvel/vetrel/vetrel_layout.h"
@@ -24,11 +25,7 @@ const std::string kRoot = "corvel/";
 
 std::string Tree(const char* programPath)
 {
-    std::string p = kRoot + programPath;
-    for (char& c : p)
-        if (c == '\\')
-            c = '/';
-    return p;
+    return kRoot + TreeSlashes(programPath);
 }
 
 // The pictures share one palette; entry 0 is pure black, the masked pictures' see-through

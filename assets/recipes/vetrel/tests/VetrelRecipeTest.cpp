@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "assets/Palette.h"
+#include "assets/Text.h"
 #include "assets/recipes/vetrel/Art.h"
 #include "assets/tests/TestTools.h"
 #include "corvel/vetrel/FlcPlayer.h"
@@ -23,15 +24,6 @@ std::vector<uint8_t> Bytes(const std::string& relative)
     return assets::test::ReadFile(fs::path(VETREL_DIR) / relative);
 }
 
-std::string Tree(const char* programPath)
-{
-    std::string p = programPath;
-    for (char& c : p)
-        if (c == '\\')
-            c = '/';
-    return p;
-}
-
 // The player's colour table (blue, green, red, 0) as the recipe's palette.
 assets::Palette PaletteOf(const CFlcPlayer& player)
 {
@@ -48,7 +40,8 @@ void Open(CFlcPlayer& player, const char* file)
 {
     player.SetPainter(
         [](win::HDC, int, int, const CFlcPlayer::BitmapInfo&, std::span<const uint8_t>, int, int) {});
-    EXPECT_TRUE(player.OpenMemory(nullptr, Bytes(Tree(file)), 0, 0)) << file << " " << player.LastError();
+    EXPECT_TRUE(player.OpenMemory(nullptr, Bytes(assets::TreeSlashes(file)), 0, 0))
+        << file << " " << player.LastError();
 }
 
 TEST(VetrelRecipe, EachRingFrameCentresItsNumberOfTheWheel)
@@ -107,7 +100,7 @@ TEST(VetrelRecipe, TheWheelLoopsAndThePicturesShareItsPalette)
         {L::kMarkerFile, L::kMarker.width, L::kMarker.height},
     };
     for (const Case& c : pictures) {
-        const std::vector<uint8_t> bytes = Bytes(Tree(c.file));
+        const std::vector<uint8_t> bytes = Bytes(assets::TreeSlashes(c.file));
         auto bmp = win::gdi::ParseBmp(bytes);
         ASSERT_TRUE(bmp) << c.file;
         EXPECT_EQ(bmp->width, c.width) << c.file;
