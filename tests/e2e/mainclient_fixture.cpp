@@ -15,6 +15,7 @@
 #include "lumbra/mainclient/layout.h"
 #include "platform/gdi/screenshot.h"
 #include "platform/kernel/process.h"
+#include "platform/win/user.h"
 
 namespace fs = std::filesystem;
 namespace L = lumbra::mainclient::layout;
@@ -316,6 +317,60 @@ bool MainClientFixture::ShowsText(const win::Surface& shot, int x, int y, int wi
                 return false;
         }
     return true;
+}
+
+std::vector<win::desk::ControlInfo> MainClientFixture::Controls()
+{
+    for (const auto& w : Auto().List(true))
+        if (w.cls == "MainClientWindowClass")
+            return w.controls;
+    return {};
+}
+
+bool MainClientFixture::ControlShows(const std::string& text)
+{
+    for (const auto& c : Controls())
+        if (c.visible && c.text.find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
+bool MainClientFixture::Type(const std::string& text)
+{
+    const win::HWND w = MainWindow();
+    return Drive([&](win::desk::Automation& a) { return a.Type(w, text); });
+}
+
+bool MainClientFixture::Key(win::UINT vk)
+{
+    const win::HWND w = MainWindow();
+    return Drive([&](win::desk::Automation& a) { return a.Key(w, win::desk::KeyAction::Press, vk); });
+}
+
+bool MainClientFixture::LoginShown()
+{
+    // The licence and question boxes have one text box, the user window many fields.
+    int fields = 0;
+    for (const auto& c : Controls())
+        fields += c.visible && c.cls == "EDIT" ? 1 : 0;
+    return fields == 2;
+}
+
+void MainClientFixture::TypeLogin(const std::string& login, const std::string& password)
+{
+    ASSERT_TRUE(ClickPicture(330, 210));
+    ASSERT_TRUE(Type(login));
+    ASSERT_TRUE(Key(win::VK_TAB));
+    Advance(100);
+    ASSERT_TRUE(Type(password));
+    ASSERT_TRUE(Key(win::VK_RETURN));
+}
+
+bool MainClientFixture::LobbyOnline(const std::string& login, const std::string& balance)
+{
+    win::Surface shot;
+    return Capture(shot) && ShowsText(shot, L::kNameText.x, L::kNameText.y, L::kNameWidth, login) &&
+           ShowsText(shot, L::kBalanceText.x, L::kBalanceText.y, L::kBalanceWidth, balance);
 }
 
 std::string MainClientFixture::Boxes(win::DWORD pid)

@@ -65,6 +65,19 @@ protected:
     // Whether the text in the lobby font stands at (x, y) of the picture over the lobby
     // background, within width pixels.
     bool ShowsText(const win::Surface& shot, int x, int y, int width, const std::string& text) const;
+    // The main window's controls (the ONLINE road's fields and text boxes).
+    std::vector<win::desk::ControlInfo> Controls();
+    // A visible control of the main window holds the text.
+    bool ControlShows(const std::string& text);
+    // Typed into the main window, or a key pressed there, while the clocks move on.
+    bool Type(const std::string& text);
+    bool Key(win::UINT vk);
+    // The login window's two fields are up.
+    bool LoginShown();
+    // Typed into the login window's two fields, then Enter.
+    void TypeLogin(const std::string& login, const std::string& password);
+    // The lobby shows the login name and the balance.
+    bool LobbyOnline(const std::string& login, const std::string& balance);
     // The boxes a program showed: "caption|text" lines.
     std::string Boxes(win::DWORD pid);
     std::string ReadText(const std::string& relative) const;

@@ -5,22 +5,16 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "lumbra/framework/Dib.h"
 #include "lumbra/mainclient/FtpDownload.h"
-#include "lumbra/mainclient/UpgradeSettings.h"
-#include "lumbra/mainclient/UpgradeSignature.h"
 #include "lumbra/mainclient/layout.h"
-#include "peers/common/testing/ServerProcess.h"
-#include "peers/module-upgrade/UpgradeBlock.h"
 #include "platform/kernel/process.h"
-#include "platform/kernel/profile.h"
 #include "tests/e2e/mainclient_fixture.h"
 #include "tests/e2e/screen_checks.h"
+#include "tests/e2e/upgrade_files.h"
 
 namespace fs = std::filesystem;
 namespace L = lumbra::mainclient::layout;
@@ -28,8 +22,6 @@ namespace M = lumbra::mainclient;
 
 namespace {
 
-constexpr const char* kPython = "/usr/bin/python3";
-constexpr const char* kPassword = "e2e-upgrade";
 constexpr const char* kDialogTitle = "Downloading Lumbra Rududa upgrade ";
 
 class VersionsRoad : public e2e::MainClientFixture {
@@ -43,38 +35,6 @@ protected:
         AddModule("cash", "lumbra/update", "cashier.exe");
         // A copy: the update program writes its log beside its own file.
         fs::copy_file(Dist("lumbra/update"), fs::path(Install()) / "update");
-        M::MakeKeyPair(pub, sec);
-        Setting(M::kPublisherKeyKey, M::ToHex(pub));
-        Setting(M::kUpgradePasswordKey, kPassword);
-        fs::create_directories(fs::path(Folder()) / "ftp" / "pub");
-    }
-    void Setting(const char* key, const std::string& value)
-    {
-        win::WritePrivateProfileString(M::kUpgradeSection, key, value.c_str(), "LBCASINO.INI");
-    }
-    void Signed(const std::string& relative, const std::string& payload)
-    {
-        const std::vector<uint8_t> bytes =
-            M::SignUpgrade(std::vector<uint8_t>(payload.begin(), payload.end()), sec);
-        std::ofstream(fs::path(Folder()) / "ftp" / relative, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
-    // The module-upgrade stand-in with its instruction, signed.
-    void ModuleUpgrade(const std::string& relative, const std::string& folder, const std::string& version)
-    {
-        std::ifstream in(LUMBRA_UPGRADE_PROGRAM, std::ios::binary);
-        std::string program((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        Signed(relative, program + *module_upgrade::MakeBlock({folder, version}));
-    }
-    void StartServer(std::vector<std::string> args)
-    {
-        server = std::make_unique<peertest::ServerProcess>(std::move(args), 1);
-        ASSERT_GT(server->ports["ftp"], 0);
-        Setting(M::kFtpPortKey, std::to_string(server->ports["ftp"]));
-    }
-    void StartPyftpdlib()
-    {
-        StartServer({kPython, std::string(FTP_TEST_DIR) + "/pyftpd.py", Folder() + "/ftp", kPassword});
     }
     void StartVersions(const std::string& answer)
     {
@@ -127,9 +87,7 @@ protected:
     }
 
     lumbra::Dib sheet;
-    M::PublicKey pub;
-    M::SecretKey sec;
-    std::unique_ptr<peertest::ServerProcess> server;
+    e2e::UpgradeFiles upgrades{Folder()};
 };
 
 const std::string kMain = "module=MAIN&fullname=Lumbra+Rududa&currentversion=1.12&requiredversion=1.12&";
@@ -139,8 +97,8 @@ const std::string kNewerBj = "module=bj&fullname=Black+Jack&currentversion=1.1&r
 
 TEST_F(VersionsRoad, ANewerBlackJackFromPyftpdlibIsInstalledAndListed)
 {
-    ModuleUpgrade("pub/bj.bin", "bj", "1.1");
-    ASSERT_NO_FATAL_FAILURE(StartPyftpdlib());
+    upgrades.ModuleUpgrade("pub/bj.bin", "bj", "1.1");
+    ASSERT_NO_FATAL_FAILURE(upgrades.StartPyftpdlib());
     ASSERT_NO_FATAL_FAILURE(StartVersions(kMain + kNewerBj + kCash));
     ASSERT_NO_FATAL_FAILURE(Answer(true));
     ASSERT_TRUE(Ended()) << ReadText("boxes.log");
@@ -183,7 +141,7 @@ TEST_F(VersionsRoad, DeclinedTooOldAndMainClientAnswers)
          "-1\n",
          "INFO\tThis is a too old version of the main client."},
     };
-    ASSERT_NO_FATAL_FAILURE(StartPyftpdlib());
+    ASSERT_NO_FATAL_FAILURE(upgrades.StartPyftpdlib());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove(fs::path(Install()) / "screens.result");
@@ -204,8 +162,8 @@ TEST_F(VersionsRoad, DeclinedTooOldAndMainClientAnswers)
 
 TEST_F(VersionsRoad, AMainClientUpgradeStartsTheUpdateProgram)
 {
-    Signed("main.bin", "the next main client");
-    ASSERT_NO_FATAL_FAILURE(StartPyftpdlib());
+    upgrades.Signed("main.bin", "the next main client");
+    ASSERT_NO_FATAL_FAILURE(upgrades.StartPyftpdlib());
     ASSERT_NO_FATAL_FAILURE(StartVersions("module=main&fullname=Lumbra+Rududa&currentversion=1.13&"
                                           "requiredversion=1.13&url=ftp://127.0.0.1/main.bin&"));
     ASSERT_NO_FATAL_FAILURE(Answer(true));
@@ -228,8 +186,7 @@ TEST_F(VersionsRoad, TheDialogShowsTheTransferAndAbortEndsIt)
                                "expect TYPE\nsend 200 Type set to: Binary.\\r\\n\n"
                                "expect RETR\nsend 150 Opening BINARY mode (50000 bytes).\\r\\n\ndata 2048\n";
     std::ofstream(fs::path(Folder()) / "script.txt") << script;
-    ASSERT_NO_FATAL_FAILURE(StartServer({kPython, std::string(FTP_TEST_DIR) + "/responder.py",
-                                         Folder() + "/script.txt", Folder() + "/ftp.log"}));
+    ASSERT_NO_FATAL_FAILURE(upgrades.StartResponder(Folder() + "/script.txt", Folder() + "/ftp.log"));
     ASSERT_NO_FATAL_FAILURE(StartVersions(kMain + kNewerBj + kCash));
     ASSERT_NO_FATAL_FAILURE(Answer(true));
     win::desk::WindowInfo dialog;
