@@ -1,8 +1,10 @@
-// cashier: the module's row of the shell's table and its hooks. The module-wide objects
-// (the screen, the window's view, the cashier's state, the client and the play-for-fun
-// server) live in one CashierModule for the length of WinMain; Rududa.cfg and the boxes
-// are the shell's. The cashier has no hit map (its view finds the buttons by their
-// rectangles), no tune, no options and no restore.
+// cashier: the module's row of the shell's table and its hooks; the program's wiring
+// (screen, shell, WinMain) is ModuleProgram's, Rududa.cfg and the boxes are the shell's.
+// The game object holds the window's view, the cashier's state, the client and the
+// play-for-fun server. The cashier has no hit map and no button rows on the screen (its
+// view draws the buttons and finds them by their rectangles), no tune, no options and no
+// restore.
+#include <array>
 #include <memory>
 #include <string>
 
@@ -17,10 +19,8 @@
 #include "lumbra/Cash/server/LocalCashServer.h"
 #include "lumbra/framework/Boxes.h"
 #include "lumbra/framework/Limits.h"
-#include "lumbra/framework/ModuleParams.h"
 #include "lumbra/framework/PlayWave.h"
-#include "lumbra/framework/shell/ModuleScreen.h"
-#include "lumbra/framework/shell/ModuleShell.h"
+#include "lumbra/framework/shell/ModuleProgram.h"
 #include "platform/kernel/files.h"
 #include "platform/win/user.h"
 #include "platform/win/winmain.h"
@@ -41,73 +41,32 @@ std::string LoadText(win::UINT id)
     return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
 }
 
-class CashierModule {
+class CashierGame {
 public:
-    CashierModule()
-        : params(*FindModuleParams("cashier")), rows(L::kButtons),
-          // The view draws the buttons itself; the screen has none of its own.
-          screen(params, {}, FontFromCells(L::kFont, L::kLineHeight),
-                 {L::kButtonKeyPixel.x, L::kButtonKeyPixel.y}),
-          view(cashier, rows, ViewOutside()), shell(params, Hooks())
+    static constexpr const char* kKey = "cashier";
+    // The view draws the buttons itself; the screen has none of its own.
+    static constexpr std::array<ButtonRow, 0> kButtons{};
+    static constexpr win::POINT kSpriteKeyPixel{L::kButtonKeyPixel.x, L::kButtonKeyPixel.y};
+    static BitmapFont Font() { return FontFromCells(L::kFont, L::kLineHeight); }
+
+    explicit CashierGame(ModuleParts& m)
+        : parts(m), rows(L::kButtons), background(m.screen.AddPicture(kBackgroundFile, kBackgroundError)),
+          view(cashier, rows, ViewOutside())
     {
-        screen.AddPicture(&background, kBackgroundFile, kBackgroundError);
-        screen.onRemap = [this](ModuleScreen& s) {
+        m.screen.onRemap = [this](ModuleScreen& s) {
             view.Attach(&s.Buffer(), &s.Sheet(), &s.Font(), s.SpriteKeyIndex());
-            win::HCURSOR hand = win::LoadCursor(nullptr, win::MAKEINTRESOURCE(params.handCursorId));
+            win::HCURSOR hand = win::LoadCursor(nullptr, win::MAKEINTRESOURCE(parts.params.handCursorId));
             view.SetHandCursor(hand ? hand : win::LoadCursor(nullptr, win::IDC_HAND));
             return 1;
         };
-    }
-
-    int Run(win::HINSTANCE instance, const char* commandLine, int showCommand)
-    {
-        win::SetResourceTable(&CashierResources(params));
+        // The cashier's own resources (its dialogs and the order types' texts) before the
+        // shell would set the modules' common ones.
+        win::SetResourceTable(&CashierResources(m.params));
         FillPageItems(cashier.orderTypes, LoadText);
-        return shell.ModuleMain(instance, commandLine, showCommand);
     }
 
-private:
-    win::HWND Window() { return shell.MainWindow(); }
-
-    WindowOutside ViewOutside()
+    void UseHooks(ModuleHooks& h, ModuleParts&)
     {
-        WindowOutside o;
-        o.box = [this](const char* text, const char* title) {
-            ShowBox(Window(), text, title, kBoxOk | kBoxSetForeground);
-        };
-        o.playSound = [this](const char* file) { PlayWave(shell.Casino(), file); };
-        o.postClose = [this] { win::PostMessage(Window(), win::WM_CLOSE, 0, 0); };
-        o.orderDialog = [this](int mode) {
-            OrderDialog dialog({&cashier, client.get(), &background, screen.PaletteHandle(),
-                                [this](win::HWND) { shell.ShowHelp(); }},
-                               mode);
-            return dialog.Run(Window());
-        };
-        o.accountLog = [this](MessageChannel& channel) {
-            AccountLogSetup setup{&channel, &cashier, client.get(), [this](win::HWND) { shell.ShowHelp(); }};
-            RunAccountLog(Window(), setup);
-        };
-        return o;
-    }
-
-    // The account record of the greeting: the name, the mode and the play-for-fun balance.
-    void TakeAccount()
-    {
-        if (cashier.mode != kModeUnknown)
-            return;
-        const AccountRecord& record = shell.Link().Account();
-        if (!*record.GetMode())
-            return;
-        cashier.account.SetName(record.GetName());
-        cashier.account.SetMode(record.GetMode());
-        cashier.account.SetBalance(record.GetBalance());
-        cashier.TakeMode(record.GetMode());
-    }
-
-    ModuleHooks Hooks()
-    {
-        ModuleHooks h;
-        UseModuleScreen(h, screen);
         h.setCursor = [this] {
             view.SetButtonCursor();
             return true;
@@ -119,7 +78,7 @@ private:
             if (!client)
                 return 0;
             view.SetClient(client.get());
-            view.SetOrigin(screen.WindowOrigin());
+            view.SetOrigin(parts.screen.WindowOrigin());
             view.SelectTransferKind(kKindDeposit, 0);
             return 1;
         };
@@ -143,7 +102,7 @@ private:
         };
         h.serverFree = [this] { ServerFree(std::move(server)); };
         h.onTableMouse = [this](int x, int y, win::UINT msg, win::WPARAM keys, int forced) {
-            view.SetOrigin(screen.WindowOrigin());
+            view.SetOrigin(parts.screen.WindowOrigin());
             view.OnTableMouse(x, y, msg, keys, forced);
         };
         h.isButtonEnabled = [this](int row) { return view.Table().IsEnabled(row) ? 1 : 0; };
@@ -156,7 +115,7 @@ private:
                                                        : 0;
             if (row == 0)
                 return false;
-            shell.PressButton(row, kPressLeft);
+            parts.shell.PressButton(row, kPressLeft);
             return true;
         };
         h.setExitRequest = [this](int request) {
@@ -172,16 +131,52 @@ private:
             if (!tempFile.empty())
                 win::DeleteFile(tempFile.c_str());
         };
-        return h;
     }
 
-    const ModuleParams& params;
+private:
+    win::HWND Window() { return parts.Window(); }
+
+    WindowOutside ViewOutside()
+    {
+        WindowOutside o;
+        o.box = [this](const char* text, const char* title) {
+            ShowBox(Window(), text, title, kBoxOk | kBoxSetForeground);
+        };
+        o.playSound = [this](const char* file) { PlayWave(parts.shell.Casino(), file); };
+        o.postClose = [this] { win::PostMessage(Window(), win::WM_CLOSE, 0, 0); };
+        o.orderDialog = [this](int mode) {
+            OrderDialog dialog({&cashier, client.get(), &background, parts.screen.PaletteHandle(),
+                                [this](win::HWND) { parts.shell.ShowHelp(); }},
+                               mode);
+            return dialog.Run(Window());
+        };
+        o.accountLog = [this](MessageChannel& channel) {
+            AccountLogSetup setup{&channel, &cashier, client.get(),
+                                  [this](win::HWND) { parts.shell.ShowHelp(); }};
+            RunAccountLog(Window(), setup);
+        };
+        return o;
+    }
+
+    // The account record of the greeting: the name, the mode and the play-for-fun balance.
+    void TakeAccount()
+    {
+        if (cashier.mode != kModeUnknown)
+            return;
+        const AccountRecord& record = parts.shell.Link().Account();
+        if (!*record.GetMode())
+            return;
+        cashier.account.SetName(record.GetName());
+        cashier.account.SetMode(record.GetMode());
+        cashier.account.SetBalance(record.GetBalance());
+        cashier.TakeMode(record.GetMode());
+    }
+
+    ModuleParts& parts;
     std::array<ButtonRow, L::kButtonRows> rows;
     CashierState cashier;
-    Dib background;
-    ModuleScreen screen;
+    Dib& background;
     CashierWindowView view;
-    ModuleShell shell;
     std::unique_ptr<CashierClient> client;
     std::unique_ptr<LocalCashServer> server;
     std::string tempFile;
@@ -191,6 +186,5 @@ private:
 
 int WinMain(win::HINSTANCE instance, win::HINSTANCE, win::LPSTR commandLine, int showCommand)
 {
-    auto module = std::make_unique<CashierModule>();
-    return module->Run(instance, commandLine, showCommand);
+    return lumbra::RunModule<CashierGame>(instance, commandLine, showCommand);
 }

@@ -63,10 +63,12 @@ public:
     // A Dib of the game's that is mapped to the palette together with the sheet.
     void AddExtraDib(Dib* dib) { extras_.push_back(dib); }
     // A picture of the game's loaded from its file right after the sheet and kept as it
-    // is (not remapped); `error` is the start-up's text when it will not load.
-    void AddPicture(Dib* dib, const char* file, const char* error)
+    // is (not remapped); `error` is the start-up's text when it will not load. The screen
+    // holds it, so it lasts as long as the screen that frees it.
+    Dib& AddPicture(const char* file, const char* error)
     {
-        pictures_.push_back({dib, file, error});
+        pictures_.push_back({std::make_unique<Dib>(), file, error});
+        return *pictures_.back().dib;
     }
     // The game's own remap steps, after the sheet and the extras are mapped and both
     // keys read; 0 fails the remap.
@@ -121,7 +123,7 @@ private:
     std::optional<StatusLine> status_;
     std::vector<Dib*> extras_;
     struct Picture {
-        Dib* dib;
+        std::unique_ptr<Dib> dib;
         const char* file;
         const char* error;
     };

@@ -167,9 +167,8 @@ TEST_F(ModuleScreenTest, ARowWithoutAHitMapAndAPictureKeptAsItIs)
     spec.pixel = [](int x, int) { return static_cast<uint8_t>(200 + x); };
     dir.Write("BGround.bmp", fw_test::MakeBmp(spec));
     const std::string picture = dir.Path("BGround.bmp");
-    Dib extra;
     ModuleScreen screen(row, buttons, fw_test::MakeFont(), {0, 0});
-    screen.AddPicture(&extra, picture.c_str(), "Failed to load the \"res\\BGround.bmp\" file!");
+    const Dib& extra = screen.AddPicture(picture.c_str(), "Failed to load the \"res\\BGround.bmp\" file!");
     ASSERT_EQ(SetupResult(screen), (std::pair<int, std::string>{1, ""}));
     EXPECT_EQ(screen.Map(), nullptr);
     EXPECT_EQ(screen.ButtonAt(80 + 110, 60 + 105), -1) << "the game finds its own buttons";
@@ -179,9 +178,8 @@ TEST_F(ModuleScreenTest, ARowWithoutAHitMapAndAPictureKeptAsItIs)
     EXPECT_TRUE(extra.Empty());
 
     std::filesystem::remove(picture);
-    Dib missing;
     ModuleScreen again(row, buttons, fw_test::MakeFont(), {0, 0});
-    again.AddPicture(&missing, picture.c_str(), "Failed to load the \"res\\BGround.bmp\" file!");
+    again.AddPicture(picture.c_str(), "Failed to load the \"res\\BGround.bmp\" file!");
     EXPECT_EQ(SetupResult(again),
               (std::pair<int, std::string>{0, "Failed to load the \"res\\BGround.bmp\" file!"}));
 }
