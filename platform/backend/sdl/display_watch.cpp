@@ -79,4 +79,16 @@ bool TakeDisplayLoss()
     return gGone.load() && !gTaken.exchange(true);
 }
 
+bool HoldsXFocus(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return false;
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(info.info.x11.display, &focus, &revert);
+    return focus == info.info.x11.window;
+}
+
 } // namespace win::sdl

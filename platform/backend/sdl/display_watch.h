@@ -1,7 +1,8 @@
-// Notices the X server going away under the SDL backend. Xlib's own answer to a lost
-// connection is exit() from inside whatever call found it; the exit handlers then talk
-// to the dead display again and spin in its event wait. Here the loss only sets a flag:
-// the backend stops calling SDL's video side and lets the program end itself.
+// The SDL backend's own words with the X server. It notices the server going away:
+// Xlib's own answer to a lost connection is exit() from inside whatever call found it;
+// the exit handlers then talk to the dead display again and spin in its event wait. Here the loss only sets a
+// flag: the backend stops calling SDL's video side and lets the program end itself. And it asks where the
+// server's keyboard focus is.
 #pragma once
 
 struct SDL_Window;
@@ -19,5 +20,8 @@ bool DisplayGone();
 // gone answers true (the caller ends the program) and arms a last resort that ends the
 // process should the thread that met the loss never come back out of the window system.
 bool TakeDisplayLoss();
+// True when the X server's input focus is on the window (asked of the server itself, not
+// SDL's record, which lags behind).
+bool HoldsXFocus(SDL_Window* window);
 
 } // namespace win::sdl

@@ -125,7 +125,19 @@ struct RealWindow {
     // manager draws the caption and frame, the layer draws the bar.
     int bar = 0;
     uint64_t barVersion = 0;
+    // A drop-down list, a menu or a tip: shown beside the active window, never active.
+    bool popup = false;
 };
+
+// A captionless topmost tool window is a popup of the active window (a drop-down list,
+// a menu, a tip): the layer shows it without activating it and the keyboard stays
+// where it was.
+bool IsPopup(HWND hwnd, DWORD style)
+{
+    const auto ex = static_cast<DWORD>(GetWindowLong(hwnd, GWL_EXSTYLE));
+    return (style & WS_POPUP) && (style & WS_CAPTION) != WS_CAPTION && (ex & WS_EX_TOPMOST) &&
+           (ex & WS_EX_TOOLWINDOW);
+}
 
 void DestroyRealWindow(RealWindow& rw)
 {
@@ -294,6 +306,12 @@ public:
         return it == windows_.end() ? std::vector<RECT>{} : std::exchange(it->second.uploads, {});
     }
 
+    bool HasKeyboard(HWND top)
+    {
+        auto it = windows_.find(top);
+        return it != windows_.end() && !sdl::DisplayGone() && sdl::HoldsXFocus(it->second.window);
+    }
+
 private:
     // True once the display is gone; the first time, on the backend's thread, the
     // program is asked to end through its message loop.
@@ -428,6 +446,7 @@ private:
         }
         for (HWND h : todo)
             SyncWindow(h);
+        KeepKeyboard();
         if (cursor != shownCursor_) {
             shownCursor_ = cursor;
             if (SDL_Cursor* own = ProgramCursor(cursor)) {
@@ -456,11 +475,29 @@ private:
             }
     }
 
+    // The window system's keyboard focus follows the layer's active window: a window
+    // shown without a window manager takes the focus (SDL hands it over), and a window
+    // that held it and went leaves it nowhere. Popups never keep it.
+    void KeepKeyboard()
+    {
+        HWND active = GetForegroundWindow();
+        auto it = windows_.find(active);
+        if (it == windows_.end() || !it->second.shown || it->second.popup) {
+            keyboardTo_ = nullptr;
+            return;
+        }
+        if (active == keyboardTo_ && !shownSince_)
+            return;
+        SDL_SetWindowInputFocus(it->second.window);
+        keyboardTo_ = active;
+        shownSince_ = false;
+    }
+
     void SyncWindow(HWND hwnd)
     {
         struct Facts {
             bool exists = false, mine = false, visible = false, minimized = false, resizable = false,
-                 caption = false;
+                 caption = false, popup = false;
             int bar = 0;
             std::string title;
             POINT origin;
@@ -473,6 +510,7 @@ private:
             f.minimized = v.minimized;
             f.resizable = (v.style & WS_THICKFRAME) != 0;
             f.caption = (v.style & WS_CAPTION) == WS_CAPTION;
+            f.popup = IsPopup(hwnd, v.style);
             f.title = std::move(v.title);
             f.origin = v.clientOrigin;
             f.w = v.clientWidth;
@@ -495,8 +533,12 @@ private:
         if (it == windows_.end()) {
             if (!f.visible)
                 return;
-            Uint32 flags = SDL_WINDOW_HIDDEN | (f.resizable ? SDL_WINDOW_RESIZABLE : 0) |
-                           (f.caption ? 0 : SDL_WINDOW_BORDERLESS);
+            // A popup is left to itself by a window manager (no frame, no focus, no
+            // taskbar entry).
+            Uint32 flags =
+                SDL_WINDOW_HIDDEN | (f.resizable ? SDL_WINDOW_RESIZABLE : 0) |
+                (f.caption ? 0 : SDL_WINDOW_BORDERLESS) |
+                (f.popup ? SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP : 0);
             SDL_Window* win = SDL_CreateWindow(f.title.c_str(), f.origin.x, f.origin.y, f.w > 0 ? f.w : 1,
                                                f.h > 0 ? f.h : 1, flags);
             if (!win) {
@@ -508,6 +550,7 @@ private:
             rw.window = win;
             rw.renderer = MakeRenderer(win);
             rw.placedAt = f.origin;
+            rw.popup = f.popup;
             it = windows_.emplace(hwnd, std::move(rw)).first;
             byId_[SDL_GetWindowID(win)] = hwnd;
         }
@@ -536,6 +579,7 @@ private:
         if (show && !rw.shown) {
             SDL_ShowWindow(rw.window);
             rw.forcePresent = true;
+            shownSince_ = true;
         } else if (!f.visible && rw.shown) {
             SDL_HideWindow(rw.window);
         } else if (f.visible && f.minimized && rw.shown) {
@@ -592,7 +636,11 @@ private:
                 break;
             switch (ev.window.event) {
             case SDL_WINDOWEVENT_FOCUS_GAINED:
-                focusGained_ = h;
+                // A popup holding the keyboard for a moment is still the active window's.
+                if (windows_[h].popup)
+                    focusKept_ = true;
+                else
+                    focusGained_ = h;
                 break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
                 focusLost_ = true;
@@ -619,6 +667,13 @@ private:
         }
     }
 
+    // True while one of our real windows has the keyboard.
+    bool KeyboardIsOurs() const
+    {
+        SDL_Window* k = SDL_GetKeyboardFocus();
+        return k && byId_.count(SDL_GetWindowID(k)) != 0;
+    }
+
     // Focus moving between two of our windows comes as a loss and a gain; only a loss
     // with no gain means another program became active.
     void FinishBatch()
@@ -626,11 +681,12 @@ private:
         if (focusGained_) {
             if (GetForegroundWindow() != focusGained_ && IsWindow(focusGained_))
                 input::AppActivate(focusGained_);
-        } else if (focusLost_ && GetForegroundWindow()) {
+        } else if (focusLost_ && !focusKept_ && GetForegroundWindow() && !KeyboardIsOurs()) {
             input::AppActivate(nullptr);
         }
         focusGained_ = nullptr;
         focusLost_ = false;
+        focusKept_ = false;
     }
 
     using HCURSOR_ID = WORD;
@@ -652,6 +708,9 @@ private:
     uint64_t lastPresent_ = 0;
     HWND focusGained_ = nullptr;
     bool focusLost_ = false;
+    bool focusKept_ = false;
+    HWND keyboardTo_ = nullptr; // the window last handed the keyboard
+    bool shownSince_ = false;   // a real window was shown since
 };
 
 std::unique_ptr<Backend> CreateSdlBackend()
@@ -691,6 +750,11 @@ std::optional<uint32_t> PresentedPixel(HWND top, int x, int y)
 std::vector<RECT> TakeUploads(HWND top)
 {
     return gBackend ? gBackend->TakeUploads(top) : std::vector<RECT>{};
+}
+
+bool HasKeyboard(HWND top)
+{
+    return gBackend && gBackend->HasKeyboard(top);
 }
 
 } // namespace sdl

@@ -16,5 +16,7 @@ std::optional<uint32_t> PresentedPixel(HWND top, int x, int y);
 // The rectangles (client pixels) sent to the window's texture since the last call, in
 // the order they went.
 std::vector<RECT> TakeUploads(HWND top);
+// True when the window system's keyboard focus is on the top-level window's real window.
+bool HasKeyboard(HWND top);
 
 } // namespace win::sdl
