@@ -26,8 +26,8 @@ BOOL CMy1000View::PreCreateWindow(CREATESTRUCT& cs)
 {
     // No double clicks: each press of the button is a click, so a quick second click is
     // a step of its own rather than a double click the game never sees.
-    cs.lpszClass = AfxRegisterWndClass(CS_HREDRAW | CS_VREDRAW, win::LoadCursor(nullptr, IDC_ARROW),
-                                       reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(COLOR_WINDOW + 1)));
+    cs.lpszClass =
+        AfxRegisterWndClass(CS_HREDRAW | CS_VREDRAW, win::LoadCursor(nullptr, IDC_ARROW), ViewBackground());
     return CView::PreCreateWindow(cs);
 }
 
@@ -38,8 +38,15 @@ void CMy1000View::OnLButtonDown(UINT, CPoint point)
         InvalidateRect(nullptr, TRUE);
 }
 
-BOOL CMy1000View::OnEraseBkgnd(CDC*)
+BOOL CMy1000View::OnEraseBkgnd(CDC* dc)
 {
+    // The game's pictures are never erased; the client beyond them (its right 4 and
+    // bottom 33 pixels) is the view's background.
+    const CRect pictures(0, 0, L::kScreenWidth, L::kScreenHeight);
+    const CRect beyond[] = {{pictures.right, 0, L::kClientWidth, L::kClientHeight},
+                            {0, pictures.bottom, pictures.right, L::kClientHeight}};
+    for (const CRect& r : beyond)
+        win::FillRect(dc->m_hDC, &r, ViewBackground());
     return game_.OnEraseBkgnd();
 }
 

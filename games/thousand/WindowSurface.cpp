@@ -39,7 +39,28 @@ void AddGlyph(CImageList& list, int id)
     list.Add(&blank, kTransparent);
 }
 
+// Fills the block less the part of it that was copied.
+void FillAround(CDC& dc, const CRect& block, const CRect& copied)
+{
+    if (copied.IsRectEmpty()) {
+        win::FillRect(dc.m_hDC, &block, ViewBackground());
+        return;
+    }
+    const CRect sides[] = {{block.left, block.top, block.right, copied.top},
+                           {block.left, copied.bottom, block.right, block.bottom},
+                           {block.left, copied.top, copied.left, copied.bottom},
+                           {copied.right, copied.top, block.right, copied.bottom}};
+    for (const CRect& r : sides)
+        if (!r.IsRectEmpty())
+            win::FillRect(dc.m_hDC, &r, ViewBackground());
+}
+
 } // namespace
+
+HBRUSH ViewBackground()
+{
+    return reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(COLOR_WINDOW + 1));
+}
 
 DigitLists::DigitLists()
 {
@@ -64,8 +85,14 @@ void WindowSurface::Blit(int resource, int x, int y, int w, int h, int srcX, int
         CDC mem;
         mem.CreateCompatibleDC(&dc);
         CBitmap* old = mem.SelectObject(&bitmap_);
-        dc.BitBlt(x, y, w < 0 ? size.cx : w, h < 0 ? size.cy : h, &mem, srcX, srcY, SRCCOPY);
+        const CRect block(CPoint(x, y), CSize(w < 0 ? size.cx : w, h < 0 ? size.cy : h));
+        dc.BitBlt(x, y, block.Width(), block.Height(), &mem, srcX, srcY, SRCCOPY);
         mem.SelectObject(old);
+        // The bitmap's own rectangle where the block put it.
+        CRect copied;
+        copied.IntersectRect(CRect(CPoint(x - srcX, y - srcY), size), block);
+        if (copied != block)
+            FillAround(dc, block, copied);
     }
     bitmap_.DeleteObject();
 }

@@ -10,6 +10,10 @@
 
 namespace thousand {
 
+// The view's background: its window class's brush, which paints what of the client
+// the 640 x 480 pictures do not reach, and what of a copied block its bitmap lacks.
+afx::HBRUSH ViewBackground();
+
 // The score digits (glyphs 0-9, minus, surrender sign, the fixed 1000's zero and one)
 // and the deal digits (0-9): 13 x 20 cells, white transparent. A glyph bitmap that
 // cannot be loaded leaves an empty cell, so every later glyph keeps its index.
@@ -37,7 +41,8 @@ public:
 
 private:
     // Copies a w x h block of the bitmap from (srcX, srcY) to window point (x, y); -1
-    // is the bitmap's own size. A bitmap that cannot be loaded draws nothing.
+    // is the bitmap's own size. What of the block lies beyond the bitmap is the view's
+    // background. A bitmap that cannot be loaded draws nothing.
     void Blit(int resource, int x, int y, int w, int h, int srcX, int srcY);
     void DrawDigits(int value, int x, int y, afx::CImageList& digits);
     void Glyph(afx::CDC& dc, afx::CImageList& list, int glyph, int x, int y);

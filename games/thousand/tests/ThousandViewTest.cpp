@@ -36,6 +36,14 @@ constexpr uint32_t kMagenta = 0xFF00FFu;
 
 using Picture = assets::test::Pixels;
 
+// The view's background brush (the window colour) as the screen holds it.
+uint32_t Background()
+{
+    const COLORREF c = GetSysColor(COLOR_WINDOW);
+    return static_cast<uint32_t>(GetRValue(c)) << 16 | static_cast<uint32_t>(GetGValue(c)) << 8 |
+           GetBValue(c);
+}
+
 std::optional<Picture> ReadPicture(int id)
 {
     Picture p = assets::test::ReadBmp24(
@@ -163,10 +171,15 @@ TEST_F(ThousandView, TheFrameIsCaptionlessCentredAndItsViewIsTheTablesSize)
     view->GetClientRect(&client);
     EXPECT_EQ(client.Width(), L::kClientWidth);
     EXPECT_EQ(client.Height(), L::kClientHeight);
-    // The title on the screen from the first paint.
+    // The title on the screen from the first paint, and the client beyond the pictures
+    // (its right 4 and bottom 33 pixels) in the view's background.
     auto title = ReadPicture(L::PictureResource(P::Title));
     ASSERT_TRUE(title);
-    EXPECT_EQ(Mismatches(Shot(), *title, 0, 0), 0);
+    Surface s = Shot();
+    EXPECT_EQ(Mismatches(s, *title, 0, 0), 0);
+    const uint32_t background = Background();
+    for (auto [x, y] : {std::pair{640, 0}, {643, 479}, {643, 512}, {0, 480}, {639, 512}, {320, 500}})
+        EXPECT_EQ(s.Row(y)[x] & 0xFFFFFFu, background) << x << "," << y;
 }
 
 TEST_F(ThousandView, PicturesCardsAndHandsLandWhereTheirCoordinatesSay)
@@ -190,6 +203,19 @@ TEST_F(ThousandView, PicturesCardsAndHandsLandWhereTheirCoordinatesSay)
     EXPECT_EQ(s.Row(59)[119] & 0xFFFFFFu, tablePic->At(119, 59));
     EXPECT_EQ(s.Row(60)[100] & 0xFFFFFFu, kMagenta);
     EXPECT_EQ(s.Row(50)[120] & 0xFFFFFFu, kMagenta);
+    // The prompt strip reaches 3 rows below the table: cleared whole, those rows are the
+    // view's background.
+    Fill(kMagenta);
+    const L::Box& strip = L::kPromptBox;
+    surface.DrawPicture(strip.x, strip.y, strip.w, strip.h, strip.x, strip.y, P::Table);
+    s = Shot();
+    const uint32_t background = Background();
+    EXPECT_EQ(s.Row(479)[strip.x] & 0xFFFFFFu, tablePic->At(strip.x, 479));
+    for (int y = L::kScreenHeight; y < strip.y + strip.h; ++y)
+        for (int x : {strip.x, strip.x + strip.w - 1})
+            EXPECT_EQ(s.Row(y)[x] & 0xFFFFFFu, background) << x << "," << y;
+    EXPECT_EQ(s.Row(strip.y + strip.h)[strip.x] & 0xFFFFFFu, kMagenta);
+    EXPECT_EQ(s.Row(480)[strip.x + strip.w] & 0xFFFFFFu, kMagenta);
 
     // A card at window (200, 357) is at client (198, 355); a strip is its left part.
     auto ace = ReadPicture(L::kCardFaceResource[5]);
