@@ -87,6 +87,36 @@ struct Source {
     std::function<void(int sy, int sx, int n, uint32_t* out)> span;
 };
 
+// The raster operation on each fetched source value and its destination pixel; the
+// common operations get loops of their own, the rest the general one.
+template <class Pixel>
+void Combine(Pixel* row, const int* dxs, const uint32_t* vals, int n, uint32_t code, uint32_t pattern,
+             bool keyed, uint32_t key, uint32_t mask)
+{
+    auto each = [&](auto op) {
+        for (int i = 0; i < n; ++i) {
+            if (keyed && vals[i] == key)
+                continue;
+            Pixel& px = row[dxs[i]];
+            px = static_cast<Pixel>(op(vals[i], static_cast<uint32_t>(px)) & mask);
+        }
+    };
+    switch (code) {
+    case 0xCC:
+        each([](uint32_t s, uint32_t) { return s; });
+        break;
+    case 0x88:
+        each([](uint32_t s, uint32_t d) { return s & d; });
+        break;
+    case 0xEE:
+        each([](uint32_t s, uint32_t d) { return s | d; });
+        break;
+    default:
+        each([&](uint32_t s, uint32_t d) { return Rop3(code, pattern, s, d); });
+        break;
+    }
+}
+
 // Copies with stretching (nearest pixel), clipping to the destination's clip and to the
 // source's bounds: destination pixels whose source lies outside are left alone.
 void Transfer(const Canvas& d, RECT dst, const Source& src, int sx, int sy, int sw, int sh, uint32_t code,
@@ -113,8 +143,10 @@ void Transfer(const Canvas& d, RECT dst, const Source& src, int sx, int sy, int 
     uint32_t mask = d.bits == 8 ? 0xff : 0xffffff;
     int n = static_cast<int>(xs.size());
     bool contiguous = dxs.back() - dxs.front() + 1 == n;
-    if (d.bits == 32 && code == 0xCC && !keyed && contiguous && sw == dw && src.span) {
-        // One to one: each row converted in one pass into the destination.
+    // One to one: a row's source pixels are one run.
+    bool run = contiguous && sw == dw && src.span;
+    if (d.bits == 32 && code == 0xCC && !keyed && run) {
+        // Each row converted in one pass into the destination.
         for (int y = r.top; y < r.bottom; ++y) {
             int64_t s = sy + (int64_t{y - dst.top} * sh) / dh;
             if (s >= 0 && s < src.height)
@@ -127,61 +159,55 @@ void Transfer(const Canvas& d, RECT dst, const Source& src, int sx, int sy, int 
         int64_t s = sy + (int64_t{y - dst.top} * sh) / dh;
         if (s < 0 || s >= src.height)
             continue;
-        src.row(static_cast<int>(s), xs.data(), n, vals.data());
+        if (run)
+            src.span(static_cast<int>(s), xs.front(), n, vals.data());
+        else
+            src.row(static_cast<int>(s), xs.data(), n, vals.data());
         if (d.bits == 32) {
             uint32_t* row = d.Row32(y);
             if (code == 0xCC && !keyed && contiguous) {
                 std::copy(vals.begin(), vals.end(), row + dxs.front());
                 continue;
             }
-            for (int i = 0; i < n; ++i) {
-                if (keyed && vals[static_cast<size_t>(i)] == key)
-                    continue;
-                uint32_t& px = row[dxs[static_cast<size_t>(i)]];
-                px = Rop3(code, pat.fore, vals[static_cast<size_t>(i)], px) & mask;
-            }
+            Combine(row, dxs.data(), vals.data(), n, code, pat.fore, keyed, key, mask);
         } else {
-            uint8_t* row = d.Row8(y);
-            for (int i = 0; i < n; ++i) {
-                if (keyed && vals[static_cast<size_t>(i)] == key)
-                    continue;
-                uint8_t& px = row[dxs[static_cast<size_t>(i)]];
-                px = static_cast<uint8_t>(Rop3(code, pat.fore, vals[static_cast<size_t>(i)], px) & mask);
-            }
+            Combine(d.Row8(y), dxs.data(), vals.data(), n, code, pat.fore, keyed, key, mask);
         }
     }
     Touched(d, r);
 }
 
-// A canvas as a source for the destination canvas.
+// A canvas as a source for the destination canvas; it refers to both canvases, so it
+// lives no longer than the one transfer it serves.
 Source CanvasSource(const Canvas& s, const Canvas& d)
 {
     Source src;
     src.width = s.width;
     src.height = s.height;
     if (s.bits == 32 && d.bits == 32) {
-        src.row = [s](int y, const int* xs, int n, uint32_t* out) {
+        src.row = [&s](int y, const int* xs, int n, uint32_t* out) {
             const uint32_t* row = s.Row32(y);
             for (int i = 0; i < n; ++i)
                 out[i] = row[xs[i]];
         };
     } else if (s.bits == 8 && d.bits == 32) {
         auto rows = std::make_shared<const IndexedRows>(s.table);
-        src.span = [s, rows](int y, int x, int n, uint32_t* out) { rows->Convert(s.Row8(y) + x, n, out); };
-        src.row = [s](int y, const int* xs, int n, uint32_t* out) {
+        src.span = [&s, rows](int y, int x, int n, uint32_t* out) { rows->Convert(s.Row8(y) + x, n, out); };
+        src.row = [&s](int y, const int* xs, int n, uint32_t* out) {
             const uint8_t* row = s.Row8(y);
             for (int i = 0; i < n; ++i)
                 out[i] = s.table[row[xs[i]]];
         };
     } else if (s.bits == 8 && d.bits == 8) {
-        src.row = [s](int y, const int* xs, int n, uint32_t* out) {
+        src.span = [&s](int y, int x, int n, uint32_t* out) { std::copy_n(s.Row8(y) + x, n, out); };
+        src.row = [&s](int y, const int* xs, int n, uint32_t* out) {
             const uint8_t* row = s.Row8(y);
             for (int i = 0; i < n; ++i)
                 out[i] = row[xs[i]];
         };
     } else {
         auto cache = std::make_shared<std::unordered_map<uint32_t, uint8_t>>();
-        src.row = [s, d, cache](int y, const int* xs, int n, uint32_t* out) {
+        src.row = [&s, &d, cache](int y, const int* xs, int n, uint32_t* out) {
             const uint32_t* row = s.Row32(y);
             for (int i = 0; i < n; ++i) {
                 uint32_t px = row[xs[i]] & 0xffffff;

@@ -21,14 +21,10 @@ bool PaletteTable(const DcState& dc, ColorTable& out, int& count)
     if (dc.a.palette == DefaultPalette())
         return false;
     PaletteObj* pal = Find<PaletteObj>(dc.a.palette);
-    if (!pal || pal->entries.empty())
+    if (!pal || pal->Entries().empty())
         return false;
-    out.fill(0);
-    count = static_cast<int>(std::min<size_t>(pal->entries.size(), 256));
-    for (int i = 0; i < count; ++i) {
-        const PALETTEENTRY& e = pal->entries[static_cast<size_t>(i)];
-        out[static_cast<size_t>(i)] = ToPixel(RGB(e.peRed, e.peGreen, e.peBlue));
-    }
+    out = pal->Colors();
+    count = pal->ColorCount();
     return true;
 }
 

@@ -83,7 +83,7 @@ void MakeStockObjects()
     t.stock[ANSI_VAR_FONT] =
         AddStock(MakeFont(-11, FW_NORMAL, VARIABLE_PITCH | FF_SWISS, "MS Sans Serif", false));
     t.stock[DEFAULT_GUI_FONT] = t.stock[ANSI_VAR_FONT];
-    t.stock[DEFAULT_PALETTE] = AddStock(PaletteObj{StaticColors(), false});
+    t.stock[DEFAULT_PALETTE] = AddStock(PaletteObj(StaticColors()));
     BitmapObj one;
     one.width = one.height = 1;
     one.stride = 2;
@@ -540,7 +540,7 @@ int GetObject(HGDIOBJ obj, int size, void* out)
     if (PaletteObj* p = Find<PaletteObj>(obj)) {
         if (!out || size < 2)
             return out ? 0 : 2;
-        WORD n = static_cast<WORD>(p->entries.size());
+        WORD n = static_cast<WORD>(p->Entries().size());
         std::memcpy(out, &n, sizeof n);
         return 2;
     }

@@ -4,7 +4,9 @@
 // only keeps a watcher thread's DeleteObject safe).
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -31,9 +33,45 @@ constexpr COLORREF ToColorRef(uint32_t px)
 constexpr uint32_t kBlack = 0x000000;
 constexpr uint32_t kWhite = 0xffffff;
 
-struct PaletteObj {
-    std::vector<PALETTEENTRY> entries;
+// A logical palette. The colours of its first 256 entries, as surfaces hold them, are
+// made once whenever the entries change: every 8-bit DC a blit touches reads them, and
+// a palette changes far more rarely than it is drawn with.
+class PaletteObj {
+public:
+    PaletteObj() = default;
+    explicit PaletteObj(std::vector<PALETTEENTRY> entries) : entries_(std::move(entries)) { Changed(); }
+
+    const std::vector<PALETTEENTRY>& Entries() const { return entries_; }
+    void Resize(size_t count)
+    {
+        entries_.resize(count);
+        Changed();
+    }
+    void Replace(size_t start, const PALETTEENTRY* from, size_t count)
+    {
+        std::copy(from, from + count, entries_.begin() + static_cast<ptrdiff_t>(start));
+        Changed();
+    }
+    // Entry i's colour (0 past the entries), and how many of the 256 are entries.
+    const ColorTable& Colors() const { return colors_; }
+    int ColorCount() const { return count_; }
+
     bool realized = false;
+
+private:
+    void Changed()
+    {
+        colors_.fill(0);
+        count_ = static_cast<int>(std::min<size_t>(entries_.size(), colors_.size()));
+        for (int i = 0; i < count_; ++i) {
+            const PALETTEENTRY& e = entries_[static_cast<size_t>(i)];
+            colors_[static_cast<size_t>(i)] = ToPixel(RGB(e.peRed, e.peGreen, e.peBlue));
+        }
+    }
+
+    std::vector<PALETTEENTRY> entries_;
+    ColorTable colors_{};
+    int count_ = 0;
 };
 
 struct BrushObj {

@@ -57,14 +57,14 @@ HPALETTE CreatePalette(const LOGPALETTE* logPalette)
     std::lock_guard<std::recursive_mutex> g(Lock());
     if (!logPalette || logPalette->palVersion != 0x300 || logPalette->palNumEntries == 0)
         return nullptr;
-    PaletteObj pal;
+    std::vector<PALETTEENTRY> entries;
     // The entries follow the header in one block.
     const auto* bytes = reinterpret_cast<const uint8_t*>(logPalette) + offsetof(LOGPALETTE, palPalEntry);
     for (int i = 0; i < logPalette->palNumEntries; ++i) {
         const uint8_t* e = bytes + 4 * i;
-        pal.entries.push_back(PALETTEENTRY{e[0], e[1], e[2], e[3]});
+        entries.push_back(PALETTEENTRY{e[0], e[1], e[2], e[3]});
     }
-    return reinterpret_cast<HPALETTE>(AddObject(std::move(pal)));
+    return reinterpret_cast<HPALETTE>(AddObject(PaletteObj(std::move(entries))));
 }
 
 HPALETTE SelectPalette(HDC hdc, HPALETTE palette, BOOL forceBackground)
@@ -100,7 +100,7 @@ UINT RealizePalette(HDC hdc)
     // Each entry takes a free slot unless its colour is already a static colour (or,
     // for a background palette, anywhere in the system palette); PC_NOCOLLAPSE entries
     // always take a slot of their own.
-    for (const PALETTEENTRY& e : pal->entries) {
+    for (const PALETTEENTRY& e : pal->Entries()) {
         bool found = false;
         if (!(e.peFlags & PC_NOCOLLAPSE)) {
             for (int i = 0; i < 256 && !found; ++i)
@@ -136,7 +136,7 @@ BOOL ResizePalette(HPALETTE palette, UINT entries)
     PaletteObj* pal = Find<PaletteObj>(palette);
     if (!pal || entries == 0 || entries > 1024 || palette == DefaultPalette())
         return FALSE;
-    pal->entries.resize(entries);
+    pal->Resize(entries);
     return TRUE;
 }
 
@@ -144,10 +144,10 @@ UINT SetPaletteEntries(HPALETTE palette, UINT start, UINT count, const PALETTEEN
 {
     std::lock_guard<std::recursive_mutex> g(Lock());
     PaletteObj* pal = Find<PaletteObj>(palette);
-    if (!pal || !entries || start >= pal->entries.size() || palette == DefaultPalette())
+    if (!pal || !entries || start >= pal->Entries().size() || palette == DefaultPalette())
         return 0;
-    UINT n = std::min<UINT>(count, static_cast<UINT>(pal->entries.size()) - start);
-    std::copy(entries, entries + n, pal->entries.begin() + start);
+    UINT n = std::min<UINT>(count, static_cast<UINT>(pal->Entries().size()) - start);
+    pal->Replace(start, entries, n);
     return n;
 }
 
@@ -157,12 +157,13 @@ UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* o
     PaletteObj* pal = Find<PaletteObj>(palette);
     if (!pal)
         return 0;
+    const std::vector<PALETTEENTRY>& entries = pal->Entries();
     if (!out)
-        return static_cast<UINT>(pal->entries.size());
-    if (start >= pal->entries.size())
+        return static_cast<UINT>(entries.size());
+    if (start >= entries.size())
         return 0;
-    UINT n = std::min<UINT>(count, static_cast<UINT>(pal->entries.size()) - start);
-    std::copy(pal->entries.begin() + start, pal->entries.begin() + start + n, out);
+    UINT n = std::min<UINT>(count, static_cast<UINT>(entries.size()) - start);
+    std::copy(entries.begin() + start, entries.begin() + start + n, out);
     return n;
 }
 
@@ -170,15 +171,9 @@ UINT GetNearestPaletteIndex(HPALETTE palette, COLORREF colour)
 {
     std::lock_guard<std::recursive_mutex> g(Lock());
     PaletteObj* pal = Find<PaletteObj>(palette);
-    if (!pal || pal->entries.empty())
+    if (!pal || pal->Entries().empty())
         return CLR_INVALID;
-    ColorTable t{};
-    int n = static_cast<int>(std::min<size_t>(pal->entries.size(), 256));
-    for (int i = 0; i < n; ++i) {
-        const PALETTEENTRY& e = pal->entries[static_cast<size_t>(i)];
-        t[static_cast<size_t>(i)] = ToPixel(RGB(e.peRed, e.peGreen, e.peBlue));
-    }
-    return Nearest(t, n, ToPixel(colour & 0xffffff));
+    return Nearest(pal->Colors(), pal->ColorCount(), ToPixel(colour & 0xffffff));
 }
 
 UINT GetSystemPaletteEntries(HDC hdc, UINT start, UINT count, PALETTEENTRY* out)
