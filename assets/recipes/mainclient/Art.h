@@ -9,8 +9,11 @@
 
 namespace mainclient_art {
 
+using assets::Canvas;
+using assets::Face;
 using assets::Image;
 using assets::Rgb;
+using assets::Stop;
 
 // Colour-keyed looks are drawn on this; font cells on the font key. The panel colour is
 // plain black, so a panel blitted with it transparent over a black screen looks the same.

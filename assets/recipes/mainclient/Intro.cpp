@@ -11,9 +11,6 @@
 namespace mainclient_art {
 
 namespace L = lumbra::mainclient::layout;
-using assets::Canvas;
-using assets::Face;
-using assets::Stop;
 
 namespace {
 

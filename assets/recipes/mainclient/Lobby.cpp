@@ -11,10 +11,7 @@
 namespace mainclient_art {
 
 namespace L = lumbra::mainclient::layout;
-using assets::Canvas;
-using assets::Face;
 using assets::SetSource;
-using assets::Stop;
 
 Rgb Mix(Rgb a, Rgb b, double t)
 {

@@ -10,9 +10,6 @@
 namespace mainclient_art {
 
 namespace L = lumbra::mainclient::layout;
-using assets::Canvas;
-using assets::Face;
-using assets::Stop;
 
 namespace {
 
