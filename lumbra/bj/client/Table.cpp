@@ -149,12 +149,11 @@ void BlackJackTable::LeftClick(int row)
 {
     switch (row) {
     case kRowOptions:
-        if (!outside.showOptions || !outside.showOptions())
+        if (!outside.ShowOptions())
             Box("Unable to show the config dialog", "Black Jack", 0);
         break;
     case kRowHelp:
-        if (outside.postHelp)
-            outside.postHelp();
+        outside.PostHelp();
         break;
     case kRowSplit:
     case kRowDouble:
@@ -173,8 +172,7 @@ void BlackJackTable::LeftClick(int row)
         RepeatLastBet();
         break;
     case kRowExit:
-        if (outside.postClose)
-            outside.postClose();
+        outside.PostClose();
         break;
     case kRowNewGame:
         if (record)
@@ -274,8 +272,7 @@ bool BlackJackTable::OnKey(win::UINT message, win::WPARAM key, win::LPARAM flags
         if (game.newGameButton == 0 && record)
             record->continueRequested = 1;
         if (key == win::VK_ESCAPE) {
-            if (outside.postClose)
-                outside.postClose();
+            outside.PostClose();
         } else if (key == win::VK_SPACE) {
             Press(kRowRebet);
         }

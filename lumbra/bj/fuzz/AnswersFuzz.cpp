@@ -9,6 +9,7 @@
 
 #include "lumbra/bj/client/BlackJackClient.h"
 #include "lumbra/framework/LoopbackLink.h"
+#include "lumbra/framework/testing/FuzzPackets.h"
 
 namespace {
 
@@ -85,15 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             client->continueRequested = 1;
         if (bj::ClientStep(*client, clientChannel, host, table) != 0)
             break;
-        if (serverChannel.Poll()) {
-            serverChannel.ReleasePacket();
-            if (text.empty())
-                break;
-            const std::size_t end = text.find('\n');
-            std::string answer(text.substr(0, end));
-            text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-            clientChannel.Receive(answer.c_str());
-        }
+        if (!lumbra::testing::AnswerWithNextLine(serverChannel, clientChannel, text))
+            break;
     }
     return 0;
 }
