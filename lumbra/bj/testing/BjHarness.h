@@ -86,6 +86,16 @@ inline TagPairs Refusal(const char* answerName, const std::string& text)
     return {{"command", answerName}, {"answer", "fail"}, {"errormsg", text}};
 }
 
+// An INSURANCE request with the two hands' flags ("yes" insures).
+inline TagPairs InsuranceRequest(const std::string& flag1, const std::string& flag2)
+{
+    return {{"command", "INSURANCE"},
+            {"INSURANCE1", ""},
+            {"INSURANCEFLAG", flag1},
+            {"INSURANCE2", ""},
+            {"INSURANCEFLAG", flag2}};
+}
+
 class Harness {
 public:
     explicit Harness(double balance = 1000.0)
@@ -183,11 +193,7 @@ public:
     // The answer to the two insurance questions, as the client writes them.
     std::optional<TagPairs> Insure(const std::string& flag1, const std::string& flag2)
     {
-        return Exchange({{"command", "INSURANCE"},
-                         {"INSURANCE1", ""},
-                         {"INSURANCEFLAG", flag1},
-                         {"INSURANCE2", ""},
-                         {"INSURANCEFLAG", flag2}});
+        return Exchange(InsuranceRequest(flag1, flag2));
     }
     // "yes" places half of each insured hand's stake.
     void Insurance(bool insure1, bool insure2)

@@ -17,6 +17,7 @@
 #include "lumbra/bj/testing/BjHarness.h"
 #include "lumbra/framework/LoopbackLink.h"
 #include "lumbra/framework/testing/ScriptedServices.h"
+#include "lumbra/framework/testing/StepLoop.h"
 
 namespace bj::test {
 
@@ -116,10 +117,10 @@ public:
 };
 
 // The client and the real server, stepped in the shell's order: client, then server.
-class Table {
+class Table : public lumbra::testing::StepLoop {
 public:
     explicit Table(double balance = 1000.0, TableAnimation* drawing = nullptr)
-        : table(drawing ? *drawing : instant)
+        : StepLoop(2000), table(drawing ? *drawing : instant)
     {
         services.balance = balance;
         server = ServerInit(kServerTag, services);
@@ -134,31 +135,13 @@ public:
         services.draws.assign(draws.begin(), draws.end());
     }
 
-    int Tick()
+    int Tick() override
     {
         last = ClientStep(*client, clientChannel, host, table);
         serverResult = ServerStep(*server, serverChannel, 1, services);
         return last;
     }
-    // Ticks until the client is in `state` (true) or `limit` ticks have gone.
-    bool RunTo(int32_t state, int limit = 2000)
-    {
-        for (int i = 0; i < limit; ++i) {
-            if (client->state == state)
-                return true;
-            if (Tick() != 0)
-                return client->state == state;
-        }
-        return client->state == state;
-    }
-    // Ticks until the client leaves; its result.
-    int RunOut(int limit = 2000)
-    {
-        for (int i = 0; i < limit; ++i)
-            if (int r = Tick(); r != 0)
-                return r;
-        return 0;
-    }
+    int32_t ClientState() const override { return client->state; }
 
     // Betting open, a bet of `amount` placed as the chip rows would, Deal pressed.
     void Bet(double amount)

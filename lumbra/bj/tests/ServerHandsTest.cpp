@@ -325,11 +325,7 @@ TEST(ServerReturn, StandingMatchesTheExactReturn)
     test::Harness h(1e9);
     ASSERT_NO_FATAL_FAILURE(h.Start());
     const TagPairs deal = {{"command", "FIRSTDEAL"}, {"BET", "10"}};
-    const TagPairs insurance = {{"command", "INSURANCE"},
-                                {"INSURANCE1", ""},
-                                {"INSURANCEFLAG", "no"},
-                                {"INSURANCE2", ""},
-                                {"INSURANCEFLAG", "no"}};
+    const TagPairs insurance = test::InsuranceRequest("no", "no");
     constexpr int kHands = 20000;
     double sum = 0, sumSq = 0;
     for (int i = 0; i < kHands; ++i) {

@@ -12,6 +12,7 @@ namespace {
 using lumbra::testing::TagPairs;
 using test::Describe;
 using test::Harness;
+using test::InsuranceRequest;
 using test::Refusal;
 
 // The failure went out and the server is dead: a step after the answer returned -2.
@@ -203,22 +204,14 @@ const DecisionCase kDecisions[] = {
      1000,
      {"TS", "9H", "KD"},
      [](Harness& h) { h.Stand(); },
-     {{"command", "INSURANCE"},
-      {"INSURANCE1", ""},
-      {"INSURANCEFLAG", "yes"},
-      {"INSURANCE2", ""},
-      {"INSURANCEFLAG", "no"}},
+     InsuranceRequest("yes", "no"),
      Refusal("INSURANCEANSWER", "Invalid insurance request (hand1)"),
      990},
     {"InsuranceOfAHandNeverPlayed",
      1000,
      {"TS", "9H", "AD"},
      [](Harness& h) { h.Stand(); },
-     {{"command", "INSURANCE"},
-      {"INSURANCE1", ""},
-      {"INSURANCEFLAG", "no"},
-      {"INSURANCE2", ""},
-      {"INSURANCEFLAG", "yes"}},
+     InsuranceRequest("no", "yes"),
      Refusal("INSURANCEANSWER", "Invalid insurance request (hand1)"),
      990},
     {"InsuranceWithoutItsTags",
@@ -239,11 +232,7 @@ const DecisionCase kDecisions[] = {
      14,
      {"TS", "9H", "AD"},
      [](Harness& h) { h.Stand(); },
-     {{"command", "INSURANCE"},
-      {"INSURANCE1", ""},
-      {"INSURANCEFLAG", "yes"},
-      {"INSURANCE2", ""},
-      {"INSURANCEFLAG", "no"}},
+     InsuranceRequest("yes", "no"),
      Refusal("INSURANCEANSWER", "DB_NOT_ENOUGH_MONEY_ERR"),
      4},
     {"DealerCardsBeforeInsurance",
