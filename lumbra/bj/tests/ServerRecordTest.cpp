@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
-#include <random>
 
 #include "lumbra/bj/testing/BjHarness.h"
 #include "lumbra/framework/Bytes.h"
 #include "lumbra/framework/SavedGameWriter.h"
+#include "lumbra/framework/testing/SaveFolder.h"
 
 namespace bj {
 namespace {
@@ -21,26 +21,14 @@ using test::Harness;
 
 class SavedGame : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::random_device rd;
-        dir = fs::temp_directory_path() / ("bj-record-" + std::to_string(rd()) + std::to_string(rd()));
-        fs::create_directories(dir);
-        file = (dir / lumbra::kDbSaveFile).string();
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
     void Save(std::span<const uint8_t> data)
     {
         ASSERT_EQ(lumbra::dbAppend(1, kServerTag, kRecordName, 0, data, file.c_str()), 0);
     }
     int Load(Harness& h) { return GameServerLoad(*h.record, 1, kServerTag, h.services, file.c_str()); }
 
-    fs::path dir;
-    std::string file;
+    lumbra::testing::SaveFolder folder{"bj-record"};
+    const std::string& file = folder.file;
 };
 
 // A hand dealt at 10 and doubled, its one hit owed: state 32 is sent, the server waits.
