@@ -29,10 +29,8 @@ std::string InterruptedHand()
 {
     bj::test::Harness h(1000);
     h.Stack(kStack);
-    const auto packets = e2e::AnswerTexts([&](const auto& request) { return h.Exchange(request); },
-                                          {{{"command", "CLIENTINIT"}},
-                                           {{"command", "BEGINPLAY"}},
-                                           {{"command", "FIRSTDEAL"}, {"BET", "5.000000"}}});
+    const auto packets = e2e::DealAnswers([&](const auto& request) { return h.Exchange(request); },
+                                          {{"command", "FIRSTDEAL"}, {"BET", "5.000000"}});
     if (!packets)
         return {};
     return e2e::SavedRound{"BJ", {"10001 10005 0", "5 4 0", "13 4 0"}, *packets, "BJDATA"}.Description(

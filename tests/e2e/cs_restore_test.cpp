@@ -37,10 +37,8 @@ std::string InterruptedRound()
     auto record = cs::ServerInit(cs::kServerTag, services);
     lumbra::testing::ExchangeRunner runner(
         [&](lumbra::MessageChannel& ch) { return cs::ServerStep(*record, ch, 1, services); });
-    const auto packets = e2e::AnswerTexts([&](const auto& request) { return runner.Exchange(request); },
-                                          {{{"command", "CLIENTINIT"}},
-                                           {{"command", "BEGINPLAY"}},
-                                           {{"command", "FIRSTDEAL"}, {"ANTE", "5.000000"}}});
+    const auto packets = e2e::DealAnswers([&](const auto& request) { return runner.Exchange(request); },
+                                          {{"command", "FIRSTDEAL"}, {"ANTE", "5.000000"}});
     if (!packets)
         return {};
     return e2e::SavedRound{

@@ -53,6 +53,16 @@ int DesktopFixture::Deskctl(const std::vector<std::string>& args)
     return desktop_->WaitExit(p, 30000);
 }
 
+std::string DesktopFixture::Boxes(win::DWORD pid)
+{
+    std::string all;
+    if (auto log = Auto().Log(pid, false))
+        for (const auto& e : *log)
+            if (e.kind == "msgbox")
+                all += e.text + "\n";
+    return all;
+}
+
 win::HWND DesktopFixture::WaitWindow(const std::string& name, uint32_t timeoutMs)
 {
     win::HWND h = Auto().Wait(name, timeoutMs);

@@ -27,6 +27,8 @@ protected:
                                              int showCommand = 1, const std::string& folder = {});
     // Runs deskctl on this desktop and returns its exit code (-1: it did not end).
     int Deskctl(const std::vector<std::string>& args);
+    // The texts of the message boxes a program has shown, a line each.
+    std::string Boxes(win::DWORD pid);
     // Waits for a window by class or title; fails the test when none comes.
     win::HWND WaitWindow(const std::string& name, uint32_t timeoutMs = 10000);
     // Copies a folder of the run-time tree (e.g. "tools/demo") to the same place

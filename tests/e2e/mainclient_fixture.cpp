@@ -373,16 +373,6 @@ bool MainClientFixture::LobbyOnline(const std::string& login, const std::string&
            ShowsText(shot, L::kBalanceText.x, L::kBalanceText.y, L::kBalanceWidth, balance);
 }
 
-std::string MainClientFixture::Boxes(win::DWORD pid)
-{
-    std::string out;
-    if (auto log = Auto().Log(pid, false))
-        for (const auto& e : *log)
-            if (e.kind == "msgbox")
-                out += e.text + "\n";
-    return out;
-}
-
 std::string MainClientFixture::ReadText(const std::string& relative) const
 {
     std::ifstream in(fs::path(install_) / relative, std::ios::binary);

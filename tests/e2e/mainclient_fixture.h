@@ -78,8 +78,6 @@ protected:
     void TypeLogin(const std::string& login, const std::string& password);
     // The lobby shows the login name and the balance.
     bool LobbyOnline(const std::string& login, const std::string& balance);
-    // The boxes a program showed: "caption|text" lines.
-    std::string Boxes(win::DWORD pid);
     std::string ReadText(const std::string& relative) const;
 
     win::desk::PrivateDesktop::Program main;

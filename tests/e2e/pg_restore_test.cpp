@@ -40,10 +40,8 @@ std::string InterruptedRound()
     auto record = pg::ServerInit(pg::kServerTag, services);
     lumbra::testing::ExchangeRunner runner(
         [&](lumbra::MessageChannel& ch) { return pg::ServerStep(*record, ch, 1, services); });
-    const auto packets = e2e::AnswerTexts([&](const auto& request) { return runner.Exchange(request); },
-                                          {{{"command", "CLIENTINIT"}},
-                                           {{"command", "BEGINPLAY"}},
-                                           {{"command", "FIRSTDEAL"}, {"BET", "5.000000"}}});
+    const auto packets = e2e::DealAnswers([&](const auto& request) { return runner.Exchange(request); },
+                                          {{"command", "FIRSTDEAL"}, {"BET", "5.000000"}});
     if (!packets)
         return {};
     return e2e::SavedRound{"PG", {"10001 10005 0", "5 4 0", "9 4 0"}, *packets, "PGDATA"}.Description(

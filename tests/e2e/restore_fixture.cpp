@@ -9,12 +9,14 @@
 
 namespace e2e {
 
-std::optional<std::vector<std::string>> AnswerTexts(
+std::optional<std::vector<std::string>> DealAnswers(
     const std::function<std::optional<lumbra::testing::TagPairs>(const lumbra::testing::TagPairs&)>& exchange,
-    const std::vector<lumbra::testing::TagPairs>& requests)
+    const lumbra::testing::TagPairs& deal)
 {
     std::vector<std::string> packets;
-    for (const lumbra::testing::TagPairs& request : requests) {
+    for (const lumbra::testing::TagPairs& request :
+         {lumbra::testing::TagPairs{{"command", "CLIENTINIT"}},
+          lumbra::testing::TagPairs{{"command", "BEGINPLAY"}}, deal}) {
         auto answer = exchange(request);
         if (!answer)
             return std::nullopt;
@@ -67,12 +69,7 @@ bool RestoreFixture::Shown(const std::string& title)
 
 std::string RestoreFixture::Boxes()
 {
-    std::string all;
-    if (auto log = Auto().Log(module, false))
-        for (const auto& e : *log)
-            if (e.kind == "msgbox")
-                all += e.text + "\n";
-    return all;
+    return DesktopFixture::Boxes(module);
 }
 
 void RestoreFixture::ReplayBehindNotice(const std::string& program, const std::string& title,

@@ -19,11 +19,11 @@ namespace e2e {
 
 inline constexpr const char* kRestoreNotice = "Lumbra Rududa - Restore old game";
 
-// The packet texts of a server's answers to the requests in order; nullopt when one went
-// unanswered.
-std::optional<std::vector<std::string>> AnswerTexts(
+// The packet log of a round interrupted after its deal: the texts of the server's answers
+// to CLIENTINIT, BEGINPLAY and `deal`; nullopt when one went unanswered.
+std::optional<std::vector<std::string>> DealAnswers(
     const std::function<std::optional<lumbra::testing::TagPairs>(const lumbra::testing::TagPairs&)>& exchange,
-    const std::vector<lumbra::testing::TagPairs>& requests);
+    const lumbra::testing::TagPairs& deal);
 
 // A round interrupted after its requests were answered: no request outstanding (mode 2).
 struct SavedRound {

@@ -49,10 +49,8 @@ Fixture InterruptedHand()
     lumbra::testing::ExchangeRunner runner(
         [&](lumbra::MessageChannel& ch) { return vp::ServerStep(*record, ch, 1, services); });
     const auto packets =
-        e2e::AnswerTexts([&](const auto& request) { return runner.Exchange(request); },
-                         {{{"command", "CLIENTINIT"}},
-                          {{"command", "BEGINPLAY"}},
-                          {{"command", "FIRSTDEAL"}, {"BET", "5.000000"}, {"COINVALUE", "0.250000"}}});
+        e2e::DealAnswers([&](const auto& request) { return runner.Exchange(request); },
+                         {{"command", "FIRSTDEAL"}, {"BET", "5.000000"}, {"COINVALUE", "0.250000"}});
     if (!packets)
         return {};
     const std::string d = e2e::SavedRound{"VP",
