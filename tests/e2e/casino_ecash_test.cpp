@@ -2,6 +2,9 @@
 // a purchase through the waiting dialog booked on the record file's account (the amount
 // cut to the balance), the balance summary and the statement practice mode cannot give,
 // and Escape closing the window.
+#include <cstdlib>
+#include <fstream>
+
 #include "platform/win/user_constants.h"
 #include "tests/e2e/casino_lobby.h"
 
@@ -76,6 +79,72 @@ TEST_F(CasinoEcash, PracticePurchaseSummaryAndStatement)
     ASSERT_TRUE(Press(kEcash, VK_ESCAPE));
     ASSERT_TRUE(UntilDone([&] { return !Window(kEcash).visible; }, 5000)) << Scene();
     EXPECT_TRUE(Window("Corvel Rududa").visible);
+}
+
+} // namespace
+
+namespace {
+
+class CasinoEcashOnline : public e2e::CasinoLobbyFixture {
+protected:
+    bool Shot(const std::string& window, const std::string& file)
+    {
+        const HWND w = Auto().Resolve(window);
+        std::vector<uint8_t> png;
+        if (!w || !WhileRunning([&](desk::Automation& a) {
+                png = a.Capture(w);
+                return !png.empty();
+            }))
+            return false;
+        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
+                                                     static_cast<std::streamsize>(png.size()));
+        return true;
+    }
+    bool EcashClick(int x, int y)
+    {
+        const HWND w = Auto().Resolve("Corvel Ecash");
+        return w && WhileRunning([&](desk::Automation& a) {
+                   return a.Mouse(w, desk::MouseAction::Move, x, y) && a.Mouse(w, desk::MouseAction::Click, x, y);
+               });
+    }
+};
+
+TEST_F(CasinoEcashOnline, SummaryAndStatementFromThePeer)
+{
+    const std::string state = std::string(17 * 4, ' ');
+    std::string zeros;
+    for (int i = 0; i < 17; ++i)
+        zeros += "\\x00";
+    const std::vector<std::string> script = {
+        "ecash MONE195 answer " + zeros + "     50000\\x02\\x00",
+        "ecash MONE118 answer MONE414     12523     50000     14900     20000",
+        "ecash MONE117 answer MONE413  3     10000052397CCW123456789      2550D052497001ROULETTE       1000W"
+        "052597TRA000000042        50W",
+    };
+    AddLocalUser("bob", AddUser("bob", "pw7"));
+    StartPeer(script, {"--kinds", "1,2,3"});
+    StartCasino("");
+    ASSERT_TRUE(ThroughTheDoor() && SignIn("bob", "pw7") &&
+                UntilDone([&] { return Logged("music", "wav\\interior.mid"); }, 15000))
+        << Scene();
+    ASSERT_TRUE(ClickAt(175 + 70, 452));
+    ASSERT_TRUE(Shown("Corvel Ecash")) << Scene();
+    EXPECT_TRUE(Logged("sound", "voices\\f83.wav"));
+    const char* dir = std::getenv("ECASH_SHOTS");
+    const std::string shots = dir ? dir : Folder();
+    Advance(500);
+    EXPECT_TRUE(Shot("Corvel Ecash", shots + "/online_window.png"));
+    ASSERT_TRUE(EcashClick(97 + 18, 232 + 18));
+    ASSERT_TRUE(Shown("Balance summary")) << Scene();
+    EXPECT_TRUE(Shot("Balance summary", shots + "/summary.png"));
+    ASSERT_TRUE(ClickControl("Balance summary", 1031));
+    ASSERT_TRUE(Shown("Ecash Statement")) << Scene();
+    Advance(2000);
+    EXPECT_TRUE(Shot("Ecash Statement", shots + "/statement.png"));
+    ASSERT_TRUE(Press("Ecash Statement", VK_ESCAPE));
+    ASSERT_TRUE(UntilDone([&] { return !Window("Ecash Statement").visible; }, 5000)) << Scene();
+    ASSERT_TRUE(Press("Corvel Ecash", VK_ESCAPE));
+    EXPECT_TRUE(UntilDone([&] { return PeerLog().find("ecash MONE117") != std::string::npos; }, 5000));
 }
 
 } // namespace
