@@ -295,11 +295,18 @@ LRESULT DispatchMessage(const MSG* msg)
     }
     if (!msg->hwnd)
         return 0;
+    uint64_t beginPaints = 0;
+    if (msg->message == WM_PAINT) {
+        std::lock_guard g(S().mu);
+        if (detail::Window* w = Find(msg->hwnd))
+            beginPaints = w->beginPaints;
+    }
     LRESULT r = CallProc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
     if (msg->message == WM_PAINT) {
-        // A procedure that painted nothing must not be asked again and again.
+        // A procedure that painted nothing must not be asked again and again; what one
+        // that painted invalidated meanwhile (a scroll bar shown or hidden) is painted next.
         std::lock_guard g(S().mu);
-        if (detail::Window* w = Find(msg->hwnd); w && w->hasUpdate)
+        if (detail::Window* w = Find(msg->hwnd); w && w->hasUpdate && w->beginPaints == beginPaints)
             detail::ValidateLocked(*w, nullptr);
     }
     return r;

@@ -315,6 +315,7 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps)
         info.paint = true;
         erase = w->needErase;
         detail::ValidateLocked(*w, nullptr);
+        ++w->beginPaints;
     }
     HDC hdc = NewDc(info);
     *ps = PAINTSTRUCT{};

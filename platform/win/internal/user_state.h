@@ -75,6 +75,7 @@ struct Window {
     bool hasUpdate = false;
     bool needErase = false;
     RECT update;
+    uint64_t beginPaints = 0; // BeginPaint calls: a WM_PAINT whose procedure made none painted nothing
     Surface surface;
 };
 

@@ -69,6 +69,40 @@ TEST_F(PaintTest, UpdateRectangleEraseAndValidation)
     DestroyWindow(w);
 }
 
+// What a painting procedure invalidates while it paints (the room of a scroll bar it hid)
+// is erased and painted next; a procedure that never calls BeginPaint is not asked again.
+TEST_F(PaintTest, WhatAPaintInvalidatesIsPaintedNext)
+{
+    HWND w = MakeTop("p", WS_POPUP, 0, 0, 100, 80);
+    ShowWindow(w, SW_SHOW);
+    Pump();
+    Surface* s = GetWindowSurface(w);
+    std::fill(s->pixels.begin(), s->pixels.end(), 0u);
+    int paints = 0;
+    Hook() = [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT*) {
+        if (h != w || m != WM_PAINT)
+            return false;
+        PAINTSTRUCT ps;
+        BeginPaint(h, &ps);
+        RECT strip{84, 0, 100, 80};
+        if (++paints == 1)
+            InvalidateRect(h, &strip, TRUE);
+        EndPaint(h, &ps);
+        return true;
+    };
+    InvalidateRect(w, nullptr, FALSE);
+    Pump();
+    EXPECT_EQ(paints, 2);
+    EXPECT_EQ(s->Row(40)[95], 0xFFFFFFu); // the strip, erased by the class brush
+    EXPECT_EQ(s->Row(40)[50], 0u);
+    Hook() = [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT*) { return h == w && m == WM_PAINT; };
+    InvalidateRect(w, nullptr, FALSE);
+    Log().clear();
+    Pump();
+    EXPECT_EQ(Only({WM_PAINT}).size(), 1u);
+    DestroyWindow(w);
+}
+
 // A DC kept from GetDC reaches the whole client area after the window grows, as one taken
 // anew does; the erase through it covers the new size.
 TEST_F(PaintTest, AKeptClientDcFollowsTheWindowsSize)
