@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "corvel/casino/CasinoSettings.h"
+#include "corvel/casino/DialogItems.h"
 #include "corvel/casino/casino_layout.h"
 #include "corvel/casino/ecash/CashierHooks.h"
 #include "corvel/casino/wire/SessionTexts.h"
@@ -22,19 +23,9 @@ struct Table {
     win::ResourceTable table;
 };
 
-const DWORD kModal = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-const DWORD kEdit = WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
-const DWORD kReadOnlyBox = WS_VISIBLE | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL;
-const DWORD kLabel = WS_VISIBLE | SS_LEFT;
-const DWORD kPush = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
-const DWORD kDefault = WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON;
-const DWORD kGroup = WS_VISIBLE | BS_GROUPBOX;
-const DWORD kRadio = WS_VISIBLE | BS_AUTORADIOBUTTON;
-const DWORD kCombo = WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
-
 std::vector<win::DialogTemplate> Dialogs()
 {
-    using Item = win::DialogItemTemplate;
+    using namespace dlg;
     std::vector<win::DialogTemplate> d;
     // The entrance: the picture is drawn; 1070 is the door's push button (Enter).
     d.push_back({static_cast<int>(kEntranceDialog),
@@ -44,79 +35,48 @@ std::vector<win::DialogTemplate> Dialogs()
                  0,
                  426,
                  295,
-                 {Item{kDoorButton, "BUTTON", "Enter", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 0, 1, 1}}});
-    d.push_back({static_cast<int>(kLoginDialog),
-                 "Corvel Rududa Login",
-                 kModal,
-                 0,
-                 0,
-                 200,
-                 132,
-                 {
-                     Item{IDC_STATIC, "STATIC", "User Name", kLabel, 10, 12, 50, 9},
-                     Item{kLoginName, "EDIT", "", kEdit, 66, 10, 80, 13},
-                     Item{IDC_STATIC, "STATIC", "Password", kLabel, 10, 32, 50, 9},
-                     Item{kLoginPassword, "EDIT", "", kEdit | ES_PASSWORD, 66, 30, 80, 13},
-                     Item{kUseFloppy, "BUTTON", "Use User information from the floppy",
-                          WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 10, 52, 180, 11},
-                     Item{kDriveA, "BUTTON", "A", WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 20, 66, 30, 11},
-                     Item{kDriveB, "BUTTON", "B", BS_AUTORADIOBUTTON, 60, 66, 30, 11},
-                     Item{kNewUser, "BUTTON", "If you are new user click here to register", kPush | WS_GROUP,
-                          10, 84, 180, 15},
-                     Item{IDOK, "BUTTON", "OK", kDefault, 75, 108, 50, 15},
-                 }});
-    d.push_back({static_cast<int>(kUnknownUserDialog),
-                 "Unknown User ",
-                 kModal,
-                 0,
-                 0,
-                 220,
-                 110,
-                 {
-                     Item{kUnknownText, "EDIT", "", kReadOnlyBox, 8, 8, 204, 68},
-                     Item{kTryAgain, "BUTTON", "Try again", kDefault, 12, 86, 60, 15},
-                     Item{kRegister, "BUTTON", "Register ", kPush, 80, 86, 60, 15},
-                     Item{kExit, "BUTTON", "Exit", kPush, 148, 86, 60, 15},
-                 }});
+                 {Button(kDoorButton, "Enter", 0, 0, 1, 1, WS_TABSTOP | BS_DEFPUSHBUTTON)}});
+    d.push_back(Modal(kLoginDialog, "Corvel Rududa Login", 200, 132,
+                      Rows({LabelEdit("User Name", 10, 10, 50, kLoginName, 66, 80),
+                            LabelEdit("Password", 10, 30, 50, kLoginPassword, 66, 80, kEdit | ES_PASSWORD),
+                            {Button(kUseFloppy, "Use User information from the floppy", 10, 52, 180, 11,
+                                    WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX),
+                             Button(kDriveA, "A", 20, 66, 30, 11, WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON),
+                             Button(kDriveB, "B", 60, 66, 30, 11, BS_AUTORADIOBUTTON),
+                             Button(kNewUser, "If you are new user click here to register", 10, 84, 180, 15,
+                                    kPush | WS_GROUP),
+                             Button(IDOK, "OK", 75, 108, 50, 15, kDefault)}})));
     d.push_back(
-        {static_cast<int>(kPracticeRegistration),
-         "Practice mode Registration",
-         kModal,
-         0,
-         0,
-         300,
-         232,
-         {
-             Item{IDC_STATIC, "STATIC", "Please enter your User Name", kLabel, 10, 10, 130, 9},
-             Item{kPracticeName, "EDIT", "", kEdit, 146, 8, 80, 13},
-             Item{IDC_STATIC, "STATIC",
+        Modal(kUnknownUserDialog, "Unknown User ", 220, 110,
+              {Edit(kUnknownText, 8, 8, 204, kReadOnlyBox, 68),
+               Button(kTryAgain, "Try again", 12, 86, 60, 15, kDefault),
+               Button(kRegister, "Register ", 80, 86, 60, 15), Button(kExit, "Exit", 148, 86, 60, 15)}));
+    d.push_back(Modal(
+        kPracticeRegistration, "Practice mode Registration", 300, 232,
+        Rows(
+            {{Label("Please enter your User Name", 10, 10, 130), Edit(kPracticeName, 146, 8, 80),
+              Label(
                   "Each time you register in Practice mode you will automatically receive $500.00 of virtual "
                   "credits. If you need to add additional credits, please go to the Deposit screen through "
-                  "the "
-                  "Cashier",
-                  kLabel, 10, 28, 280, 30},
-             Item{kImportantGroup, "BUTTON", "Important:", kGroup, 8, 62, 284, 44},
-             Item{IDC_STATIC, "STATIC",
-                  "All deposits into Practice Corvel Rududa are in virtual credits. No credit card "
-                  "information is "
-                  "required and no real funds will be exchanged.",
-                  kLabel, 16, 74, 268, 28},
-             Item{kAttentionGroup, "BUTTON", "Attention", kGroup, 8, 110, 284, 40},
-             Item{IDC_STATIC, "STATIC",
+                  "the Cashier",
+                  10, 28, 280, 30),
+              Button(kImportantGroup, "Important:", 8, 62, 284, 44, kGroup),
+              Label("All deposits into Practice Corvel Rududa are in virtual credits. No credit card "
+                    "information is required and no real funds will be exchanged.",
+                    16, 74, 268, 28),
+              Button(kAttentionGroup, "Attention", 8, 110, 284, 40, kGroup),
+              Label(
                   "Please consult your local authorities to determine whether Internet Gambling is legal in "
-                  "your "
-                  "state or country",
-                  kLabel, 16, 122, 268, 24},
-             Item{
-                 kOnlineText, "STATIC",
-                 "To play Corvel Rududa with real money please press Start/Programs/Corvel Rududa and select "
-                 "Corvel Rududa On-line (or Enable On-line Corvel Rududa)",
-                 kLabel, 10, 156, 280, 40},
-             Item{IDOK, "BUTTON", "OK", kDefault, 90, 206, 50, 15},
-             Item{IDCANCEL, "BUTTON", "Cancel", kPush, 160, 206, 50, 15},
-         }});
+                  "your state or country",
+                  16, 122, 268, 24),
+              Item{kOnlineText, "STATIC",
+                   "To play Corvel Rududa with real money please press Start/Programs/Corvel Rududa and "
+                   "select "
+                   "Corvel Rududa On-line (or Enable On-line Corvel Rududa)",
+                   kLabel, 10, 156, 280, 40}},
+             OkCancel(90, 206)})));
     {
-        std::vector<Item> f{Item{kIntro, "STATIC", "", kLabel, 8, 6, 304, 34}};
+        Items f{Item{kIntro, "STATIC", "", kLabel, 8, 6, 304, 34}};
         struct Field {
             int id;
             const char* label;
@@ -129,37 +89,23 @@ std::vector<win::DialogTemplate> Dialogs()
             {1016, "ZIP", 232, 100, 50},         {1021, "E-mail", 8, 136, 150},
             {1019, "Home phone", 8, 154, 70},    {1020, "Daytime phone", 162, 154, 70},
         };
-        for (const Field& x : fields) {
-            f.push_back(Item{IDC_STATIC, "STATIC", x.label, kLabel, x.x, static_cast<short>(x.y + 2), 48, 9});
-            f.push_back(Item{x.id, "EDIT", "", kEdit, static_cast<short>(x.x + 50), x.y, x.w, 13});
-        }
-        f.push_back(Item{IDC_STATIC, "STATIC", "Country", kLabel, 8, 120, 48, 9});
-        f.push_back(Item{1143, "COMBOBOX", "",
-                         WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, 58, 118, 120,
-                         120});
-        f.push_back(Item{IDOK, "BUTTON", "OK", kDefault, 96, 176, 50, 15});
-        f.push_back(Item{IDCANCEL, "BUTTON", "Cancel", kPush, 166, 176, 50, 15});
-        d.push_back({static_cast<int>(kRegistrationForm), "Registration Form", kModal, 0, 0, 320, 198, f});
+        for (const Field& x : fields)
+            f = Rows({f, LabelEdit(x.label, x.x, x.y, 48, x.id, static_cast<short>(x.x + 50), x.w)});
+        f = Rows(
+            {f,
+             {Label("Country", 8, 120, 48),
+              Item{1143, "COMBOBOX", "",
+                   WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, 58, 118, 120, 120}},
+             OkCancel(96, 176)});
+        d.push_back(Modal(kRegistrationForm, "Registration Form", 320, 198, f));
     }
-    d.push_back({static_cast<int>(kUserNamePassword),
-                 "User Name and Password Registration",
-                 kModal,
-                 0,
-                 0,
-                 250,
-                 168,
-                 {
-                     Item{IDC_STATIC, "STATIC", "User Name", kLabel, 10, 12, 60, 9},
-                     Item{1008, "EDIT", "", kEdit, 80, 10, 80, 13},
-                     Item{IDC_STATIC, "BUTTON", "Password", kGroup, 8, 30, 234, 42},
-                     Item{IDC_STATIC, "STATIC", "Enter", kLabel, 16, 44, 30, 9},
-                     Item{1011, "EDIT", "", kEdit | ES_PASSWORD, 48, 42, 70, 13},
-                     Item{IDC_STATIC, "STATIC", "Verify", kLabel, 126, 44, 30, 9},
-                     Item{1012, "EDIT", "", kEdit | ES_PASSWORD, 158, 42, 70, 13},
-                     Item{kNotes, "EDIT", "", kReadOnlyBox, 8, 78, 234, 62},
-                     Item{IDOK, "BUTTON", "OK", kDefault, 64, 146, 50, 15},
-                     Item{IDCANCEL, "BUTTON", "Cancel", kPush, 136, 146, 50, 15},
-                 }});
+    d.push_back(Modal(kUserNamePassword, "User Name and Password Registration", 250, 168,
+                      Rows({LabelEdit("User Name", 10, 10, 60, 1008, 80, 80),
+                            {Group("Password", 8, 30, 234, 42)},
+                            LabelEdit("Enter", 16, 42, 30, 1011, 48, 70, kEdit | ES_PASSWORD),
+                            LabelEdit("Verify", 126, 42, 30, 1012, 158, 70, kEdit | ES_PASSWORD),
+                            {Edit(kNotes, 8, 78, 234, kReadOnlyBox, 62)},
+                            DefaultAndCancel(IDOK, "OK", 64, 146, 50, 15, 72)})));
     d.push_back({static_cast<int>(kPracticeOffer),
                  "",
                  WS_POPUP | WS_BORDER | DS_MODALFRAME,
@@ -167,25 +113,23 @@ std::vector<win::DialogTemplate> Dialogs()
                  0,
                  330,
                  300,
-                 {
-                     Item{kOfferText, "EDIT", "", kReadOnlyBox & ~WS_VISIBLE, 4, 80, 300, 150},
-                     Item{kPlayToLearn, "BUTTON", "Play to  learn", kPush, 40, 270, 80, 16},
-                     Item{kPlayToWager, "BUTTON", "Play to wager", kDefault, 200, 270, 80, 16},
-                 }});
+                 {Edit(kOfferText, 4, 80, 300, kReadOnlyBox & ~WS_VISIBLE, 150),
+                  Button(kPlayToLearn, "Play to  learn", 40, 270, 80, 16),
+                  Button(kPlayToWager, "Play to wager", 200, 270, 80, 16, kDefault)}});
     {
-        std::vector<Item> b{
-            Item{IDC_STATIC, "STATIC", "User Name", kLabel, 8, 10, 50, 9},
-            Item{kReportUser, "EDIT", "", kEdit, 60, 8, 60, 13},
-            Item{IDC_STATIC, "STATIC", "Type of the problem", kLabel, 130, 10, 70, 9},
+        Items b{
+            Label("User Name", 8, 10, 50),
+            Edit(kReportUser, 60, 8, 60),
+            Label("Type of the problem", 130, 10, 70),
             Item{kProblemType, "COMBOBOX", "", kCombo, 200, 8, 150, 80},
-            Item{IDC_STATIC, "BUTTON", "Problem area", kGroup, 8, 28, 342, 38},
+            Group("Problem area", 8, 28, 342, 38),
         };
         const char* areas[] = {"Connection",  "Communication",    "Interface design", "Graphics",
                                "Performance", "Ecash operations", "Accounting",       "Other"};
         for (int i = 0; i < 8; ++i)
-            b.push_back(
-                Item{kProblemArea + i, "BUTTON", areas[i], kRadio | (i == 0 ? WS_GROUP | WS_TABSTOP : 0u),
-                     static_cast<short>(14 + (i % 4) * 84), static_cast<short>(38 + (i / 4) * 13), 80, 11});
+            b.push_back(Button(kProblemArea + i, areas[i], static_cast<short>(14 + (i % 4) * 84),
+                               static_cast<short>(38 + (i / 4) * 13), 80, 11,
+                               kRadio | (i == 0 ? WS_GROUP | WS_TABSTOP : 0u)));
         const struct {
             int id;
             const char* label;
@@ -193,7 +137,7 @@ std::vector<win::DialogTemplate> Dialogs()
         } combos[] = {
             {kOs, "OS", 8, 74}, {kCpu, "CPU", 96, 74}, {kRam, "RAM", 184, 74}, {kCdrom, "CD-ROM", 272, 74}};
         for (auto c : combos) {
-            b.push_back(Item{IDC_STATIC, "STATIC", c.label, kLabel, c.x, c.y, 40, 9});
+            b.push_back(Label(c.label, c.x, c.y, 40));
             b.push_back(Item{c.id, "COMBOBOX", "", kCombo | (c.id == kOs ? WS_GROUP : 0u), c.x,
                              static_cast<short>(c.y + 10), 78, 60});
         }
@@ -205,41 +149,30 @@ std::vector<win::DialogTemplate> Dialogs()
                      {kGraphics, "Graphics", 180, 102},
                      {kModem, "Modem", 8, 118},
                      {kSound, "Sound", 180, 118}};
-        for (auto e : edits) {
-            b.push_back(Item{IDC_STATIC, "STATIC", e.label, kLabel, e.x, static_cast<short>(e.y + 2), 40, 9});
-            b.push_back(Item{e.id, "EDIT", "", kEdit | WS_GROUP, static_cast<short>(e.x + 42), e.y, 120, 13});
-        }
-        b.push_back(Item{IDC_STATIC, "STATIC", "Please describe your problem here", kLabel, 8, 136, 200, 9});
-        b.push_back(Item{kDescription, "EDIT", "",
+        for (auto e : edits)
+            b = Rows({b, LabelEdit(e.label, e.x, e.y, 40, e.id, static_cast<short>(e.x + 42), 120,
+                                   kEdit | WS_GROUP)});
+        b.push_back(Label("Please describe your problem here", 8, 136, 200));
+        b.push_back(Edit(kDescription, 8, 146, 342,
                          WS_VISIBLE | WS_TABSTOP | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL |
                              ES_WANTRETURN,
-                         8, 146, 342, 50});
-        b.push_back(Item{IDC_STATIC, "BUTTON", "How would you rate this product?", kGroup, 8, 200, 342, 26});
+                         50));
+        b.push_back(Group("How would you rate this product?", 8, 200, 342, 26));
         const char* ratings[] = {"Poor", "Not interesting", "Average",
                                  "Good", "Worth using",     "Worth recommending"};
         const short rx[] = {14, 46, 106, 146, 176, 230};
         const short rw[] = {30, 58, 38, 28, 52, 90};
         for (int i = 0; i < 6; ++i)
-            b.push_back(Item{kRating + i, "BUTTON", ratings[i],
-                             kRadio | (i == 0 ? WS_GROUP | WS_TABSTOP : 0u), rx[i], 211, rw[i], 11});
-        b.push_back(Item{IDC_STATIC, "STATIC",
-                         "Thank you for your assistance.Your comments are very important to us.",
-                         kLabel | WS_GROUP, 8, 232, 260, 9});
-        b.push_back(Item{kSendForm, "BUTTON", "Send the form", kDefault, 200, 246, 70, 15});
-        b.push_back(Item{IDCANCEL, "BUTTON", "Cancel", kPush, 280, 246, 70, 15});
-        d.push_back({static_cast<int>(kBugReport), "BUG/SUGGESTION  Report Form", kModal, 0, 0, 358, 268, b});
+            b.push_back(Button(kRating + i, ratings[i], rx[i], 211, rw[i], 11,
+                               kRadio | (i == 0 ? WS_GROUP | WS_TABSTOP : 0u)));
+        b.push_back(Label("Thank you for your assistance.Your comments are very important to us.", 8, 232,
+                          260, 9, kLabel | WS_GROUP));
+        b = Rows({b, DefaultAndCancel(kSendForm, "Send the form", 200, 246, 70, 15, 80)});
+        d.push_back(Modal(kBugReport, "BUG/SUGGESTION  Report Form", 358, 268, b));
     }
-    d.push_back({static_cast<int>(kConnectionProblems),
-                 "Problems connecting to Corvel Rududa Server.",
-                 kModal,
-                 0,
-                 0,
-                 280,
-                 176,
-                 {
-                     Item{kProblemsText, "EDIT", "", kReadOnlyBox, 8, 8, 264, 140},
-                     Item{IDOK, "BUTTON", "OK", kDefault, 115, 154, 50, 15},
-                 }});
+    d.push_back(Modal(
+        kConnectionProblems, "Problems connecting to Corvel Rududa Server.", 280, 176,
+        {Edit(kProblemsText, 8, 8, 264, kReadOnlyBox, 140), Button(IDOK, "OK", 115, 154, 50, 15, kDefault)}));
     d.push_back({static_cast<int>(kProgressDialog),
                  "Registering new user",
                  WS_POPUP | WS_CAPTION | DS_MODALFRAME,
@@ -251,43 +184,22 @@ std::vector<win::DialogTemplate> Dialogs()
                      Item{kProgressStatus, "STATIC", "", kLabel, 10, 10, 180, 9},
                      Item{kProgressBar, "STATIC", "", WS_VISIBLE | SS_BLACKFRAME, 10, 28, 180, 8},
                  }});
-    d.push_back({static_cast<int>(kUserInfoBackup),
-                 "User Information",
-                 kModal,
-                 0,
-                 0,
-                 280,
-                 178,
-                 {
-                     Item{kBackupInfo, "EDIT", "", kReadOnlyBox, 8, 8, 264, 90},
-                     Item{IDC_STATIC, "BUTTON", "Select Drive", kGroup, 8, 104, 80, 40},
-                     Item{kDriveA, "BUTTON", "A", kRadio | WS_GROUP | WS_TABSTOP, 16, 116, 30, 11},
-                     Item{kDriveB, "BUTTON", "B", kRadio, 16, 128, 30, 11},
-                     Item{kSaveNow, "BUTTON", "Save now", kDefault | WS_GROUP, 100, 108, 80, 15},
-                     Item{kRecovery, "BUTTON", "Emergency Recovery", kPush, 188, 108, 84, 15},
-                     Item{kSkip, "BUTTON", "Skip", kPush, 100, 128, 80, 15},
-                     Item{kBackupHelp, "BUTTON", "Help", kPush, 188, 128, 84, 15},
-                     Item{IDCANCEL, "BUTTON", "Cancel", kPush, 115, 154, 50, 15},
-                 }});
+    d.push_back(Modal(kUserInfoBackup, "User Information", 280, 178,
+                      {Edit(kBackupInfo, 8, 8, 264, kReadOnlyBox, 90), Group("Select Drive", 8, 104, 80, 40),
+                       Button(kDriveA, "A", 16, 116, 30, 11, kRadio | WS_GROUP | WS_TABSTOP),
+                       Button(kDriveB, "B", 16, 128, 30, 11, kRadio),
+                       Button(kSaveNow, "Save now", 100, 108, 80, 15, kDefault | WS_GROUP),
+                       Button(kRecovery, "Emergency Recovery", 188, 108, 84, 15),
+                       Button(kSkip, "Skip", 100, 128, 80, 15), Button(kBackupHelp, "Help", 188, 128, 84, 15),
+                       Button(IDCANCEL, "Cancel", 115, 154, 50, 15)}));
     d.push_back({static_cast<int>(kInteriorDialog), "Corvel Rududa", WS_POPUP, 0, 0, 426, 295, {}});
-    d.push_back({static_cast<int>(kServerNotification),
-                 "Server Notification",
-                 kModal,
-                 0,
-                 0,
-                 260,
-                 150,
-                 {
-                     Item{kOfferMessage, "EDIT", "", kReadOnlyBox, 8, 8, 244, 60},
-                     Item{IDC_STATIC, "STATIC", "Address:", kLabel, 8, 76, 40, 9},
-                     Item{kOfferUrl, "EDIT", "", kEdit | ES_READONLY, 50, 74, 202, 13},
-                     Item{IDC_STATIC, "STATIC", "User:", kLabel, 8, 94, 40, 9},
-                     Item{kOfferUser, "EDIT", "", kEdit | ES_READONLY, 50, 92, 70, 13},
-                     Item{IDC_STATIC, "STATIC", "Password:", kLabel, 132, 94, 40, 9},
-                     Item{kOfferPass, "EDIT", "", kEdit | ES_READONLY, 176, 92, 76, 13},
-                     Item{kDownload, "BUTTON", "Download now!", kDefault, 60, 124, 70, 15},
-                     Item{IDCANCEL, "BUTTON", "Cancel", kPush, 140, 124, 60, 15},
-                 }});
+    d.push_back(Modal(kServerNotification, "Server Notification", 260, 150,
+                      Rows({{Edit(kOfferMessage, 8, 8, 244, kReadOnlyBox, 60)},
+                            LabelEdit("Address:", 8, 74, 40, kOfferUrl, 50, 202, kEdit | ES_READONLY),
+                            LabelEdit("User:", 8, 92, 40, kOfferUser, 50, 70, kEdit | ES_READONLY),
+                            LabelEdit("Password:", 132, 92, 40, kOfferPass, 176, 76, kEdit | ES_READONLY),
+                            {Button(kDownload, "Download now!", 60, 124, 70, 15, kDefault),
+                             Button(IDCANCEL, "Cancel", 140, 124, 60, 15)}})));
     d.push_back({static_cast<int>(kMailWindow),
                  "New mail",
                  WS_POPUP | WS_CAPTION | WS_SYSMENU,
@@ -295,10 +207,8 @@ std::vector<win::DialogTemplate> Dialogs()
                  0,
                  300,
                  200,
-                 {
-                     Item{kMailText, "EDIT", "", kReadOnlyBox | WS_HSCROLL, 6, 6, 288, 168},
-                     Item{IDCANCEL, "BUTTON", "Close", kDefault, 125, 180, 50, 15},
-                 }});
+                 {Edit(kMailText, 6, 6, 288, kReadOnlyBox | WS_HSCROLL, 168),
+                  Button(IDCANCEL, "Close", 125, 180, 50, 15, kDefault)}});
     return d;
 }
 

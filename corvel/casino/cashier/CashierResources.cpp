@@ -3,6 +3,7 @@
 // the payment texts at run time.
 #include "corvel/casino/cashier/CashierResources.h"
 
+#include "corvel/casino/DialogItems.h"
 #include "corvel/casino/casino_layout.h"
 #include "corvel/casino/ecash/CashierHooks.h"
 
@@ -12,11 +13,11 @@ using namespace afx;
 
 namespace {
 
-using Item = win::DialogItemTemplate;
+using dlg::Item;
+using dlg::kEdit;
+using dlg::kPush;
 
-const DWORD kEdit = WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
 const DWORD kDisplay = WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL | ES_READONLY;
-const DWORD kPush = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
 
 // A painted label: a hidden static.
 Item L(int id, const char* text, short x, short y, short w, short h = 10)
@@ -142,48 +143,28 @@ std::vector<win::DialogTemplate> Templates()
              L(1116, "ZIP, Country", 8, 78, 60), D(1016, 72, 76, 50), D(1017, 126, 76, 80),
              L(1120, "PIN number", 8, 98, 60), E(1096, 72, 96, 40), L(1117, "Amount (USD)", 8, 112, 60),
              E(1077, 72, 110, 50), L(1148, kPinNote, 8, 132, 284, 36)}));
-    // The card registration dialog.
-    const DWORD label = WS_VISIBLE | SS_LEFT;
-    auto V = [&](const char* text, short x, short y, short w) {
-        return Item{IDC_STATIC, "STATIC", text, label, x, y, w, 9};
+    // The card registration dialog: labels beside 12-unit edits and displays.
+    auto field = [](const char* label, short x, short y, short labelW, int id, short editX, short editW,
+                    DWORD style = kEdit) {
+        return dlg::LabelEdit(label, x, y, labelW, id, editX, editW, style, 12);
     };
-    d.push_back(
-        {static_cast<int>(kCardRegistrationDialog),
-         "Register/change Credit Card",
-         WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
-         0,
-         0,
-         300,
-         204,
-         {V("Card type", 8, 10, 60),
-          Item{1078, "COMBOBOX", "", WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 72, 8, 90, 60},
-          V("Card number", 8, 26, 60),
-          E(1083, 72, 24, 100),
-          V("Bank name", 8, 42, 60),
-          E(1080, 72, 40, 100),
-          V("Expire date (mmyy)", 8, 58, 64),
-          E(1061, 72, 56, 30),
-          V("Name on the card", 8, 74, 60),
-          E(1081, 72, 72, 120),
-          V("Bank's phone", 8, 90, 60),
-          E(1084, 72, 88, 70),
-          Item{IDC_STATIC, "BUTTON", "Current card", WS_VISIBLE | BS_GROUPBOX, 180, 4, 112, 50},
-          D(1103, 186, 18, 100),
-          D(1104, 186, 34, 100),
-          Item{IDC_STATIC, "BUTTON", "Mailing address", WS_VISIBLE | BS_GROUPBOX, 8, 106, 284, 72},
-          V("Street", 14, 120, 40),
-          D(1028, 56, 118, 160),
-          V("City", 14, 134, 40),
-          D(1014, 56, 132, 100),
-          V("State", 14, 148, 40),
-          D(1015, 56, 146, 40),
-          V("ZIP", 104, 148, 20),
-          D(1016, 126, 146, 50),
-          V("Country", 14, 162, 40),
-          D(1017, 56, 160, 100),
-          Item{1102, "BUTTON", "Change", kPush, 226, 118, 56, 14},
-          Item{1101, "BUTTON", "Apply", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 90, 184, 50, 14},
-          Item{IDCANCEL, "BUTTON", "Cancel", kPush, 160, 184, 50, 14}}});
+    d.push_back(dlg::Modal(kCardRegistrationDialog, "Register/change Credit Card", 300, 204,
+                           dlg::Rows({{dlg::Label("Card type", 8, 10, 60),
+                                       Item{1078, "COMBOBOX", "", dlg::kCombo, 72, 8, 90, 60}},
+                                      field("Card number", 8, 24, 60, 1083, 72, 100),
+                                      field("Bank name", 8, 40, 60, 1080, 72, 100),
+                                      field("Expire date (mmyy)", 8, 56, 64, 1061, 72, 30),
+                                      field("Name on the card", 8, 72, 60, 1081, 72, 120),
+                                      field("Bank's phone", 8, 88, 60, 1084, 72, 70),
+                                      {dlg::Group("Current card", 180, 4, 112, 50), D(1103, 186, 18, 100),
+                                       D(1104, 186, 34, 100), dlg::Group("Mailing address", 8, 106, 284, 72)},
+                                      field("Street", 14, 118, 40, 1028, 56, 160, kDisplay),
+                                      field("City", 14, 132, 40, 1014, 56, 100, kDisplay),
+                                      field("State", 14, 146, 40, 1015, 56, 40, kDisplay),
+                                      field("ZIP", 104, 146, 20, 1016, 126, 50, kDisplay),
+                                      field("Country", 14, 160, 40, 1017, 56, 100, kDisplay),
+                                      {Item{1102, "BUTTON", "Change", kPush, 226, 118, 56, 14}},
+                                      dlg::DefaultAndCancel(1101, "Apply", 90, 184, 50, 14, 70)})));
     return d;
 }
 

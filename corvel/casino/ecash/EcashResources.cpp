@@ -1,5 +1,6 @@
 // The Ecash window's dialogs and strings in the casino's table.
 #include "corvel/casino/CasinoSettings.h"
+#include "corvel/casino/DialogItems.h"
 #include "corvel/casino/ecash/CashierHooks.h"
 #include "corvel/casino/ecash/EcashIds.h"
 
@@ -10,13 +11,7 @@ using namespace res;
 
 namespace {
 
-using Item = win::DialogItemTemplate;
-const DWORD kModal = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-const DWORD kEdit = WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
-const DWORD kLabel = WS_VISIBLE | SS_LEFT;
-const DWORD kRightLabel = WS_VISIBLE | SS_RIGHT;
-const DWORD kPush = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
-const DWORD kDefault = WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON;
+using namespace dlg;
 
 const win::StringResource kStrings[] = {
     {kStrEcashOperations, "ECASH OPERATIONS"},
@@ -85,115 +80,74 @@ const win::StringResource kStrings[] = {
     {kStrFontFace, "Arial"},
 };
 
+// A hidden text that the statement dialog paints itself.
+Item Hidden(int id, const char* text, short x, short y, short w, short h)
+{
+    return Item{id, "STATIC", text, SS_LEFT, x, y, w, h};
+}
+
+// An amount the summary shows to the right of its label.
+Items SummaryLine(const char* label, int id, short y)
+{
+    return {Label(label, 6, y, 124, 9, kRightLabel), Item{id, "STATIC", "", kLabel, 136, y, 64, 9}};
+}
+
 void AddDialogs(std::vector<win::DialogTemplate>& d)
 {
     // The window's face is drawn; it is resized to the picture. It shows no caption; its
     // title names it to the window list.
     d.push_back(
         {static_cast<int>(kEcashWindowDialog), "Corvel Ecash", WS_POPUP | DS_MODALFRAME, 0, 0, 187, 99, {}});
-    d.push_back({static_cast<int>(kEcashRequestDialog),
-                 "Process ECASH operation request",
-                 WS_POPUP | WS_CAPTION | DS_MODALFRAME,
-                 0,
-                 0,
-                 220,
-                 58,
-                 {
-                     Item{IDC_STATIC, "STATIC", "Status", kLabel, 40, 9, 30, 9},
-                     Item{kRequestStatus, "EDIT", "", kEdit | WS_DISABLED, 72, 7, 140, 13},
-                     Item{IDC_STATIC, "STATIC", "Progress", kLabel, 40, 27, 30, 9},
-                     Item{kRequestProgress, "EDIT", "", kEdit | WS_DISABLED, 72, 25, 140, 13},
-                     Item{IDCANCEL, "BUTTON", "Stop Waiting", WS_TABSTOP | WS_DISABLED | BS_PUSHBUTTON, 85,
-                          42, 50, 13},
-                 }});
-    d.push_back(
-        {static_cast<int>(kPurchaseDialog),
-         "Ecash Purchase",
-         kModal,
-         0,
-         0,
-         220,
-         120,
-         {
-             Item{IDC_STATIC, "STATIC", "To Merchant", kLabel, 10, 12, 60, 9},
-             Item{kMerchant, "COMBOBOX", "",
-                  WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_SORT, 76, 10, 134, 60},
-             Item{kHiddenMerchant, "EDIT", "", ES_AUTOHSCROLL, 76, 10, 134, 13},
-             Item{IDC_STATIC, "STATIC", "Order #", kLabel, 10, 30, 60, 9},
-             Item{kOrderNumber, "EDIT", "", WS_VISIBLE | WS_BORDER | ES_READONLY, 76, 28, 70, 13},
-             Item{IDC_STATIC, "STATIC", "Amount", kLabel, 10, 48, 60, 9},
-             Item{kAmount, "EDIT", "", kEdit, 76, 46, 70, 13},
-             Item{IDC_STATIC, "STATIC",
+    d.push_back({static_cast<int>(kEcashRequestDialog), "Process ECASH operation request",
+                 WS_POPUP | WS_CAPTION | DS_MODALFRAME, 0, 0, 220, 58,
+                 Rows({LabelEdit("Status", 40, 7, 30, kRequestStatus, 72, 140, kEdit | WS_DISABLED),
+                       LabelEdit("Progress", 40, 25, 30, kRequestProgress, 72, 140, kEdit | WS_DISABLED),
+                       {Button(IDCANCEL, "Stop Waiting", 85, 42, 50, 13,
+                               WS_TABSTOP | WS_DISABLED | BS_PUSHBUTTON)}})});
+    d.push_back(Modal(
+        kPurchaseDialog, "Ecash Purchase", 220, 120,
+        Rows({{Label("To Merchant", 10, 12, 60),
+               Item{kMerchant, "COMBOBOX", "", kCombo | CBS_SORT, 76, 10, 134, 60},
+               Edit(kHiddenMerchant, 76, 10, 134, ES_AUTOHSCROLL)},
+              LabelEdit("Order #", 10, 28, 60, kOrderNumber, 76, 70, WS_VISIBLE | WS_BORDER | ES_READONLY),
+              LabelEdit("Amount", 10, 46, 60, kAmount, 76, 70),
+              {Label(
                   "If you wish to approve this transaction select OK. If you wish to cancel this transaction "
                   "select Cancel.",
-                  kLabel, 10, 66, 200, 26},
-             Item{IDOK, "BUTTON", "OK", kDefault, 50, 98, 50, 14},
-             Item{IDCANCEL, "BUTTON", "Cancel", kPush, 120, 98, 50, 14},
-         }});
-    d.push_back(
-        {static_cast<int>(kTransferDialog),
-         "Ecash Transfer",
-         kModal,
-         0,
-         0,
-         220,
-         104,
-         {
-             Item{IDC_STATIC, "STATIC", "To Account", kLabel, 10, 12, 60, 9},
-             Item{kToAccount, "EDIT", "", kEdit, 76, 10, 134, 13},
-             Item{IDC_STATIC, "STATIC", "Amount", kLabel, 10, 30, 60, 9},
-             Item{kAmount, "EDIT", "", kEdit, 76, 28, 70, 13},
-             Item{IDC_STATIC, "STATIC",
-                  "Enter the Email adress you want to transfer Ecash to and the amount and select OK or "
-                  "select Cancel to exit.",
-                  kLabel, 10, 48, 200, 26},
-             Item{IDOK, "BUTTON", "OK", kDefault, 50, 82, 50, 14},
-             Item{IDCANCEL, "BUTTON", "Cancel", kPush, 120, 82, 50, 14},
-         }});
-    d.push_back(
-        {static_cast<int>(kSummaryDialog),
-         "Balance summary",
-         kModal,
-         0,
-         0,
-         210,
-         143,
-         {
-             Item{IDC_STATIC, "STATIC", "Current Balance:", kRightLabel, 6, 10, 124, 9},
-             Item{kSummaryBalance, "STATIC", "", kLabel, 136, 10, 64, 9},
-             Item{IDC_STATIC, "BUTTON", "Credit Card", WS_VISIBLE | BS_GROUPBOX, 4, 24, 202, 50},
-             Item{IDC_STATIC, "STATIC", "Total Deposit (current month):", kRightLabel, 6, 36, 124, 9},
-             Item{kSummaryDeposits, "STATIC", "", kLabel, 136, 36, 64, 9},
-             Item{IDC_STATIC, "STATIC", "Total Withdrawal (current month):", kRightLabel, 6, 48, 124, 9},
-             Item{kSummaryWithdrawals, "STATIC", "", kLabel, 136, 48, 64, 9},
-             Item{IDC_STATIC, "STATIC", "Outstanding deposit limit:", kRightLabel, 6, 60, 124, 9},
-             Item{kSummaryDepositLimit, "STATIC", "", kLabel, 136, 60, 64, 9},
-             Item{kCurrentStatement, "BUTTON", "Current Statement", kPush, 10, 82, 86, 14},
-             Item{IDC_STATIC, "STATIC", "Transactions since last statement", kLabel, 102, 85, 104, 9},
-             Item{kMonthlyStatement, "BUTTON", "Monthly Statement", kPush, 10, 102, 86, 14},
-             Item{IDC_STATIC, "STATIC", "$1.00 service charge", kLabel, 102, 105, 104, 9},
-             Item{IDCANCEL, "BUTTON", "Cancel", kDefault, 80, 124, 50, 14},
-         }});
-    d.push_back({static_cast<int>(kStatementDialog),
-                 "Ecash Statement",
-                 kModal,
-                 0,
-                 0,
-                 279,
-                 153,
-                 {
-                     Item{IDCANCEL, "BUTTON", "Exit", kPush, 222, 134, 50, 12},
-                     Item{kPrint, "BUTTON", "Print", kDefault, 222, 95, 50, 12},
-                     Item{kPrintCodes, "BUTTON", "Print Codes", kPush, 222, 114, 50, 12},
-                     Item{kStatementPlace, "STATIC", "Place Statement here", SS_LEFT, 6, 14, 266, 65},
-                     Item{kCodesPlace, "STATIC", "Codes", SS_LEFT, 6, 95, 201, 51},
-                     Item{kStatementHeadings[0], "STATIC", "Date", SS_LEFT, 16, 5, 28, 8},
-                     Item{kStatementHeadings[1], "STATIC", "Operation Code", SS_LEFT, 45, 5, 60, 8},
-                     Item{kStatementHeadings[2], "STATIC", "Withdrawals", SS_LEFT, 109, 5, 50, 8},
-                     Item{kStatementHeadings[3], "STATIC", "Deposits", SS_LEFT, 171, 5, 40, 8},
-                     Item{kStatementHeadings[4], "STATIC", "Balance", SS_LEFT, 226, 5, 40, 8},
-                     Item{kStatementHeadings[5], "STATIC", "Operation Codes", SS_LEFT, 6, 85, 80, 8},
-                 }});
+                  10, 66, 200, 26)},
+              OkCancel(50, 98, 14)})));
+    d.push_back(Modal(kTransferDialog, "Ecash Transfer", 220, 104,
+                      Rows({LabelEdit("To Account", 10, 10, 60, kToAccount, 76, 134),
+                            LabelEdit("Amount", 10, 28, 60, kAmount, 76, 70),
+                            {Label("Enter the Email adress you want to transfer Ecash to and the amount and "
+                                   "select OK or select Cancel to exit.",
+                                   10, 48, 200, 26)},
+                            OkCancel(50, 82, 14)})));
+    d.push_back(Modal(kSummaryDialog, "Balance summary", 210, 143,
+                      Rows({SummaryLine("Current Balance:", kSummaryBalance, 10),
+                            {Group("Credit Card", 4, 24, 202, 50)},
+                            SummaryLine("Total Deposit (current month):", kSummaryDeposits, 36),
+                            SummaryLine("Total Withdrawal (current month):", kSummaryWithdrawals, 48),
+                            SummaryLine("Outstanding deposit limit:", kSummaryDepositLimit, 60),
+                            {Button(kCurrentStatement, "Current Statement", 10, 82, 86, 14),
+                             Label("Transactions since last statement", 102, 85, 104),
+                             Button(kMonthlyStatement, "Monthly Statement", 10, 102, 86, 14),
+                             Label("$1.00 service charge", 102, 105, 104),
+                             Button(IDCANCEL, "Cancel", 80, 124, 50, 14, kDefault)}})));
+    d.push_back(Modal(kStatementDialog, "Ecash Statement", 279, 153,
+                      {
+                          Button(IDCANCEL, "Exit", 222, 134, 50, 12),
+                          Button(kPrint, "Print", 222, 95, 50, 12, kDefault),
+                          Button(kPrintCodes, "Print Codes", 222, 114, 50, 12),
+                          Hidden(kStatementPlace, "Place Statement here", 6, 14, 266, 65),
+                          Hidden(kCodesPlace, "Codes", 6, 95, 201, 51),
+                          Hidden(kStatementHeadings[0], "Date", 16, 5, 28, 8),
+                          Hidden(kStatementHeadings[1], "Operation Code", 45, 5, 60, 8),
+                          Hidden(kStatementHeadings[2], "Withdrawals", 109, 5, 50, 8),
+                          Hidden(kStatementHeadings[3], "Deposits", 171, 5, 40, 8),
+                          Hidden(kStatementHeadings[4], "Balance", 226, 5, 40, 8),
+                          Hidden(kStatementHeadings[5], "Operation Codes", 6, 85, 80, 8),
+                      }));
 }
 
 } // namespace
