@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "platform/gdi/screenshot.h"
 #include "platform/win/user_constants.h"
 #include "tests/e2e/casino_lobby.h"
 
@@ -85,6 +86,16 @@ TEST_F(CasinoEcash, PracticePurchaseSummaryAndStatement)
 
 namespace {
 
+// The account state of MONE195: 17 zero bytes, the withdrawal limit, the statement state
+// and the message flag, escaped for the peer's script.
+std::string AccountState(int statementState, bool message)
+{
+    std::string zeros;
+    for (int i = 0; i < 17; ++i)
+        zeros += "\\x00";
+    return zeros + "     50000\\x0" + std::to_string(statementState) + (message ? "\\x01" : "\\x00");
+}
+
 class CasinoEcashOnline : public e2e::CasinoLobbyFixture {
 protected:
     bool Shot(const std::string& window, const std::string& file)
@@ -96,39 +107,78 @@ protected:
                 return !png.empty();
             }))
             return false;
-        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
-                                                     static_cast<std::streamsize>(png.size()));
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
         return true;
+    }
+    bool Grab(const std::string& window, Surface& out)
+    {
+        const HWND w = Auto().Resolve(window);
+        std::vector<uint8_t> png;
+        return w && WhileRunning([&](desk::Automation& a) {
+                   png = a.Capture(w);
+                   return !png.empty();
+               }) &&
+               LoadPng(png, out);
     }
     bool EcashClick(int x, int y)
     {
         const HWND w = Auto().Resolve("Corvel Ecash");
         return w && WhileRunning([&](desk::Automation& a) {
-                   return a.Mouse(w, desk::MouseAction::Move, x, y) && a.Mouse(w, desk::MouseAction::Click, x, y);
+                   return a.Mouse(w, desk::MouseAction::Move, x, y) &&
+                          a.Mouse(w, desk::MouseAction::Click, x, y);
                });
+    }
+    bool ClickIn(const std::string& window, int x, int y)
+    {
+        const HWND w = Auto().Resolve(window);
+        return w && WhileRunning([&](desk::Automation& a) {
+                   return a.Mouse(w, desk::MouseAction::Move, x, y) &&
+                          a.Mouse(w, desk::MouseAction::Click, x, y);
+               });
+    }
+    // bob signed in online against the peer with the script, the Ecash window open.
+    void OpenEcash(const std::vector<std::string>& script)
+    {
+        AddLocalUser("bob", AddUser("bob", "pw7"));
+        StartPeer(script, {"--kinds", "1,2,3"});
+        StartCasino("");
+        ASSERT_TRUE(ThroughTheDoor() && SignIn("bob", "pw7") &&
+                    UntilDone([&] { return Logged("music", "wav\\interior.mid"); }, 15000))
+            << Scene();
+        ASSERT_TRUE(ClickAt(175 + 70, 452));
+        ASSERT_TRUE(Shown("Corvel Ecash")) << Scene();
+    }
+    // The summary's Current Statement, the statement shown.
+    void OpenStatement()
+    {
+        ASSERT_TRUE(EcashClick(97 + 18, 232 + 18));
+        ASSERT_TRUE(Shown("Balance summary")) << Scene();
+        ASSERT_TRUE(ClickControl("Balance summary", 1031));
+        ASSERT_TRUE(Shown("Ecash Statement")) << Scene();
+        Advance(500);
+    }
+    // The statement view's rectangle in the dialog's client area.
+    RECT StatementView()
+    {
+        for (const auto& c : Window("Ecash Statement", true).controls)
+            if (c.id == 4097 && c.rect.top < 50)
+                return c.rect;
+        return RECT{};
     }
 };
 
 TEST_F(CasinoEcashOnline, SummaryAndStatementFromThePeer)
 {
-    const std::string state = std::string(17 * 4, ' ');
-    std::string zeros;
-    for (int i = 0; i < 17; ++i)
-        zeros += "\\x00";
     const std::vector<std::string> script = {
-        "ecash MONE195 answer " + zeros + "     50000\\x02\\x00",
+        "ecash MONE195 answer " + AccountState(2, false),
         "ecash MONE118 answer MONE414     12523     50000     14900     20000",
         "ecash MONE117 answer MONE413  3     10000052397CCW123456789      2550D052497001ROULETTE       1000W"
         "052597TRA000000042        50W",
     };
-    AddLocalUser("bob", AddUser("bob", "pw7"));
-    StartPeer(script, {"--kinds", "1,2,3"});
-    StartCasino("");
-    ASSERT_TRUE(ThroughTheDoor() && SignIn("bob", "pw7") &&
-                UntilDone([&] { return Logged("music", "wav\\interior.mid"); }, 15000))
-        << Scene();
-    ASSERT_TRUE(ClickAt(175 + 70, 452));
-    ASSERT_TRUE(Shown("Corvel Ecash")) << Scene();
+    OpenEcash(script);
+    if (HasFatalFailure())
+        return;
     EXPECT_TRUE(Logged("sound", "voices\\f83.wav"));
     const char* dir = std::getenv("ECASH_SHOTS");
     const std::string shots = dir ? dir : Folder();
@@ -145,6 +195,55 @@ TEST_F(CasinoEcashOnline, SummaryAndStatementFromThePeer)
     ASSERT_TRUE(UntilDone([&] { return !Window("Ecash Statement").visible; }, 5000)) << Scene();
     ASSERT_TRUE(Press("Corvel Ecash", VK_ESCAPE));
     EXPECT_TRUE(UntilDone([&] { return PeerLog().find("ecash MONE117") != std::string::npos; }, 5000));
+}
+
+// 70 rows: the table holds the last 50, the last of them a deposit, the others
+// withdrawals. Paging the view down ends on that row, its cells whole beside the
+// scroll bar.
+TEST_F(CasinoEcashOnline, SeventyRowsScrollToTheLast)
+{
+    std::string rows;
+    for (int i = 0; i < 70; ++i)
+        rows += "052397CCW123456789" + std::string(i == 69 ? "      9999D" : "       100W");
+    OpenEcash({"ecash MONE195 answer " + AccountState(2, false), "ecash MONE118 answer MONE414",
+               "ecash MONE117 answer MONE413 70   1000000" + rows});
+    if (HasFatalFailure())
+        return;
+    OpenStatement();
+    if (HasFatalFailure())
+        return;
+    const RECT view = StatementView();
+    ASSERT_GT(view.right, view.left) << Scene();
+    // Inside the view's borders; its vertical bar at the right, no horizontal one.
+    const int left = view.left + 3, bottom = view.bottom - 3, bar = view.right - 3 - 16;
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(ClickIn("Ecash Statement", bar + 8, bottom - 16 - 4));
+    Advance(500);
+    const char* dir = std::getenv("ECASH_SHOTS");
+    EXPECT_TRUE(Shot("Ecash Statement", std::string(dir ? dir : Folder()) + "/statement70.png"));
+    Surface shot;
+    ASSERT_TRUE(Grab("Ecash Statement", shot));
+    // Dark pixels (text) in a column's cell of the row whose bottom is y.
+    auto inked = [&](int x0, int x1, int y) {
+        for (int yy = y - 9; yy < y; ++yy)
+            for (int x = left + x0; x < left + x1; ++x)
+                if ((shot.Row(yy)[x] & 0xFF) < 0x60)
+                    return true;
+        return false;
+    };
+    // Columns in pixels at 96 dpi, inside their separators: withdrawals 151 to 231,
+    // deposits 231 to 310, balance 310 to 389; the last row fills the view's last 11
+    // pixel rows, grey (an odd row).
+    const int last = bottom - 1, above = bottom - 12;
+    EXPECT_EQ(shot.Row(last - 2)[left + 200] & 0xFFFFFF, 0xC0C0C0u);
+    EXPECT_TRUE(inked(233, 309, last)) << "the deposit of the last row";
+    EXPECT_FALSE(inked(153, 230, last));
+    EXPECT_TRUE(inked(153, 230, above)) << "a withdrawal above it";
+    EXPECT_FALSE(inked(233, 309, above));
+    // The balance's last digits stand left of the bar: 10000.00 - 69 + 99.99.
+    EXPECT_LE(left + 389, bar);
+    EXPECT_TRUE(inked(370, 388, last)) << "the balance cell cut";
+    ASSERT_TRUE(Press("Ecash Statement", VK_ESCAPE));
 }
 
 } // namespace
