@@ -52,34 +52,27 @@ bool InteriorDialog::RecordFileWritable() const
 
 bool InteriorDialog::EntranceMessage(int code, CString& text, UINT& caption, const char*& ref, UINT& icon)
 {
-    switch (code) {
-    case 4:
-        text = Str(kStrUnknownName);
-        caption = kStrCommunicationError;
-        ref = " 1008-M0742";
-        icon = MB_ICONWARNING;
-        return true;
-    case 5:
-        text = Str(kStrCannotConnect);
-        caption = kStrCommunicationError;
-        ref = " 1008-M0748";
-        icon = MB_ICONWARNING;
-        return true;
-    case 7:
-        text = Str(kStrInvalidPassword);
-        caption = kStrCommunicationError;
-        ref = " 1009-M0755";
-        icon = MB_ICONERROR;
-        return true;
-    case 8:
-        text = Str(kStrConnectionLost);
-        caption = kStrInternalError;
-        ref = " 1001-M0760";
-        icon = MB_ICONERROR;
-        return true;
-    default:
-        return false;
-    }
+    struct Box {
+        int code;
+        UINT text, caption;
+        const char* ref;
+        UINT icon;
+    };
+    static constexpr Box kBoxes[] = {
+        {4, kStrUnknownName, kStrCommunicationError, " 1008-M0742", MB_ICONWARNING},
+        {5, kStrCannotConnect, kStrCommunicationError, " 1008-M0748", MB_ICONWARNING},
+        {7, kStrInvalidPassword, kStrCommunicationError, " 1009-M0755", MB_ICONERROR},
+        {8, kStrConnectionLost, kStrInternalError, " 1001-M0760", MB_ICONERROR},
+    };
+    for (const Box& b : kBoxes)
+        if (b.code == code) {
+            text = Str(b.text);
+            caption = b.caption;
+            ref = b.ref;
+            icon = b.icon;
+            return true;
+        }
+    return false;
 }
 
 BOOL InteriorDialog::OnInitDialog()
@@ -148,12 +141,12 @@ void InteriorDialog::Build()
             &dc, palette_, L::kDoorX[i], L::kDoorY, static_cast<UINT>(ids[i]));
         doors_[static_cast<size_t>(i)]->enabled = 0; // dark until the pointer is over it
     }
-    plates_ = std::make_unique<CFrameStrip>(&dc, palette_, static_cast<UINT>(L::kPlateBitmap),
-                                            L::kPlateFrames, false);
-    litPlates_ = std::make_unique<CFrameStrip>(&dc, palette_, static_cast<UINT>(L::kLitPlateBitmap),
-                                               L::kPlateFrames, false);
-    pressedPlates_ = std::make_unique<CFrameStrip>(&dc, palette_, static_cast<UINT>(L::kPressedPlateBitmap),
-                                                   L::kPlateFrames, false);
+    auto strip = [&](int bitmap, int frames, bool stacked) {
+        return std::make_unique<CFrameStrip>(&dc, palette_, static_cast<UINT>(bitmap), frames, stacked);
+    };
+    plates_ = strip(L::kPlateBitmap, L::kPlateFrames, false);
+    litPlates_ = strip(L::kLitPlateBitmap, L::kPlateFrames, false);
+    pressedPlates_ = strip(L::kPressedPlateBitmap, L::kPlateFrames, false);
     const int pw = std::max(plates_->frameWidth, 1), ph = std::max(plates_->frameHeight, 1);
     const int rows = Rows();
     gameList_ = std::make_unique<CDibBitmap>(&dc, palette_, pw, std::max(rows, 1) * ph, RGB(0, 0, 0));
@@ -163,9 +156,8 @@ void InteriorDialog::Build()
             plates_->DrawFrame(&gameList_->dc, 0, i * ph, kind - 1);
     }
     listRect = CRect(L::kListLeft, L::kListBottom - rows * ph, L::kListLeft + pw, L::kListBottom);
-    modePlate_ =
-        std::make_unique<CFrameStrip>(&dc, palette_, static_cast<UINT>(L::kModePlateBitmap), 2, true);
-    modeSign_ = std::make_unique<CFrameStrip>(&dc, palette_, static_cast<UINT>(L::kModeSignBitmap), 2, false);
+    modePlate_ = strip(L::kModePlateBitmap, 2, true);
+    modeSign_ = strip(L::kModeSignBitmap, 2, false);
 }
 
 CRect InteriorDialog::RowRect(int row) const
@@ -193,6 +185,14 @@ void InteriorDialog::DrawRow(CDC* dc, int row, CFrameStrip* strip)
     strip->DrawFrame(dc, r.left, r.top, kind - 1);
 }
 
+void InteriorDialog::SelectOwnPalette(CDC& dc)
+{
+    if (palette_) {
+        dc.SelectPalette(palette_, FALSE);
+        dc.RealizePalette();
+    }
+}
+
 bool InteriorDialog::RealizeOwnPalette()
 {
     return RealizeWindowPalette(this, palette_);
@@ -217,10 +217,7 @@ void InteriorDialog::OnPaint()
     }
     if (!built)
         return;
-    if (palette_) {
-        dc.SelectPalette(palette_, FALSE);
-        dc.RealizePalette();
-    }
+    SelectOwnPalette(dc);
     background_->Draw(&dc, 0, 0);
     if (close_)
         close_->DrawFrame(&dc, close_->x, close_->y, 1);
@@ -258,10 +255,7 @@ void InteriorDialog::OnMouseMove(UINT, CPoint p)
         return;
     }
     CClientDC dc(this);
-    if (palette_) {
-        dc.SelectPalette(palette_, FALSE);
-        dc.RealizePalette();
-    }
+    SelectOwnPalette(dc);
     for (auto& d : doors_) {
         if (!d)
             continue;
@@ -296,10 +290,7 @@ void InteriorDialog::RaiseList()
     if (n == 0 || !gameList_)
         return;
     CClientDC dc(this);
-    if (palette_) {
-        dc.SelectPalette(palette_, FALSE);
-        dc.RealizePalette();
-    }
+    SelectOwnPalette(dc);
     const int height = listRect.Height();
     for (int step = 1; step <= 2 * n; ++step) {
         const int h = height * step / (2 * n);
@@ -314,10 +305,7 @@ void InteriorDialog::OnLButtonUp(UINT, CPoint p)
     if (!built)
         return;
     CClientDC dc(this);
-    if (palette_) {
-        dc.SelectPalette(palette_, FALSE);
-        dc.RealizePalette();
-    }
+    SelectOwnPalette(dc);
     // While a start's GO waits only the exit and the close are heard.
     if (doors_[3] && doors_[3]->Click(p.x, p.y, &dc) && (!s_.processor || s_.processor->CancelBlocking())) {
         EndDialog(99);

@@ -69,6 +69,7 @@ private:
     void RaiseList();
     int Rows() const;
     bool RealizeOwnPalette();
+    void SelectOwnPalette(afx::CDC& dc);
 
     CasinoSession& s_;
     afx::HICON icon_ = nullptr;
