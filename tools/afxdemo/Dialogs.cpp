@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "platform/afx/print_page.h"
+
 namespace afxdemo {
 
 using namespace afx;
@@ -154,28 +156,7 @@ void CStatementView::OnDraw(CDC* dc)
 
 bool CStatementView::PrintPage()
 {
-    CPrintDialog pd(FALSE, PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOPAGENUMS | PD_NOSELECTION | PD_RETURNDC,
-                    this);
-    if (pd.DoModal() != IDOK || !pd.GetPrinterDC())
-        return false;
-    CDC dc;
-    dc.Attach(pd.GetPrinterDC());
-    if (dc.StartDoc("Statement") <= 0) {
-        AfxReportPrintStartFailure(this);
-        return false;
-    }
-    if (dc.StartPage() <= 0) {
-        dc.AbortDoc();
-        return false;
-    }
-    dc.SetMapMode(MM_LOMETRIC);
-    OnDraw(&dc);
-    if (dc.EndPage() <= 0) {
-        dc.AbortDoc();
-        return false;
-    }
-    dc.EndDoc();
-    return true;
+    return PrintOnePage(*this, "Statement") == PagePrint::Printed;
 }
 
 BEGIN_MESSAGE_MAP(CStatementDialog, CDialog)

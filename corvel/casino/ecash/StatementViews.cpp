@@ -7,6 +7,7 @@
 #include "corvel/casino/ecash/EcashDialogs.h"
 #include "corvel/casino/ecash/EcashIds.h"
 #include "corvel/casino/ecash/EcashState.h"
+#include "platform/afx/print_page.h"
 #include "platform/kernel/clock.h"
 
 namespace corvel {
@@ -153,28 +154,8 @@ void CScroll::OnDraw(CDC* dc)
 
 bool CScroll::PrintPage()
 {
-    CPrintDialog pd(FALSE, PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOPAGENUMS | PD_NOSELECTION | PD_RETURNDC,
-                    this);
-    if (pd.DoModal() != IDOK || !pd.GetPrinterDC())
-        return false;
-    CDC dc;
-    dc.Attach(pd.GetPrinterDC());
-    if (dc.StartDoc("Statement") <= 0) {
-        AfxReportPrintStartFailure(this);
-        return true;
-    }
-    if (dc.StartPage() <= 0) {
-        dc.AbortDoc();
-        return false;
-    }
-    dc.SetMapMode(MM_LOMETRIC);
-    OnDraw(&dc);
-    if (dc.EndPage() <= 0) {
-        dc.AbortDoc();
-        return false;
-    }
-    dc.EndDoc();
-    return true;
+    const PagePrint r = PrintOnePage(*this, "Statement");
+    return r == PagePrint::Printed || r == PagePrint::NotStarted;
 }
 
 std::vector<std::pair<std::string, std::string>> LegendRows()
