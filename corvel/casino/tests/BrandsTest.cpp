@@ -8,7 +8,7 @@
 #include "corvel/casino/Resources.h"
 #include <fstream>
 
-#include "corvel/casino/tests/TempDir.h"
+#include "corvel/casino/wire/tests/TempDir.h"
 #include "platform/kernel/automation_log.h"
 #include "platform/kernel/files.h"
 #include "platform/ui/message_box.h"

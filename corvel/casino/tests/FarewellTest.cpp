@@ -9,7 +9,7 @@
 #include "corvel/casino/CasinoApp.h"
 #include "corvel/casino/casino_layout.h"
 #include "corvel/casino/pictures/tests/TestBmp.h"
-#include "corvel/casino/tests/TempDir.h"
+#include "corvel/casino/wire/tests/TempDir.h"
 #include "platform/kernel/automation_log.h"
 #include "platform/kernel/files.h"
 #include "platform/kernel/path.h"

@@ -10,7 +10,7 @@
 #include "corvel/casino/InteriorDialog.h"
 #include "corvel/casino/MidiPlayer.h"
 #include "corvel/casino/Resources.h"
-#include "corvel/casino/tests/TempDir.h"
+#include "corvel/casino/wire/tests/TempDir.h"
 
 using namespace afx;
 using namespace corvel;

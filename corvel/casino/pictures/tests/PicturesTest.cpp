@@ -5,8 +5,8 @@
 #include "corvel/casino/pictures/BitmapFont.h"
 #include "corvel/casino/pictures/PictureButton.h"
 #include "corvel/casino/pictures/SpriteStrip.h"
-#include "corvel/casino/pictures/tests/TempDir.h"
 #include "corvel/casino/pictures/tests/TestBmp.h"
+#include "corvel/casino/wire/tests/TempDir.h"
 #include "platform/kernel/automation_log.h"
 #include "platform/ui/message_box.h"
 
