@@ -2,8 +2,11 @@
 // a purchase through the waiting dialog booked on the record file's account (the amount
 // cut to the balance), the balance summary and the statement practice mode cannot give,
 // and Escape closing the window.
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "platform/gdi/screenshot.h"
 #include "platform/win/user_constants.h"
@@ -158,6 +161,48 @@ protected:
         ASSERT_TRUE(Shown("Ecash Statement")) << Scene();
         Advance(500);
     }
+    // A printed page at 300 dots per inch, grey, read in the page's 0.1 mm (y negative
+    // downward from the top).
+    struct Page {
+        int w = 0, h = 0;
+        std::vector<unsigned char> px;
+        int At(int x, int y) const
+        {
+            const int dx = x * 300 / 254, dy = -y * 300 / 254;
+            return dx >= 0 && dy >= 0 && dx < w && dy < h ? px[static_cast<size_t>(dy * w + dx)] : 255;
+        }
+        int Grey(int x, int y) const { return At(x, y); }
+        bool Ink(int x0, int y0, int x1, int y1) const
+        {
+            for (int y = std::max(y0, y1); y >= std::min(y0, y1); --y)
+                for (int x = x0; x <= x1; ++x)
+                    if (At(x, y) < 128)
+                        return true;
+            return false;
+        }
+    };
+    // One page, as the print folder holds it (also copied to `keep` when given).
+    Page Read(const std::string& file, const std::string& keep)
+    {
+        Page p;
+        const std::string pdf = Folder() + "/prints/" + file, pgm = Folder() + "/page";
+        if (!keep.empty())
+            std::filesystem::copy_file(pdf, keep + "/" + file,
+                                       std::filesystem::copy_options::overwrite_existing);
+        EXPECT_EQ(std::system(("pdfinfo '" + pdf + "' | grep -q '^Pages: *1$'").c_str()), 0) << file;
+        if (std::system(("pdftoppm -r 300 -gray -singlefile '" + pdf + "' '" + pgm + "'").c_str()) != 0)
+            return p;
+        std::ifstream in(pgm + ".pgm", std::ios::binary);
+        std::string magic;
+        int maxv = 0;
+        in >> magic >> p.w >> p.h >> maxv;
+        in.get();
+        p.px.resize(static_cast<size_t>(p.w) * static_cast<size_t>(p.h));
+        in.read(reinterpret_cast<char*>(p.px.data()), static_cast<std::streamsize>(p.px.size()));
+        if (magic != "P5" || !in)
+            p.px.clear();
+        return p;
+    }
     // The statement view's rectangle in the dialog's client area.
     RECT StatementView()
     {
@@ -168,18 +213,26 @@ protected:
     }
 };
 
-TEST_F(CasinoEcashOnline, SummaryAndStatementFromThePeer)
+// The account state's message, the summary of the peer's amounts, a three-row statement,
+// its legend printed (the statement stays) and then the statement printed (it closes),
+// each a one-page PDF of the print folder.
+TEST_F(CasinoEcashOnline, MessageSummaryStatementAndItsPrints)
 {
+    const std::string prints = Folder() + "/prints";
+    std::filesystem::create_directories(prints);
+    ::setenv("WIN_PRINTDIR", prints.c_str(), 1);
     const std::vector<std::string> script = {
-        "ecash MONE195 answer " + AccountState(2, false),
+        "ecash MONE195 answer " + AccountState(2, true) + "Your card expires in May",
         "ecash MONE118 answer MONE414     12523     50000     14900     20000",
         "ecash MONE117 answer MONE413  3     10000052397CCW123456789      2550D052497001ROULETTE       1000W"
         "052597TRA000000042        50W",
     };
     OpenEcash(script);
+    ::unsetenv("WIN_PRINTDIR");
     if (HasFatalFailure())
         return;
     EXPECT_TRUE(Logged("sound", "voices\\f83.wav"));
+    EXPECT_TRUE(Logged("msgbox", "Ecash Message 2012-M0763\tYour card expires in May")) << Scene();
     const char* dir = std::getenv("ECASH_SHOTS");
     const std::string shots = dir ? dir : Folder();
     Advance(500);
@@ -187,11 +240,48 @@ TEST_F(CasinoEcashOnline, SummaryAndStatementFromThePeer)
     ASSERT_TRUE(EcashClick(97 + 18, 232 + 18));
     ASSERT_TRUE(Shown("Balance summary")) << Scene();
     EXPECT_TRUE(Shot("Balance summary", shots + "/summary.png"));
+    std::map<int, std::string> amounts;
+    for (const auto& c : Window("Balance summary", true).controls)
+        amounts[c.id] = c.text;
+    EXPECT_EQ(amounts[1155], "125.23");
+    EXPECT_EQ(amounts[1156], "500.00");
+    EXPECT_EQ(amounts[1157], "149.00");
+    EXPECT_EQ(amounts[1158], "200.00");
     ASSERT_TRUE(ClickControl("Balance summary", 1031));
     ASSERT_TRUE(Shown("Ecash Statement")) << Scene();
     Advance(2000);
     EXPECT_TRUE(Shot("Ecash Statement", shots + "/statement.png"));
-    ASSERT_TRUE(Press("Ecash Statement", VK_ESCAPE));
+
+    // Print Codes, then Print, each confirmed in the print dialog.
+    auto print = [&](int button, const std::string& file) {
+        return ClickControl("Ecash Statement", button) && Shown("Print") && Press("Print", VK_RETURN) &&
+               UntilDone([&] { return std::filesystem::exists(prints + "/" + file); }, 5000);
+    };
+    ASSERT_TRUE(print(4, "Statement.pdf")) << Scene();
+    const Page codes = Read("Statement.pdf", dir ? shots : "");
+    ASSERT_FALSE(codes.px.empty());
+    // The legend from x 420, its rows 4 mm apart from 23 mm down: the codes end at 41.3 mm,
+    // their texts begin at 42.7 mm; the fifth row is a gap; the 54th is the last entry.
+    auto row = [](int r) { return -230 - 40 * r; };
+    EXPECT_TRUE(codes.Ink(340, row(0) + 30, 413, row(0))) << "CCW";
+    EXPECT_TRUE(codes.Ink(427, row(0) + 30, 800, row(0))) << "Credit Card Withdraw";
+    EXPECT_FALSE(codes.Ink(200, row(4) + 30, 1500, row(4))) << "the gap";
+    EXPECT_TRUE(codes.Ink(427, row(53) + 30, 800, row(53))) << "Other Game Result";
+    EXPECT_FALSE(codes.Ink(200, row(54) + 30, 1500, row(54) - 200));
+    Advance(500);
+    EXPECT_TRUE(Window("Ecash Statement").visible);
+
+    ASSERT_TRUE(print(3, "Statement (2).pdf")) << Scene();
+    const Page statement = Read("Statement (2).pdf", dir ? shots : "");
+    ASSERT_FALSE(statement.px.empty());
+    // The heading at 35 mm, the table's rows 4 mm apart from 24 mm down, the second one on
+    // a grey band, the deposit of the first under Deposits (96 to 117 mm).
+    EXPECT_TRUE(statement.Ink(350, -50, 600, -80)) << "User bob";
+    EXPECT_TRUE(statement.Ink(1000, -110, 1380, -140)) << "Total balance";
+    EXPECT_TRUE(statement.Ink(965, -240, 1165, -280)) << "25.50";
+    EXPECT_NEAR(statement.Grey(1065, -300), 220, 8);
+    EXPECT_FALSE(statement.Ink(965, -282, 1165, -318));
+    EXPECT_FALSE(statement.Ink(200, -420, 1500, -2000)) << "three rows only";
     ASSERT_TRUE(UntilDone([&] { return !Window("Ecash Statement").visible; }, 5000)) << Scene();
     ASSERT_TRUE(Press("Corvel Ecash", VK_ESCAPE));
     EXPECT_TRUE(UntilDone([&] { return PeerLog().find("ecash MONE117") != std::string::npos; }, 5000));
