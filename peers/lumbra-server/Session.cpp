@@ -69,6 +69,8 @@ private:
 constexpr int kStepsPerPacket = 64;
 // Orders the account log shows at most.
 constexpr int kOrderLogMost = 200;
+// The cashier's module id.
+constexpr const char* kCashierModule = "CASH";
 
 std::string TextOf(const TagList& list)
 {
@@ -270,7 +272,10 @@ const Session::Request Session::kLoggedIn[] = {
     {"runmodule", "runmodule", nullptr},
     {"getuser", "GETUSER", &Session::GetUser},
     {"updateuser", "UPDATEUSER", &Session::UpdateUser},
-    // the cashier's
+};
+
+// The cashier's.
+const Session::Request Session::kCashiers[] = {
     {"getaccountinfo", "GETACCOUNTINFO", &Session::AccountInfo},
     {"getordertypeinfo", "GETORDERTYPEINFO", &Session::OrderTypeInfo},
     {"getcreditcardinfo", "GETCREDITCARDINFO", &Session::CardInfo},
@@ -300,13 +305,23 @@ void Session::Dispatch(const std::string& command)
     if (command == "LOGIN" || word == "login")
         return Login();
     const Request* r = nullptr;
+    bool cashiers = false;
     for (const Request& k : kLoggedIn)
         if (word == k.word)
             r = &k;
+    for (const Request& k : kCashiers)
+        if (word == k.word) {
+            r = &k;
+            cashiers = true;
+        }
     if (r && !account) {
         Answer(r->answer, false, "Not logged in");
         return Finish();
     }
+    // The cashier's requests outside its module session are unknown here, as a game's are
+    // outside its own.
+    if (cashiers && !cashierOpen)
+        r = nullptr;
     if (r) {
         // "runmodule" continues a saved game; "RUNMODULE" (any other case) starts the chosen one.
         if (word == "runmodule")
@@ -387,6 +402,8 @@ void Session::Login()
 
 void Session::AccountSum()
 {
+    // The main client asks for the balance once a module has left.
+    cashierOpen = false;
     const auto balance = store.Balance(*account);
     Answer("getaccountsum", balance.has_value(), "No such account");
     if (balance) {
@@ -491,6 +508,7 @@ void Session::RunModule(bool saved)
     }
     if (ok)
         runningModule = module;
+    cashierOpen = ok && module == kCashierModule;
     Answer("runmodule", ok, error.c_str());
     Finish();
     const ModuleParams* params = ok ? FindModuleParams(module.c_str()) : nullptr;
@@ -728,6 +746,8 @@ void Session::OrderLog()
 
 void Session::EndModule()
 {
+    // The cashier's last request: it leaves.
+    cashierOpen = false;
     Answer("ENDMODULE", true);
     Finish();
 }

@@ -85,6 +85,7 @@ private:
         void (Session::*handler)();
     };
     static const Request kLoggedIn[];
+    static const Request kCashiers[]; // served only in the cashier's module session
 
     Store& store;
     const Config& config;
@@ -103,8 +104,10 @@ private:
     std::unique_ptr<Playback> playback;
     MessageChannel playbackClient; // the client half of the hooks has no use here
     std::string gameTag;
-    std::string savedFile; // the saved game's records while they are played back
+    std::string savedFile;  // the saved game's records while they are played back
     bool betPlaced = false; // the round in play holds a stake (its FIRSTDEAL was answered)
+    // The cashier runs: from its RUNMODULE to its ENDMODULE or the balance asked for.
+    bool cashierOpen = false;
 };
 
 } // namespace lumbra::peer

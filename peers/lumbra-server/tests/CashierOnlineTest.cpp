@@ -16,8 +16,8 @@ class CashierOnline : public lumbratest::PeerFixture {
 protected:
     void SetUp() override
     {
-        StartPeer({{"cash", "cashier", "Cashier", "1.0"}}, "1000");
-        auto l = Play("cashier");
+        StartPeer({{"cash", "CASH", "Cashier", "1.0"}}, "1000");
+        auto l = Play("CASH");
         link = l.get();
         channel.SetLink(std::move(l));
         client = ClientInit(cashier, view);

@@ -212,13 +212,54 @@ TEST_F(PeerTest, AVideoPokerHandIsPlayedOnTheAccount)
     EXPECT_EQ(BalanceOf("ann"), std::string(expected) + "\n");
 }
 
-TEST_F(PeerTest, TheCashierServesDepositsAndWithdrawalsOnTheAccount)
+// The cashier installed beside a game.
+class CashierPeerTest : public PeerTest {
+protected:
+    void SetUp() override
+    {
+        StartPeer({{"bj", "blackjack", "Black Jack", "1.05"}, {"cash", "CASH", "Cashier", "1.0"}}, "250.5");
+    }
+    void RunCashier(lumbratest::VokaClient& c)
+    {
+        ASSERT_EQ(c.Ask("command=LOGIN&USER=ann&PASSWORD=Secret-1"), "command=LOGIN&answer=ok");
+        ASSERT_EQ(c.Ask("command=RUNMODULE&MODULE=CASH"), "command=runmodule&answer=ok");
+    }
+};
+
+// The cashier's requests are served only while the cashier runs, as a game's are only in
+// its module session: before its RUNMODULE, in another module's session, after its
+// ENDMODULE and once the balance has been asked for they are unknown.
+TEST_F(CashierPeerTest, TheCashiersRequestsOnlyInItsModuleSession)
+{
+    lumbratest::VokaClient c(port);
+    const std::string unknown = "command=GETACCOUNTINFO&answer=failed&ERRORMSG=Unknown command";
+    const std::string served = "command=GETACCOUNTINFO&answer=ok";
+    ASSERT_EQ(c.Ask("command=LOGIN&USER=ann&PASSWORD=Secret-1"), "command=LOGIN&answer=ok");
+    EXPECT_EQ(c.AskPlain("command=GETACCOUNTINFO"), unknown);
+    EXPECT_EQ(c.AskPlain("command=DEPOSIT&type=creditcard&amount=100&securitycode="),
+              "command=DEPOSIT&answer=failed&ERRORMSG=Unknown command");
+    ASSERT_EQ(c.Ask("command=RUNMODULE&MODULE=blackjack"), "command=runmodule&answer=ok");
+    // The game's server takes it, and refuses it.
+    const std::string inGame = c.AskPlain("command=GETACCOUNTINFO");
+    EXPECT_EQ(inGame.find("&answer=ok"), std::string::npos) << inGame;
+    EXPECT_EQ(c.Ask("command=getaccountsum"), "command=getaccountsum&answer=ok&accountsum=250.500000");
+    EXPECT_EQ(c.AskPlain("command=GETACCOUNTINFO"), unknown);
+    ASSERT_EQ(c.Ask("command=RUNMODULE&MODULE=CASH"), "command=runmodule&answer=ok");
+    EXPECT_EQ(c.AskPlain("command=GETACCOUNTINFO").rfind(served, 0), 0u);
+    EXPECT_EQ(c.Ask("command=getaccountsum"), "command=getaccountsum&answer=ok&accountsum=250.500000");
+    EXPECT_EQ(c.AskPlain("command=GETACCOUNTINFO"), unknown);
+    ASSERT_EQ(c.Ask("command=RUNMODULE&MODULE=CASH"), "command=runmodule&answer=ok");
+    EXPECT_EQ(c.AskPlain("command=ENDMODULE"), "command=ENDMODULE&answer=ok");
+    EXPECT_EQ(c.AskPlain("command=GETACCOUNTINFO"), unknown);
+    EXPECT_EQ(BalanceOf("ann"), "250.500000\n");
+}
+
+TEST_F(CashierPeerTest, TheCashierServesDepositsAndWithdrawalsOnTheAccount)
 {
     lumbratest::VokaClient c(port);
     EXPECT_EQ(c.AskPlain("command=GETACCOUNTINFO"),
               "command=GETACCOUNTINFO&answer=failed&ERRORMSG=Not logged in");
-    ASSERT_EQ(c.Ask("command=LOGIN&USER=ann&PASSWORD=Secret-1"), "command=LOGIN&answer=ok");
-    ASSERT_EQ(c.Ask("command=RUNMODULE&MODULE=cashier").rfind("command=runmodule&answer=", 0), 0u);
+    ASSERT_NO_FATAL_FAILURE(RunCashier(c));
     struct Row {
         const char* request;
         const char* answer;
@@ -249,12 +290,12 @@ TEST_F(PeerTest, TheCashierServesDepositsAndWithdrawalsOnTheAccount)
          "command=WITHDRAW&answer=failed&ERRORMSG=Not enough money on the account"},
         {"command=WITHDRAW&type=bankdraft&amount=50.5",
          "command=WITHDRAW&answer=ok&MESSAGE=Withdrawal of $50.500000 accepted.&ORDERID=2"},
-        {"command=ENDMODULE", "command=ENDMODULE&answer=ok"},
     };
     for (const Row& r : rows)
         EXPECT_EQ(c.AskPlain(r.request), r.answer) << r.request;
     const std::string code = c.AskPlain("command=REQUESTSECURITYCODE");
     EXPECT_EQ(code.rfind("command=REQUESTSECURITYCODE&answer=ok&MESSAGE=", 0), 0u) << code;
+    EXPECT_EQ(c.AskPlain("command=ENDMODULE"), "command=ENDMODULE&answer=ok");
     EXPECT_EQ(BalanceOf("ann"), "300.000000\n");
     // The card's number is kept only as its last four digits.
     std::ifstream db(dir / "casino.db", std::ios::binary);
@@ -262,10 +303,10 @@ TEST_F(PeerTest, TheCashierServesDepositsAndWithdrawalsOnTheAccount)
     EXPECT_EQ(bytes.find("4111111111111111"), std::string::npos);
 }
 
-TEST_F(PeerTest, TheAccountLogListsTheOrdersOldestFirstAsFarAsOnePacketHolds)
+TEST_F(CashierPeerTest, TheAccountLogListsTheOrdersOldestFirstAsFarAsOnePacketHolds)
 {
     lumbratest::VokaClient c(port);
-    ASSERT_EQ(c.Ask("command=LOGIN&USER=ann&PASSWORD=Secret-1"), "command=LOGIN&answer=ok");
+    ASSERT_NO_FATAL_FAILURE(RunCashier(c));
     EXPECT_EQ(c.AskPlain("command=GETORDERLOG"), "command=GETORDERLOG&answer=ok");
     ASSERT_EQ(c.AskPlain("command=DEPOSIT&type=creditcard&amount=100&securitycode=&cardtype=VISA"
                          "&number=4111111111111111&expdate=1230&name=Ann Example")
