@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/kernel/automation_log.h"
 #include "platform/kernel/clock.h"
 #include "platform/win/user.h"
 
@@ -13,12 +14,14 @@ namespace {
 constexpr const char* kDots[6] = {"[.     ]", "[..    ]", "[...   ]", "[....  ]", "[..... ]", "[......]"};
 }
 
-void WindowTitle::Show(win::HWND window, const char* text)
+void WindowTitle::Show(win::HWND window, const char* text, uint64_t at)
 {
     // The title buffer holds the longest text, two blanks and the longest status.
     char title[2 * kTitleMax + 3];
     std::snprintf(title, sizeof title, "%s  %s", text, status_.data());
     win::SetWindowText(window, title);
+    // With the clock's time it was decided at: when each title came, as the program saw it.
+    win::detail::AppendAutomationLog("title", title, at);
 }
 
 void WindowTitle::SetTitle(win::HWND window, const char* format, ...)
@@ -30,10 +33,11 @@ void WindowTitle::SetTitle(win::HWND window, const char* format, ...)
     va_end(args);
     if (n < 0 || n > kTitleMax) {
         win::SetWindowText(window, "ERROR: STRING TO LONG!!");
+        win::detail::AppendAutomationLog("title", "ERROR: STRING TO LONG!!");
         return;
     }
     std::memcpy(text_.data(), text, static_cast<std::size_t>(n) + 1);
-    Show(window, text_.data());
+    Show(window, text_.data(), win::clock::NowMs());
 }
 
 void WindowTitle::SetTitleStatus(win::HWND window, const char* format, ...)
@@ -51,16 +55,18 @@ void WindowTitle::SetTitleStatus(win::HWND window, const char* format, ...)
 
 void WindowTitle::RefreshTitle(win::HWND window)
 {
-    Show(window, text_.data());
+    Show(window, text_.data(), win::clock::NowMs());
 }
 
 void WindowTitle::BusyEventCallback(int code)
 {
     if (code == 1 && !busy_) {
         busy_ = true;
+        win::detail::AppendAutomationLog("busy", "on");
         AnimateBusyTitle();
     } else if (code == 0 && busy_) {
         busy_ = false;
+        win::detail::AppendAutomationLog("busy", "off");
         ResetTitleStatus();
     } else if (code == -1 && busy_) {
         AnimateBusyTitle();
@@ -69,7 +75,9 @@ void WindowTitle::BusyEventCallback(int code)
 
 void WindowTitle::AnimateBusyTitle()
 {
-    const win::DWORD now = win::GetTickCount();
+    // The tick count, as one reading for the step and its title.
+    const uint64_t at = win::clock::NowMs();
+    const auto now = static_cast<win::DWORD>(at);
     if (stepped_ && now - lastStep_ < kBusyStepMs)
         return;
     stepped_ = true;
@@ -81,8 +89,10 @@ void WindowTitle::AnimateBusyTitle()
     }
     const char* dots = kDots[frame_ % 6];
     ++frame_;
-    if (writesDots_)
-        SetTitleStatus(window_, "%s", dots);
+    if (writesDots_) {
+        std::memcpy(status_.data(), dots, std::strlen(dots) + 1);
+        Show(window_, text_.data(), at);
+    }
 }
 
 void WindowTitle::ResetTitleStatus()

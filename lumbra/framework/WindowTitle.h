@@ -3,6 +3,8 @@
 // driven by the client channel's events).
 //
 // Formats are printf formats written in the program; outside text goes in as "%s".
+// Every title written goes to the automation log as a "title" entry, and each start and
+// end of a busy time as "busy" "on" / "off", with the clock's time they were decided at.
 #pragma once
 
 #include <array>
@@ -44,7 +46,8 @@ public:
     bool Busy() const { return busy_; }
 
 private:
-    void Show(win::HWND window, const char* text);
+    // at: the clock's time the title was decided at, for the automation log.
+    void Show(win::HWND window, const char* text, uint64_t at);
 
     bool writesDots_;
     win::HWND window_ = nullptr;

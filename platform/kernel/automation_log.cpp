@@ -19,7 +19,12 @@ std::deque<AutomationLogEntry> gLog;
 
 void AppendAutomationLog(std::string_view kind, std::string_view text)
 {
-    AutomationLogEntry e{std::string(kind), std::string(text), clock::NowMs()};
+    AppendAutomationLog(kind, text, clock::NowMs());
+}
+
+void AppendAutomationLog(std::string_view kind, std::string_view text, uint64_t timeMs)
+{
+    AutomationLogEntry e{std::string(kind), std::string(text), timeMs};
     std::lock_guard g(gMu);
     gLog.push_back(std::move(e));
     if (gLog.size() > kMaxEntries)

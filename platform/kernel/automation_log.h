@@ -18,6 +18,9 @@ struct AutomationLogEntry {
 };
 
 void AppendAutomationLog(std::string_view kind, std::string_view text);
+// With the time the caller read the clock at for what it logs (another thread may move
+// the clock on in between).
+void AppendAutomationLog(std::string_view kind, std::string_view text, uint64_t timeMs);
 // The entries in the order they were added; clear empties the log.
 std::vector<AutomationLogEntry> ReadAutomationLog(bool clear);
 

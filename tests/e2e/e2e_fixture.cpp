@@ -96,14 +96,14 @@ win::desk::PrivateDesktop::Program ModuleFixture::StartMain(const std::string& m
     return main;
 }
 
-bool ModuleFixture::UntilDone(const std::function<bool()>& done, uint64_t ms)
+bool ModuleFixture::UntilDone(const std::function<bool()>& done, uint64_t ms, uint64_t step)
 {
-    for (uint64_t t = 0; t < ms; t += 10) {
+    for (uint64_t t = 0; t < ms; t += step) {
         if (done())
             return true;
         if (module)
-            Auto().AdvanceClock(module, 10);
-        Auto().AdvanceClock(main.pid, 10);
+            Auto().AdvanceClock(module, step);
+        Auto().AdvanceClock(main.pid, step);
     }
     // A program slow to start or to answer (a loaded machine, a sanitizer build) gets
     // real time too: the clocks go on, paced by it, for up to 10 s more.
@@ -113,8 +113,8 @@ bool ModuleFixture::UntilDone(const std::function<bool()>& done, uint64_t ms)
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         if (module)
-            Auto().AdvanceClock(module, 10);
-        Auto().AdvanceClock(main.pid, 10);
+            Auto().AdvanceClock(module, step);
+        Auto().AdvanceClock(main.pid, step);
     }
     return true;
 }
@@ -150,6 +150,22 @@ win::desk::WindowInfo ModuleFixture::Window(const std::string& name, bool withCo
         if (w.title == name || w.cls == name)
             return w;
     return {};
+}
+
+std::vector<win::desk::LogEntry> ModuleFixture::Titles()
+{
+    std::vector<win::desk::LogEntry> out;
+    std::string last;
+    if (auto log = Auto().Log(module, false))
+        for (auto& e : *log) {
+            if (e.kind == "title" && e.text == last)
+                continue;
+            if (e.kind == "title")
+                last = e.text;
+            if (e.kind == "title" || e.kind == "busy")
+                out.push_back(std::move(e));
+        }
+    return out;
 }
 
 } // namespace e2e

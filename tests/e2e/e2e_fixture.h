@@ -51,9 +51,10 @@ protected:
     std::string Log() const;
     // fakemain with --module module (a path) and the extra options.
     win::desk::PrivateDesktop::Program StartMain(const std::string& module, const std::string& extra = {});
-    // Moves both clocks on in 10 ms steps until done() or `ms` have passed, then paced by
-    // the real clock for up to 10 s more (slow machines); done()'s last answer.
-    bool UntilDone(const std::function<bool()>& done, uint64_t ms);
+    // Moves both clocks on in 10 ms steps (or `step`) until done() or `ms` have passed,
+    // then paced by the real clock for up to 10 s more (slow machines); done()'s last
+    // answer.
+    bool UntilDone(const std::function<bool()>& done, uint64_t ms, uint64_t step = 10);
     // The same until fakemain's log holds `text`.
     bool Until(const std::string& text, uint64_t ms);
     // Waits for a window of the module (class or title) and learns the module's process.
@@ -68,6 +69,10 @@ protected:
     }
     // A top-level window's description (visible or not); an empty one when there is none.
     win::desk::WindowInfo Window(const std::string& name, bool withControls = false);
+    // The module's busy title as it went, from its automation log with its own clock's
+    // times: each title it wrote ("title", a repeat of the one before left out) and each
+    // start and end of a busy time ("busy", "on" / "off").
+    std::vector<win::desk::LogEntry> Titles();
 
     win::desk::PrivateDesktop::Program main;
     win::DWORD module = 0;
