@@ -2,6 +2,7 @@
 // held back, the options dialog switching the sounds off during a spin, the alive query
 // answered while "Return to main menu?" is open, and a main client that dies.
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,13 +40,6 @@ protected:
     {
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
-    }
-    std::string Title()
-    {
-        for (const auto& w : Auto().List(false))
-            if (w.hwnd == machine)
-                return w.title;
-        return {};
     }
     bool Click(int row)
     {
@@ -91,46 +85,73 @@ protected:
 
 TEST_F(SlotsUnderFakemain, TheBusyTitleCyclesWhileAnAnswerIsHeldBack)
 {
-    StartSlots("--hold 3000");
-    // The titles as they change, with the time (ms) each one came.
-    std::vector<std::pair<std::string, uint64_t>> seen;
-    uint64_t t = 0;
-    UntilDone(
-        [&] {
-            t += 10;
-            const std::string title = Title();
-            if (!title.empty() && (seen.empty() || seen.back().first != title))
-                seen.emplace_back(title, t);
-            return t > 8000;
-        },
-        9000);
-    std::string all;
-    for (const auto& [title, at] : seen)
-        all += "[" + title + "] at " + std::to_string(at) + "\n";
-    // CLIENTINIT's answer held back: the dots from the first step, then every 250 ms.
+    // Held for long: the module, however far behind the clocks, has its steps before an
+    // answer comes; the test moves the clocks on quickly once it has seen them.
+    constexpr uint64_t kHoldMs = 60000, kFast = 500;
+    StartSlots("--hold " + std::to_string(kHoldMs));
+    // The titles as they came, with the module's own times (a module that runs behind the
+    // clocks the test moves on sets each title later than the test could tell).
+    std::vector<desk::LogEntry> seen;
+    const auto count = [&](const std::string& kind, const std::string& text) {
+        int n = 0;
+        for (const auto& e : seen)
+            n += e.kind == kind && e.text == text;
+        return n;
+    };
+    const std::string name = "Slot  ";
     const char* dots[] = {"[.     ]", "[..    ]", "[...   ]", "[....  ]", "[..... ]", "[......]"};
+    const auto look = [&](const std::function<bool()>& done, uint64_t ms, uint64_t step = 10) {
+        return UntilDone(
+            [&] {
+                seen = Titles();
+                return done();
+            },
+            ms, step);
+    };
+    // The first dots after the first answer.
+    const auto secondDots = [&] {
+        bool answered = false;
+        for (const auto& e : seen) {
+            answered = answered || (e.kind == "busy" && e.text == "off");
+            if (answered && e.text == name + dots[0])
+                return true;
+        }
+        return false;
+    };
+    // CLIENTINIT's answer: the dots' first round and the first of the next, then the answer.
+    ASSERT_TRUE(look([&] { return count("title", name + dots[0]) == 2; }, 5000)) << Log();
+    ASSERT_TRUE(look([&] { return count("busy", "off") == 1; }, 2 * kHoldMs, kFast)) << Log();
+    // BEGINPLAY's: its first dots, then the answer and the name alone.
+    ASSERT_TRUE(look(secondDots, 5000)) << Log();
+    ASSERT_TRUE(
+        look([&] { return count("busy", "off") == 2 && seen.back().kind == "title"; }, 2 * kHoldMs, kFast))
+        << Log();
+    std::string all;
+    for (const auto& e : seen)
+        all += e.kind + " [" + e.text + "] at " + std::to_string(e.timeMs) + "\n";
+    // CLIENTINIT's answer held back: the dots from the first step, then every 250 ms.
     std::size_t i = 0;
-    while (i < seen.size() && seen[i].first != std::string("Slot  ") + dots[0])
+    while (i < seen.size() && seen[i].text != name + dots[0])
         ++i;
     ASSERT_LT(i + 6, seen.size()) << all;
-    for (int d = 0; d < 6; ++d) {
-        EXPECT_EQ(seen[i + d].first, std::string("Slot  ") + dots[d]) << all;
-        // At most one step each 250 ms (a loaded machine may run the module's ticks late);
-        // the first dots may have come before the first look.
-        if (d > 1) {
-            const uint64_t gap = seen[i + d].second - seen[i + d - 1].second;
-            EXPECT_GE(gap, 240u) << all;
+    EXPECT_EQ(seen[i - 1].kind + " " + seen[i - 1].text, "busy on") << all;
+    for (int d = 0; d < 7; ++d) {
+        EXPECT_EQ(seen[i + d].text, name + dots[d % 6]) << all;
+        if (d > 0) {
+            EXPECT_GE(seen[i + d].timeMs - seen[i + d - 1].timeMs, 250u) << all;
         }
     }
     // The answer resets the status: the title is the name alone; the next request (held
     // too) shows no dots for five steps.
     std::size_t reset = i + 6;
-    while (reset < seen.size() && seen[reset].first != "Slot  ")
+    while (reset < seen.size() && !(seen[reset].kind == "busy" && seen[reset].text == "off"))
         ++reset;
-    ASSERT_LT(reset + 1, seen.size()) << all;
-    EXPECT_EQ(seen[reset + 1].first, std::string("Slot  ") + dots[0]) << all;
-    EXPECT_GE(seen[reset + 1].second - seen[reset].second, 1200u) << all;
-    EXPECT_EQ(seen.back().first, "Slot  ") << all;
+    ASSERT_LT(reset + 3, seen.size()) << all;
+    EXPECT_EQ(seen[reset + 1].kind + " " + seen[reset + 1].text, "title " + name) << all;
+    EXPECT_EQ(seen[reset + 2].kind + " " + seen[reset + 2].text, "busy on") << all;
+    EXPECT_EQ(seen[reset + 3].text, name + dots[0]) << all;
+    EXPECT_GE(seen[reset + 3].timeMs - seen[reset + 2].timeMs, 1250u) << all;
+    EXPECT_EQ(seen.back().kind + " " + seen.back().text, "title " + name) << all;
 }
 
 TEST_F(SlotsUnderFakemain, SoundsSwitchedOffDuringASpinStopTheSpinLoop)
@@ -161,6 +182,9 @@ TEST_F(SlotsUnderFakemain, SoundsSwitchedOffDuringASpinStopTheSpinLoop)
     };
     ASSERT_TRUE(click(1006)) << "Play &Sound Effects";
     ASSERT_TRUE(click(IDOK));
+    // The click is given to the dialog's queue; the switches are taken (and Rududa.cfg
+    // written) before the dialog goes.
+    ASSERT_TRUE(UntilDone([&] { return Box("Slot Configuration").hwnd == nullptr; }, 2000));
     // The Options button's click sound took the loop's place; after the OK that switched
     // the sounds off nothing plays (whatever still played is stopped), long before the held
     // SPIN answer lets reel 1 stop, and nothing starts again.
