@@ -1,6 +1,8 @@
 // The start-up through InitInstance with a test lobby: the exit door's code 99 opens the
 // farewell window (its title, a client area of the picture's size, the farewell sound);
-// any other code ends the program.
+// any other code ends the program. The test keeps to a desktop of its own: the program's
+// single-copy semaphore is the desktop's, and a casino running elsewhere holds the
+// default desktop's.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +12,7 @@
 #include "corvel/casino/casino_layout.h"
 #include "corvel/casino/pictures/tests/TestBmp.h"
 #include "corvel/casino/wire/tests/TempDir.h"
+#include "platform/desktop/private_desktop.h"
 #include "platform/kernel/automation_log.h"
 #include "platform/kernel/files.h"
 #include "platform/kernel/path.h"
@@ -22,6 +25,7 @@ namespace {
 
 TEST(Farewell, TheExitDoorsCodeOpensTheFarewellWindow)
 {
+    const win::desk::PrivateDesktop desktop(false);
     corveltest::TempDir dir;
     std::filesystem::create_directories(dir.path / "res");
     std::filesystem::create_directories(dir.path / "windows");
