@@ -192,6 +192,10 @@ TEST_F(Blocking, BlockingSendGoesOutWhole)
 {
     LoopbackServer server({Gate(), Drain()});
     SOCKET s = Connected(server.Port());
+    // A small send buffer: the system would otherwise take nearly 4 MB at once (and at
+    // times all of it), and the send would not wait for the peer.
+    const int buffer = 64 << 10;
+    ASSERT_EQ(setsockopt(s, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&buffer), sizeof buffer), 0);
     std::string big(4 << 20, 'b');
     int ticks = 0;
     OnMessage() = [&](HWND, UINT m, WPARAM, LPARAM) {
@@ -200,6 +204,7 @@ TEST_F(Blocking, BlockingSendGoesOutWhole)
     };
     SetTimer(wnd, 2, 10, nullptr);
     EXPECT_EQ(send(s, big.data(), static_cast<int>(big.size()), 0), static_cast<int>(big.size()));
+    EXPECT_GE(ticks, 2); // it waited for the peer
     KillTimer(wnd, 2);
     shutdown(s, SD_SEND);
     ASSERT_TRUE(server.Finished());
