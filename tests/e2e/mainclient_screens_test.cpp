@@ -90,11 +90,15 @@ protected:
         }
         return -1;
     }
+    bool PanelShown(win::Surface& shot)
+    {
+        return Capture(shot) && Shows(shot, L::kConnectPanelAt.x, L::kConnectPanelAt.y + 120,
+                                      {L::kConnectPanel.x, L::kConnectPanel.y + 120, 40, 40}) > 0.99;
+    }
     bool PanelShown()
     {
         win::Surface shot;
-        return Capture(shot) && Shows(shot, L::kConnectPanelAt.x, L::kConnectPanelAt.y + 120,
-                                      {L::kConnectPanel.x, L::kConnectPanel.y + 120, 40, 40}) > 0.99;
+        return PanelShown(shot);
     }
     // What the box log holds, tabs and all.
     std::string BoxLog() const { return ReadText("boxes.log"); }
@@ -217,9 +221,9 @@ TEST_F(ScreensRoad, ThePanelWalksItsFigureAndGrowsItsDots)
 {
     ASSERT_NO_FATAL_FAILURE(StartPeer("ping delay 600000\n"));
     ASSERT_NO_FATAL_FAILURE(StartScreen("connect"));
-    ASSERT_TRUE(Until([&] { return PanelShown(); }, 10000)) << BoxLog();
+    // The first picture that shows the panel: its first dot is 180 ticks away.
     win::Surface first;
-    ASSERT_TRUE(Capture(first));
+    ASSERT_TRUE(Until([&] { return PanelShown(first); }, 10000)) << BoxLog();
     // Mid-animation: the panel, its texts' rows and a figure frame of the sheet.
     const int frame = FigureShown(first);
     EXPECT_GE(frame, 0);
@@ -227,23 +231,32 @@ TEST_F(ScreensRoad, ThePanelWalksItsFigureAndGrowsItsDots)
                     {L::kAbortLooks.normal.x, L::kAbortLooks.normal.y, L::kPushButtonW, L::kPushButtonH}),
               0.99);
     // The dots' row against the panel's own picture of it: a dot n stands at x 330 + 4 n.
+    // The dots shown, from the first on, without a gap; -1 for a gap.
     auto dots = [&](const win::Surface& shot) {
         int n = 0;
+        bool gap = false;
         for (int i = 1; i <= 25; ++i) {
             const int x = L::kConnectFirstDot.x + 4 * i;
             const L::Rect under{L::kConnectPanel.x + x - L::kConnectPanelAt.x,
                                 L::kConnectPanel.y + L::kConnectFirstDot.y - L::kConnectPanelAt.y, 2,
                                 L::kFontLineHeight};
-            if (Shows(shot, x, L::kConnectFirstDot.y, under) < 1.0)
+            if (Shows(shot, x, L::kConnectFirstDot.y, under) < 1.0) {
+                gap = gap || n != i - 1;
                 n = i;
+            }
         }
-        return n;
+        return gap ? -1 : n;
     };
     EXPECT_EQ(dots(first), 0);
     win::Surface shot;
-    ASSERT_TRUE(Until([&] { return Capture(shot) && dots(shot) >= 1; }, 10000));
-    // One more every 60 ticks (the 19th and last at tick 1260 is counted in the kit's tests).
-    ASSERT_TRUE(Until([&] { return Capture(shot) && dots(shot) == 2; }, 5000)) << dots(shot);
+    ASSERT_TRUE(Until([&] { return Capture(shot) && dots(shot) != 0; }, 10000));
+    EXPECT_GE(dots(shot), 1);
+    // One more every 60 ticks (counted in the kit's tests, up to the 19th and last at tick
+    // 1260), each beside the one before. A picture may come more than 60 ticks after the
+    // one before when the program runs behind the clock, so the second dot may come with
+    // the third.
+    ASSERT_TRUE(Until([&] { return Capture(shot) && dots(shot) != 1; }, 5000)) << dots(shot);
+    EXPECT_GE(dots(shot), 2);
     EXPECT_GE(FigureShown(shot), 0);
 }
 
