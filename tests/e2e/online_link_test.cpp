@@ -173,6 +173,10 @@ TEST_F(OnlineRoadTest, AKilledRelayOrPeerLosesTheCasinoServer)
         if (killRelay) {
             for (win::DWORD pid : RelayPids())
                 win::desk::KillProcess(pid);
+            // The desktop drops a killed program's window once it has seen the program
+            // go; until then the next Connect would take the relay for running and find
+            // nobody at its port.
+            ASSERT_TRUE(PumpUntil([&] { return RelayPids().empty(); }));
         } else {
             peer->Stop();
         }
