@@ -80,6 +80,9 @@ TEST_F(CasinoPractice, AKnownPlayerSignsInWithoutAPassword)
     ASSERT_TRUE(UntilDone([&] { return Logged("music", "wav\\interior.mid"); }, 10000));
     ASSERT_TRUE(Press("Corvel Rududa", VK_ESCAPE));
     ASSERT_TRUE(UntilDone([&] { return Auto().List(false).empty(); }, 5000));
+    // The program goes on for a while after its last window: until it has ended, its
+    // single-copy semaphore would turn the second start away.
+    ASSERT_TRUE(UntilDone([&] { return Desktop().WaitExit(main, 0) != -1; }, 5000));
 
     StartCasino();
     ASSERT_TRUE(Shown(kEntrance, 5000));
