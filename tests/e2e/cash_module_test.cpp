@@ -167,7 +167,9 @@ TEST_F(CashierModule, OnlineStartDepositLogAndLeave)
     }));
     ASSERT_TRUE(UntilDone([&] { return Auto().Resolve("Account log") == nullptr; }, 3000));
 
-    // Leave: ENDMODULE, the exit notice, the end.
+    // Leave: ENDMODULE, the exit notice, the end. The menu comes back a step after the
+    // dialog has gone.
+    ASSERT_TRUE(screen.UntilShot([&](const win::Surface& s) { return screen.RowEnabled(s, kButtonLeave); }));
     ASSERT_TRUE(screen.ClickRow(kButtonLeave));
     ASSERT_TRUE(Until("module ended 0 after its exit notice", 5000)) << Log();
     EXPECT_NE(Log().find("c1 command=ENDMODULE"), std::string::npos);

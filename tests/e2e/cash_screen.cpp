@@ -68,9 +68,9 @@ bool CashierScreen::NameAndBalanceShow(const std::string& name, const std::strin
     });
 }
 
-bool CashierScreen::ContinueOffered(const win::Surface& s) const
+bool CashierScreen::RowEnabled(const win::Surface& s, int row) const
 {
-    const lumbra::ButtonRow& r = C::kButtons[9];
+    const lumbra::ButtonRow& r = C::kButtons[static_cast<std::size_t>(row)];
     return SheetShare(s, origin_, sheet_, r[lumbra::kBtnEnabledX], r[lumbra::kBtnEnabledY],
                       r[lumbra::kBtnWidth], r[lumbra::kBtnHeight], r[lumbra::kBtnX], r[lumbra::kBtnY]) > 0.95;
 }

@@ -40,7 +40,10 @@ public:
     bool Shows(const win::Surface& shot, const std::string& text, int x, int y, int w, int h,
                bool onPanel = false) const;
     bool NameAndBalanceShow(const std::string& name, const std::string& balance);
-    bool ContinueOffered(const win::Surface& shot) const;
+    // The row's enabled look stands at its place: the cashier draws it once the row takes
+    // clicks again (a click before that is lost, as a player's would be).
+    bool RowEnabled(const win::Surface& shot, int row) const;
+    bool ContinueOffered(const win::Surface& shot) const { return RowEnabled(shot, 9); }
     // The result panel: the title centred and the text's lines after its first two (empty)
     // ones, and Continue offered.
     bool ResultShows(const std::string& title, const std::string& text);
