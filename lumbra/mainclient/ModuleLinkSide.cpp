@@ -345,7 +345,9 @@ void ModuleLinkSide::WatchdogTick(win::DWORD now)
             const win::HWND module = ModuleWindow();
             const win::LRESULT answer =
                 module ? win::SendMessage(module, singleMsg, static_cast<win::WPARAM>(kControlAlive), 0) : 0;
-            if (answer != kAliveAnswer)
+            // A module that leaves while the query waits gives its exit notice inside it
+            // and is gone before it answers: that is no lost module.
+            if (answer != kAliveAnswer && mode == MODULERUNNING && ModuleWindow() == module)
                 watchdogFailure = 1;
         }
         if (serverMode == ONLINE && !Relay::IsRunning())

@@ -21,6 +21,7 @@ struct FakeModule {
     HWND self = nullptr;
     HWND main = nullptr;
     LRESULT aliveAnswer = kAliveAnswer;
+    bool leaveInsideAlive = false; // gives the exit notice inside the alive query, then is gone
     double leavingBalance = 0.0;
     std::vector<std::pair<int, std::string>> received; // channel, data
 } fake;
@@ -47,8 +48,13 @@ LRESULT ModuleProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
                                    std::string(static_cast<const char*>(cds->lpData), cds->cbData));
         return 1;
     }
-    if (msg == fake.single && wParam == static_cast<WPARAM>(kControlAlive))
+    if (msg == fake.single && wParam == static_cast<WPARAM>(kControlAlive)) {
+        if (fake.leaveInsideAlive) {
+            SendMessage(fake.main, fake.single, 0, kExitNoticeLParam);
+            return 0;
+        }
         return fake.aliveAnswer;
+    }
     if (msg == fake.single && wParam == static_cast<WPARAM>(kControlAccount)) {
         AccountRecord r;
         r.SetBalance(fake.leavingBalance);
@@ -111,9 +117,26 @@ protected:
         ASSERT_EQ(side.mode, MODULERUNNING);
     }
     WPARAM Module() const { return reinterpret_cast<WPARAM>(fake.self); }
+    // What the module sends the main window goes to the side, as the window procedure
+    // would hand it (the account record inside our request, the exit notice).
+    void RouteMainToSide()
+    {
+        static ModuleLinkSide* current;
+        current = &side;
+        WNDCLASS wc;
+        wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+            const LRESULT r = current->HandleLinkMessage(h, m, w, l);
+            return r ? r : DefWindowProc(h, m, w, l);
+        };
+        wc.lpszClassName = "MainRouted";
+        RegisterClass(&wc);
+        routed = CreateWindowEx(0, "MainRouted", "m", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+        fake.main = routed;
+    }
 
     ModuleLinkSide side;
     int lobbies = 0;
+    HWND routed = nullptr;
 };
 
 TEST_F(ModuleLinkSideTest, GreetingByMode)
@@ -181,19 +204,8 @@ TEST_F(ModuleLinkSideTest, ExitNoticeBringsTheBalanceBack)
     EXPECT_EQ(lobbies, 0);
     Greet();
     fake.leavingBalance = 4321.25;
-    // The module's record arrives inside our request; route it to the side like the
-    // window procedure would.
-    static ModuleLinkSide* current;
-    current = &side;
-    WNDCLASS wc;
-    wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
-        const LRESULT r = current->HandleLinkMessage(h, m, w, l);
-        return r ? r : DefWindowProc(h, m, w, l);
-    };
-    wc.lpszClassName = "MainRouted";
-    RegisterClass(&wc);
-    HWND routed = CreateWindowEx(0, "MainRouted", "m", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
-    fake.main = routed;
+    // The module's record arrives inside our request.
+    RouteMainToSide();
     EXPECT_EQ(Single(5, kExitNoticeLParam), 1); // lParam 5 counts before wParam
     EXPECT_DOUBLE_EQ(side.account.GetBalance(), 4321.25);
     EXPECT_EQ(side.mode, WAITUSER);
@@ -222,6 +234,22 @@ TEST_F(ModuleLinkSideTest, WatchdogEndsOnAWrongAliveAnswer)
     side.WatchdogTick(6001);
     EXPECT_EQ(side.mode, QUITTING);
     EXPECT_EQ(ended, std::vector<std::string>{"Connection to client program is lost"});
+}
+
+TEST_F(ModuleLinkSideTest, AModuleLeavingInsideTheAliveQueryIsNoLostModule)
+{
+    std::vector<std::string> ended;
+    side.restoreAndShowError = [&](const char* text, const char*) { ended.emplace_back(text); };
+    RouteMainToSide();
+    Greet();
+    fake.leaveInsideAlive = true;
+    side.WatchdogTick(3000);
+    EXPECT_EQ(side.mode, WAITUSER);
+    EXPECT_EQ(side.watchdogFailure, 0);
+    side.WatchdogTick(3001);
+    EXPECT_EQ(side.mode, WAITUSER) << "the lobby stays";
+    EXPECT_TRUE(ended.empty());
+    DestroyWindow(routed);
 }
 
 TEST_F(ModuleLinkSideTest, AsyncMessageIsShownAndConsumedOtherPacketsStay)
