@@ -232,7 +232,9 @@ void CheckModule()
         LRESULT r = SendMessage(g.module, g.single, kControlAlive, 0);
         Log("alive answer " + std::to_string(r));
         g.aliveAnswered = r == kAliveAnswer;
-        if (r != kAliveAnswer) {
+        // A module that leaves while the query waits gives its exit notice inside it and
+        // is gone before it answers: it is not lost.
+        if (r != kAliveAnswer && !g.exitNoticed) {
             Log("Connection to client program is lost");
             g.exitCode = 3;
             g.done = true;
