@@ -22,6 +22,8 @@ struct WindowDcTarget {
     // (left == right) means the whole surface.
     RECT clip{};
     bool fromBeginPaint = false;
+    // The surface's count of marks when the DC was handed out (DirtyArea::Marks).
+    uint64_t marksAtGet = 0;
 };
 
 // A fresh HDC value that no other DC uses.

@@ -39,6 +39,11 @@ HDC NewDc(const WindowDcInfo& info)
     t.clip = info.clip;
     OffsetRect(&t.clip, info.origin.x, info.origin.y);
     t.fromBeginPaint = info.paint;
+    if (t.hwnd) {
+        std::lock_guard g(S().mu);
+        if (Window* w = Find(t.hwnd))
+            t.marksAtGet = w->surface.dirty.Marks();
+    }
     return RegisterWindowDc(t);
 }
 
@@ -379,9 +384,9 @@ int ReleaseDC(HWND, HDC hdc)
         return 0;
     if (t.hwnd) {
         std::lock_guard g(S().mu);
-        // Drawing through the drawing library has marked what it drew; otherwise what
-        // the DC could reach is shown again.
-        if (Window* w = Find(t.hwnd); w && !w->surface.dirty) {
+        // Drawing through the drawing library has marked what it drew (a present may
+        // have shown and taken it since); otherwise what the DC could reach is shown again.
+        if (Window* w = Find(t.hwnd); w && w->surface.dirty.Marks() == t.marksAtGet) {
             if (t.clip.left < t.clip.right && t.clip.top < t.clip.bottom)
                 w->surface.MarkDirty(t.clip);
             else

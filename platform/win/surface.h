@@ -21,21 +21,27 @@ public:
 
     DirtyArea& operator=(bool all)
     {
-        if (all)
+        if (all) {
             whole_ = true;
-        else
+            ++marks_;
+        } else {
             Clear();
+        }
         return *this;
     }
     operator bool() const { return whole_ || !rects_.empty(); }
 
     bool Whole() const { return whole_; }
+    // How often anything was marked, ever: a present that takes the marks leaves the
+    // count, so a DC can tell whether drawing through it marked what it drew.
+    uint64_t Marks() const { return marks_; }
     // Inside the surface, none empty; meaningful when not Whole().
     const std::vector<RECT>& Rects() const { return rects_; }
 
     // r is clipped to a surface of w x h; overlapping or touching rectangles merge.
     void Add(RECT r, int w, int h)
     {
+        ++marks_;
         if (whole_)
             return;
         r.left = std::max<LONG>(r.left, 0);
@@ -79,6 +85,7 @@ private:
 
     bool whole_ = false;
     std::vector<RECT> rects_;
+    uint64_t marks_ = 0;
 };
 
 struct Surface {

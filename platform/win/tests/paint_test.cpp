@@ -4,6 +4,7 @@
 
 #include "platform/backend/headless/headless.h"
 #include "platform/win/dc_registry.h"
+#include "platform/win/paint.h"
 #include "platform/win/tests/window_test_util.h"
 
 using namespace win;
@@ -124,6 +125,27 @@ TEST_F(PaintTest, AKeptClientDcFollowsTheWindowsSize)
     }
     ReleaseDC(w, fresh);
     ReleaseDC(w, kept);
+    DestroyWindow(w);
+}
+
+TEST_F(PaintTest, ADcGivesBackWhatItsDrawingDidNotMarkAndNoMore)
+{
+    HWND w = MakeTop("p", WS_POPUP | WS_VISIBLE, 0, 0, 100, 80);
+    Pump();
+    TakeWindowTreeDirty(w);
+    // Drawing that marks where it drew (as the drawing library does), shown before the DC
+    // goes back: the release adds nothing.
+    HDC dc = GetDC(w);
+    GetWindowSurface(w)->MarkDirty(RECT{10, 10, 20, 20});
+    const DirtyArea shown = TakeWindowTreeDirty(w);
+    ASSERT_EQ(shown.Rects().size(), 1u);
+    ReleaseDC(w, dc);
+    EXPECT_FALSE(TakeWindowTreeDirty(w));
+    // Drawing that marks nothing: what the DC could reach is shown again.
+    dc = GetDC(w);
+    GetWindowSurface(w)->Row(5)[5] = 0xFF0000;
+    ReleaseDC(w, dc);
+    EXPECT_TRUE(TakeWindowTreeDirty(w).Whole());
     DestroyWindow(w);
 }
 

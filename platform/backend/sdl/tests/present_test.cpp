@@ -109,8 +109,8 @@ TEST_F(SdlPresent, UploadsOnlyWhatWasDrawnAndKeepsTheRest)
     GdiFlush();
     up = sdl::TakeUploads(w_);
     ASSERT_GE(up.size(), 2u) << Text(up);
-    EXPECT_TRUE(Same(up[0], RECT{10, 20, 30, 25}));
-    EXPECT_TRUE(Same(up[1], RECT{100, 100, 104, 140}));
+    EXPECT_TRUE(Same(up[0], RECT{10, 20, 30, 25})) << Text(up);
+    EXPECT_TRUE(Same(up[1], RECT{100, 100, 104, 140})) << Text(up);
     EXPECT_EQ(sdl::PresentedPixel(w_, 15, 22), std::optional<uint32_t>(0xFF0000u));
     EXPECT_EQ(sdl::PresentedPixel(w_, 101, 139), std::optional<uint32_t>(0x00FF00u));
     EXPECT_EQ(sdl::PresentedPixel(w_, 50, 50), std::optional<uint32_t>(0x0000FFu)) << "left as it was";
