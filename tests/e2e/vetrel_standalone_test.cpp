@@ -68,9 +68,7 @@ TEST_F(VetrelStandalone, APlayerBetsTakesBackSpinsAndTheRecordFileBooksIt)
     ASSERT_TRUE(Key(VK_F1));
     EXPECT_TRUE(UntilDone([&] { return Logged("help", "casino.hlp"); }, 3000));
     EXPECT_TRUE(Logged("help", "101"));
-    ASSERT_TRUE(WhileRunning([&](desk::Automation& a) {
-        return a.Key(frame, desk::KeyAction::Down, VK_MENU) && a.Key(frame, desk::KeyAction::Press, VK_F4);
-    }));
+    ASSERT_TRUE(CloseByKeys());
     EXPECT_TRUE(UntilDone([&] { return Auto().List(false).empty(); }, 8000)) << Scene();
 }
 
@@ -99,12 +97,15 @@ TEST_F(VetrelStandalone, TheCasinoStartsTheTableOnItsPracticeAccount)
             return a.Mouse(lobby, desk::MouseAction::Move, p.x, p.y) &&
                    a.Mouse(lobby, desk::MouseAction::Click, p.x, p.y);
         }));
-    ASSERT_TRUE(UntilDone([&] { return Auto().Resolve("ROULETTE") != nullptr; }, 10000)) << Scene();
+    // The table's start and first paint take what a loaded machine gives them: the test
+    // waits for them, not for a time.
+    ASSERT_TRUE(Eventually([&] { return Auto().Resolve("ROULETTE") != nullptr; })) << Scene();
     frame = Auto().Resolve("ROULETTE");
     for (const auto& w : Auto().List(false))
         if (w.hwnd == frame)
             module = w.pid; // its clock moves on with the casino's
-    ASSERT_TRUE(UntilDone([&] { return BettingOpen(); }, 10000)) << Scene();
+    ASSERT_TRUE(LoggedIn()) << Scene();
+    ASSERT_TRUE(BettingOpen()) << Scene();
     const win::Surface shot = Shot();
     EXPECT_TRUE(PanelShows(shot, 0, "   User:ann"));
     const int64_t cents = RecordCents("ann", "VIRU.LMG");

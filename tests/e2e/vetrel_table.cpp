@@ -1,5 +1,6 @@
 #include "tests/e2e/vetrel_table.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -69,8 +70,47 @@ bool VetrelTable::Open()
     if (!Shown("ROULETTE", 20000))
         return false;
     frame = Auto().Resolve("ROULETTE");
-    // The login is answered at once standalone; online it waits for the server.
-    return UntilDone([&] { return Logged("sound", "voices\\fbjbet.wav"); }, 20000);
+    return LoggedIn();
+}
+
+bool VetrelTable::Eventually(const std::function<bool()>& done)
+{
+    const win::DWORD table = module ? module : main.pid;
+    while (!done()) {
+        if (!Auto().Log(table, false))
+            return done();
+        if (module)
+            Auto().AdvanceClock(module, 10);
+        Auto().AdvanceClock(main.pid, 10);
+    }
+    return true;
+}
+
+bool VetrelTable::LoggedIn()
+{
+    // The login is answered at once standalone; online it waits for the server. The first
+    // paint logs in, sounds the greeting and draws the table with betting open.
+    const win::DWORD table = module ? module : main.pid;
+    return Eventually([&] {
+        if (auto log = Auto().Log(table, false))
+            for (const auto& e : *log)
+                if (e.kind == "sound" && e.text.find("voices\\fbjbet.wav") != std::string::npos)
+                    return true;
+        return false;
+    });
+}
+
+bool VetrelTable::CloseByKeys()
+{
+    return WhileRunning([&](win::desk::Automation& a) {
+        const bool down = a.Key(frame, win::desk::KeyAction::Down, win::VK_MENU);
+        const bool pressed = a.Key(frame, win::desk::KeyAction::Press, win::VK_F4);
+        a.Key(frame, win::desk::KeyAction::Up, win::VK_MENU); // the frame may be gone by now
+        // A quick close can end the table before the press's answer leaves it.
+        const auto windows = a.List(false);
+        return down && (pressed || std::none_of(windows.begin(), windows.end(),
+                                                [&](const auto& w) { return w.hwnd == frame; }));
+    });
 }
 
 bool VetrelTable::ClickAt(int x, int y, bool right)

@@ -3,6 +3,7 @@
 // moved on; its panel read off screenshots in its own alphabet over its own picture.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -23,6 +24,14 @@ protected:
                     const std::string& path = kRecordDrivePath);
     // Waits for the table's frame ("ROULETTE") and its betting to open.
     bool Open();
+    // Waits, the clocks moving on, for what the table does by itself (the table's process is
+    // `module` when the casino started it): until done() or the table has ended, however long
+    // a loaded machine keeps the table from its work; the test's own time limit is the only other.
+    bool Eventually(const std::function<bool()>& done);
+    // The table's login answered: its greeting in the table's own log.
+    bool LoggedIn();
+    // Alt+F4 on the frame.
+    bool CloseByKeys();
     bool ClickAt(int x, int y, bool right = false);
     bool Key(win::UINT vk);
     win::Surface Shot();
