@@ -92,8 +92,9 @@ LPARAM PointParam(POINT p)
     return MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y));
 }
 
-// Posts input; consecutive moves over one window keep only the latest.
-void PostInput(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+// Posts input; consecutive moves over one window keep only the latest. Keyboard input
+// goes to hwnd's thread and is addressed there when the thread takes it out.
+void PostInput(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool keyboard = false)
 {
     std::shared_ptr<detail::Queue> q;
     {
@@ -112,7 +113,7 @@ void PostInput(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             return;
         }
     }
-    detail::PostToQueue(*q, m);
+    detail::PostToQueue(*q, m, keyboard);
 }
 
 struct Target {
@@ -143,6 +144,14 @@ Target FindTarget(UINT mouseMsg)
         SendMessage(t.hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(t.hwnd),
                     MAKELPARAM(static_cast<WORD>(t.hit), static_cast<WORD>(mouseMsg)));
     return t;
+}
+
+// The calling thread's window that keyboard input is posted for (the thread addresses it
+// again when it takes it out): the focus, else the active window.
+HWND KeyboardWindow()
+{
+    HWND focus = GetFocus();
+    return focus ? focus : GetActiveWindow();
 }
 
 // A click on a window that a modal window has disabled activates the modal window.
@@ -243,9 +252,7 @@ bool Key(UINT vk, bool down)
         detail::SetKeyDown(VK_CONTROL, down);
     if (vk == VK_LMENU || vk == VK_RMENU)
         detail::SetKeyDown(VK_MENU, down);
-    HWND target = GetFocus();
-    if (!target)
-        target = GetActiveWindow();
+    HWND target = KeyboardWindow();
     if (!target)
         return false;
     bool alt = GetAsyncKeyState(VK_MENU) < 0;
@@ -261,17 +268,14 @@ bool Key(UINT vk, bool down)
     if (!down)
         l |= LPARAM{1} << 31;
     l = static_cast<LPARAM>(static_cast<DWORD>(l));
-    PostInput(target, msg, vk, l);
+    PostInput(target, msg, vk, l, true);
     return true;
 }
 
 void Char(UINT ch)
 {
-    HWND target = GetFocus();
-    if (!target)
-        target = GetActiveWindow();
-    if (target)
-        PostInput(target, WM_CHAR, ch, 1);
+    if (HWND target = KeyboardWindow())
+        PostInput(target, WM_CHAR, ch, 1, true);
 }
 
 void AppActivate(HWND top)

@@ -15,10 +15,13 @@ enum class Button { Left, Right, Middle };
 void MouseMove(POINT screen);
 // A button went down or up at the current pointer position.
 void MouseButton(Button button, bool down);
-// A key went down or up. A held key repeats with further downs. Returns false when
-// no window took it.
+// A key went down or up. A held key repeats with further downs. The message (WM_SYSKEY*
+// while Alt is down, or for F10) goes into the queue of the thread that has the focus
+// or the active window, and is addressed when that thread takes it out: to the focus
+// window then, else the active window. Returns false when no window of the calling
+// thread has the focus or activation (nothing is posted).
 bool Key(UINT vk, bool down);
-// A character that no key of the layout produces; posted as WM_CHAR to the focus.
+// A character that no key of the layout produces; posted as WM_CHAR as Key posts.
 void Char(UINT ch);
 // The window system activated one of our top-level windows, or (null) another
 // program; activation messages follow.

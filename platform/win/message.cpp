@@ -40,6 +40,17 @@ bool MatchesWindow(HWND msgHwnd, HWND filter)
     return msgHwnd == filter || IsChild(filter, msgHwnd);
 }
 
+// Where keyboard input goes as the thread takes it out: the thread's focus window, else
+// its active window, else the window it was posted for. With State::mu held.
+HWND KeyboardTargetLocked(const Queue& q, HWND postedFor)
+{
+    State& s = S();
+    for (HWND h : {s.focus, s.active})
+        if (detail::Window* w = Find(h); w && w->queue.get() == &q)
+            return h;
+    return postedFor;
+}
+
 MSG Stamp(MSG m)
 {
     m.time = GetTickCount();
@@ -49,9 +60,6 @@ MSG Stamp(MSG m)
     return m;
 }
 
-// The order of retrieval: sent messages, posted messages and input, WM_QUIT, WM_PAINT,
-// WM_TIMER. Posted input for a disabled window (or one under a disabled parent) is
-// dropped here, so a modal loop never hands its owner a click.
 // Handles what other threads have sent; true when there was anything. A message that
 // arrives after the look stays queued, where the wait sees it.
 bool ReceiveAnySent(Queue& q)
@@ -65,6 +73,10 @@ bool ReceiveAnySent(Queue& q)
     return true;
 }
 
+// The order of retrieval: sent messages, posted messages and input, WM_QUIT, WM_PAINT,
+// WM_TIMER. Keyboard input is addressed as it is looked at, so the window filter sees
+// where it goes now. Posted input for a disabled window (or one under a disabled
+// parent) is dropped here, so a modal loop never hands its owner a click.
 bool TakeMessage(Queue& q, MSG* out, HWND filter, UINT lo, UINT hi, bool remove, bool* receivedSent = nullptr)
 {
     if (ReceiveAnySent(q) && receivedSent)
@@ -75,18 +87,20 @@ bool TakeMessage(Queue& q, MSG* out, HWND filter, UINT lo, UINT hi, bool remove,
         {
             std::lock_guard gq(q.mu);
             for (auto it = q.posted.begin(); it != q.posted.end();) {
-                if (!MatchesWindow(it->hwnd, filter) || !InRange(it->message, lo, hi)) {
+                const HWND to = it->keyboard ? KeyboardTargetLocked(q, it->hwnd) : it->hwnd;
+                if (!MatchesWindow(to, filter) || !InRange(it->message, lo, hi)) {
                     ++it;
                     continue;
                 }
-                if (it->hwnd && detail::IsInputMessage(it->message)) {
-                    detail::Window* w = Find(it->hwnd);
+                if (to && detail::IsInputMessage(it->message)) {
+                    detail::Window* w = Find(to);
                     if (!w || !detail::EnabledChain(*w)) {
                         it = q.posted.erase(it);
                         continue;
                     }
                 }
                 *out = *it;
+                out->hwnd = to;
                 if (remove) {
                     q.posted.erase(it);
                     detail::NoteInputMessage(*out);

@@ -294,13 +294,13 @@ void WakeQueue(Queue& q)
     b.Wake();
 }
 
-void PostToQueue(Queue& q, const MSG& msg)
+void PostToQueue(Queue& q, const MSG& msg, bool fromKeyboard)
 {
     {
         std::lock_guard g(q.mu);
         if (!q.alive)
             return;
-        q.posted.push_back(msg);
+        q.posted.emplace_back(msg, fromKeyboard);
     }
     WakeQueue(q);
 }

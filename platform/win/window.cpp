@@ -520,7 +520,9 @@ void DestroyTree(HWND hwnd, bool ncPhase)
     }
     {
         std::lock_guard g(q->mu);
-        std::erase_if(q->posted, [&](const MSG& m) { return m.hwnd == hwnd; });
+        // Keyboard input finds its window when it is taken out.
+        std::erase_if(q->posted,
+                      [&](const detail::PostedMessage& m) { return m.hwnd == hwnd && !m.keyboard; });
     }
     detail::ForgetTimersOf(*q, hwnd);
     detail::ForgetDcsOf(hwnd);

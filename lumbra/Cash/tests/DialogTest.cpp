@@ -321,8 +321,9 @@ TEST_F(CashierDialogs, CardFieldsShowACardOnFileOrOfferTheListAndKeepTheirLimits
              emptyNumber = Text(Item(d, kIdCardNo));
              password = (GetWindowLong(Item(d, kIdSecurityCode), GWL_STYLE) & ES_PASSWORD) != 0;
              Type(d, kIdExpDate, "0912345678");
-             Type(d, kIdSecurityCode, "123456789");
          },
+         // Typed keys go to the field with the focus when the dialog reads them.
+         [&](OrderDialog& d) { Type(d, kIdSecurityCode, "123456789"); },
          [&](OrderDialog& d) {
              exp = Text(Item(d, kIdExpDate));
              code = Text(Item(d, kIdSecurityCode));

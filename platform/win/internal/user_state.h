@@ -101,12 +101,22 @@ struct Timer {
     TIMERPROC proc = nullptr;
 };
 
+// A message in a thread's queue. Keys and characters from the keyboard (input::Key,
+// input::Char) wait there unaddressed: the thread gives them the window that has the
+// focus when it takes them out (else its active window, else hwnd, the window that had
+// the keyboard when they were posted), so a key typed right behind a click reaches the
+// window the click gave the focus.
+struct PostedMessage : MSG {
+    PostedMessage(const MSG& m, bool fromKeyboard = false) : MSG(m), keyboard(fromKeyboard) {}
+    bool keyboard;
+};
+
 struct Queue {
     DWORD threadId = 0;
     std::thread::id thread;
     std::mutex mu;
     std::condition_variable cv;
-    std::deque<MSG> posted;
+    std::deque<PostedMessage> posted;
     std::deque<std::shared_ptr<SentMessage>> sent;
     std::vector<Timer> timers;
     bool quit = false;
@@ -174,8 +184,8 @@ RECT FrameBarRect(const Window& w, int bar);
 // Wakes the thread that owns the queue (its condition variable and, when it is the
 // backend's thread, the backend).
 void WakeQueue(Queue& q);
-// Posts with the queue's lock not held.
-void PostToQueue(Queue& q, const MSG& msg);
+// Posts with the queue's lock not held; fromKeyboard: addressed when it is taken out.
+void PostToQueue(Queue& q, const MSG& msg, bool fromKeyboard = false);
 // Handles the messages other threads have sent to this thread.
 void ReceiveSentMessages(Queue& q);
 // Gives a sent message its result and wakes its sender (or replies to its process).
