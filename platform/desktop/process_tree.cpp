@@ -4,6 +4,7 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -94,14 +95,30 @@ std::vector<unsigned long> KillDescendants()
     return killed;
 }
 
+namespace {
+
+// A signal only for a program of this process's tree: a program that ended long ago may
+// have left its id to an unrelated process.
+bool SignalDescendant(unsigned long pid, int signal)
+{
+    if (pid <= 1)
+        return false;
+    const auto living = LivingDescendants(::getpid());
+    if (std::find(living.begin(), living.end(), static_cast<pid_t>(pid)) == living.end())
+        return false;
+    return ::kill(static_cast<pid_t>(pid), signal) == 0;
+}
+
+} // namespace
+
 bool KillProcess(unsigned long pid)
 {
-    return pid > 1 && ::kill(static_cast<pid_t>(pid), SIGKILL) == 0;
+    return SignalDescendant(pid, SIGKILL);
 }
 
 bool AskToEnd(unsigned long pid)
 {
-    return pid > 1 && ::kill(static_cast<pid_t>(pid), SIGTERM) == 0;
+    return SignalDescendant(pid, SIGTERM);
 }
 
 } // namespace win::desk

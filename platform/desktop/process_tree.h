@@ -12,10 +12,11 @@ void AdoptOrphans();
 // Kills every living descendant of this process (SIGKILL), children and grandchildren
 // alike, until none is left; the process ids killed.
 std::vector<unsigned long> KillDescendants();
-// Kills one process (SIGKILL): a test's way to make a program die as a crash would;
-// false when there is no such process.
+// Kills one process of this process's tree (SIGKILL): a test's way to make a program die
+// as a crash would; false when no living descendant has that id.
 bool KillProcess(unsigned long pid);
-// Asks one process to end (SIGTERM), as a system shutting down would.
+// Asks one process of this process's tree to end (SIGTERM), as a system shutting down
+// would; false when no living descendant has that id.
 bool AskToEnd(unsigned long pid);
 
 } // namespace win::desk
