@@ -224,6 +224,26 @@ protected:
         return dialog;
     }
 
+    // "tester" with $500.00 deals a Black Jack hand and loses the module, then logs in
+    // again: the unfinished-game dialog, or null.
+    win::HWND CutAHandAndLogInAgain(e2e::BjHand& dealt)
+    {
+        const std::function<void()> steps[] = {
+            [&] { AddUser("tester", "secret12", "500.00"); },
+            [&] { StartPeer(); },
+            [&] { ToLobby("tester", "secret12", "$500.00"); },
+            [&] { DealAndKill(dealt); },
+            [&] { ToLogin(); },
+            [&] { TypeLogin("tester", "secret12"); },
+        };
+        for (const auto& step : steps) {
+            step();
+            if (HasFatalFailure())
+                return nullptr;
+        }
+        return WaitUnfinishedDialog();
+    }
+
     std::unique_ptr<peertest::ServerProcess> peer;
 };
 
@@ -413,15 +433,9 @@ TEST_F(OnlineRoad, UserInformationChangesThePasswordForTheNextLogin)
 
 TEST_F(OnlineRoad, AnUnfinishedGameIsContinuedAndSettledOnce)
 {
-    ASSERT_NO_FATAL_FAILURE(AddUser("tester", "secret12", "500.00"));
-    ASSERT_NO_FATAL_FAILURE(StartPeer());
-    ASSERT_NO_FATAL_FAILURE(ToLobby("tester", "secret12", "$500.00"));
     e2e::BjHand dealt;
-    ASSERT_NO_FATAL_FAILURE(DealAndKill(dealt));
-
-    ASSERT_NO_FATAL_FAILURE(ToLogin());
-    ASSERT_NO_FATAL_FAILURE(TypeLogin("tester", "secret12"));
-    const win::HWND dialog = WaitUnfinishedDialog();
+    win::HWND dialog = nullptr;
+    ASSERT_NO_FATAL_FAILURE(dialog = CutAHandAndLogInAgain(dealt));
     ASSERT_NE(dialog, nullptr) << BoxLog();
     // Escape does not end it.
     ASSERT_TRUE(
@@ -496,15 +510,9 @@ TEST_F(OnlineRoad, ABlackJackSessionCutBeforeTheDealGivesTheNoteAtTheNextLogin)
 
 TEST_F(OnlineRoad, AnAbortedUnfinishedGameForfeitsTheStake)
 {
-    ASSERT_NO_FATAL_FAILURE(AddUser("tester", "secret12", "500.00"));
-    ASSERT_NO_FATAL_FAILURE(StartPeer());
-    ASSERT_NO_FATAL_FAILURE(ToLobby("tester", "secret12", "$500.00"));
     e2e::BjHand dealt;
-    ASSERT_NO_FATAL_FAILURE(DealAndKill(dealt));
-
-    ASSERT_NO_FATAL_FAILURE(ToLogin());
-    ASSERT_NO_FATAL_FAILURE(TypeLogin("tester", "secret12"));
-    const win::HWND dialog = WaitUnfinishedDialog();
+    win::HWND dialog = nullptr;
+    ASSERT_NO_FATAL_FAILURE(dialog = CutAHandAndLogInAgain(dealt));
     ASSERT_NE(dialog, nullptr) << BoxLog();
     // "Confirm Abort" is answered with its first button, Yes.
     ASSERT_TRUE(ClickDialogButton(dialog, 1058));
